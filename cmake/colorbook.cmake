@@ -26,3 +26,8 @@ endfunction()
 function(colorbook_register name)
   target_link_libraries(colorbook_everything INTERFACE ${name})
 endfunction()
+
+# colorbook_asset_outputs(FILES...): built asset files the game needs (see assets/CMakeLists).
+function(colorbook_asset_outputs)
+  set_property(GLOBAL APPEND PROPERTY COLORBOOK_ASSET_OUTPUTS ${ARGN})
+endfunction()
