@@ -1,0 +1,58 @@
+#include "platform/core/input.h"
+
+namespace engine {
+
+std::vector<Input::Event> Input::queue_;
+bool Input::pressed_ = false;
+bool Input::held_ = false;
+bool Input::released_ = false;
+bool Input::down_ = false;
+int64_t Input::primary_ = 0;
+Vec2 Input::position_{};
+
+void Input::QueueDown(int64_t id, Vec2 p) { queue_.push_back({Kind::Down, id, p}); }
+void Input::QueueMove(int64_t id, Vec2 p) { queue_.push_back({Kind::Move, id, p}); }
+void Input::QueueUp(int64_t id, Vec2 p) { queue_.push_back({Kind::Up, id, p}); }
+void Input::QueueCancel() { queue_.push_back({Kind::Cancel, 0, {}}); }
+
+void Input::BeginFrame() {
+  pressed_ = released_ = false;
+  for (const Event& e : queue_) {
+    switch (e.kind) {
+      case Kind::Down:
+        if (down_) break;  // a second finger: ignored
+        down_ = true;
+        primary_ = e.id;
+        pressed_ = true;
+        position_ = e.position;
+        break;
+      case Kind::Move:
+        if (down_ && e.id == primary_) position_ = e.position;
+        // The mouse reports its position even without a button held.
+        if (!down_ && e.id == kMouse) position_ = e.position;
+        break;
+      case Kind::Up:
+        if (!down_ || e.id != primary_) break;
+        down_ = false;
+        released_ = true;
+        position_ = e.position;
+        break;
+      case Kind::Cancel:
+        if (!down_) break;
+        down_ = false;
+        released_ = true;
+        break;
+    }
+  }
+  queue_.clear();
+  held_ = down_;
+}
+
+void Input::Reset() {
+  queue_.clear();
+  pressed_ = held_ = released_ = down_ = false;
+  primary_ = 0;
+  position_ = {};
+}
+
+}  // namespace engine

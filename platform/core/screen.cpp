@@ -1,0 +1,9 @@
+#include "platform/core/screen.h"
+
+namespace engine {
+
+int Screen::width = 540;
+int Screen::height = 960;
+float Screen::dpi = 0;
+
+}  // namespace engine
