@@ -12,7 +12,9 @@
 
 namespace engine {
 
-Scene& Component::scene() const { return owner_->scene(); }
+Scene& Component::scene() const {
+  return owner_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
   return owner_ && enabled_ && !destroyed_ && owner_->activeInHierarchy();
@@ -35,9 +37,15 @@ void Component::SyncEnabledState() {
     OnDisable();
 }
 
-TaskId Component::StartTask(FrameTask task) { return scene().tasks().Start(std::move(task), owner_); }
-void Component::StopTask(TaskId id) { scene().tasks().Stop(id); }
-void Component::StopAllTasks() { scene().tasks().StopOwnedBy(owner_); }
+TaskId Component::StartTask(FrameTask task) {
+  return scene().tasks().Start(std::move(task), owner_);
+}
+void Component::StopTask(TaskId id) {
+  scene().tasks().Stop(id);
+}
+void Component::StopAllTasks() {
+  scene().tasks().StopOwnedBy(owner_);
+}
 
 std::string Component::TypeName() const {
   const char* raw = typeid(*this).name();

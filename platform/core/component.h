@@ -54,12 +54,12 @@ public:
   void SyncEnabledState();
 
 protected:
-  virtual void Awake() {}      // created, once
-  virtual void OnEnable() {}   // effective state became enabled
-  virtual void Start() {}      // before its first frame, once
-  virtual void Update() {}     // every frame while enabled
-  virtual void LateUpdate() {} // every frame, after the updates, animations and tasks
-  virtual void OnDisable() {}  // effective state became disabled
+  virtual void Awake() {}       // created, once
+  virtual void OnEnable() {}    // effective state became enabled
+  virtual void Start() {}       // before its first frame, once
+  virtual void Update() {}      // every frame while enabled
+  virtual void LateUpdate() {}  // every frame, after the updates, animations and tasks
+  virtual void OnDisable() {}   // effective state became disabled
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDestroy() {}  // the object is going away
 

@@ -32,7 +32,7 @@ public:
 
   // Enumerations are written as their integer value.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(std::string_view name, E& e) {
     int v = static_cast<int>(e);
     Field(name, v);

@@ -36,10 +36,10 @@ class FrameTask {
 public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;              // for Seconds / SecondsRealtime
-    int64_t parkedFrame = 0;          // frame in which the task suspended
-    bool parkedAtEnd = false;         // suspended during the end-of-frame phase
-    std::function<bool()> until;      // for Until
+    double resumeAt = 0;          // for Seconds / SecondsRealtime
+    int64_t parkedFrame = 0;      // frame in which the task suspended
+    bool parkedAtEnd = false;     // suspended during the end-of-frame phase
+    std::function<bool()> until;  // for Until
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
     std::exception_ptr error;
 

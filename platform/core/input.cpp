@@ -10,10 +10,18 @@ bool Input::down_ = false;
 int64_t Input::primary_ = 0;
 Vec2 Input::position_{};
 
-void Input::QueueDown(int64_t id, Vec2 p) { queue_.push_back({Kind::Down, id, p}); }
-void Input::QueueMove(int64_t id, Vec2 p) { queue_.push_back({Kind::Move, id, p}); }
-void Input::QueueUp(int64_t id, Vec2 p) { queue_.push_back({Kind::Up, id, p}); }
-void Input::QueueCancel() { queue_.push_back({Kind::Cancel, 0, {}}); }
+void Input::QueueDown(int64_t id, Vec2 p) {
+  queue_.push_back({Kind::Down, id, p});
+}
+void Input::QueueMove(int64_t id, Vec2 p) {
+  queue_.push_back({Kind::Move, id, p});
+}
+void Input::QueueUp(int64_t id, Vec2 p) {
+  queue_.push_back({Kind::Up, id, p});
+}
+void Input::QueueCancel() {
+  queue_.push_back({Kind::Cancel, 0, {}});
+}
 
 void Input::BeginFrame() {
   pressed_ = released_ = false;

@@ -20,10 +20,16 @@ void Log(std::string_view line) {
   for (LogCapture* c : Captures()) c->lines_.emplace_back(line);
 }
 
-void SetLogEcho(bool echo) { g_echo = echo; }
+void SetLogEcho(bool echo) {
+  g_echo = echo;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::LogCapture() {
+  Captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+  std::erase(Captures(), this);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
   return std::any_of(lines_.begin(), lines_.end(),

@@ -10,7 +10,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Seed(uint32_t seed) { Generator().seed(seed); }
+void Seed(uint32_t seed) {
+  Generator().seed(seed);
+}
 
 float Range(float min, float max) {
   if (!(max > min)) return min;
@@ -26,6 +28,8 @@ int Range(int min, int max) {
   return dist(Generator());
 }
 
-float Value() { return Range(0.f, 1.f); }
+float Value() {
+  return Range(0.f, 1.f);
+}
 
 }  // namespace engine::Random

@@ -38,7 +38,9 @@ Scene::~Scene() {
   TaskRunner::SetDefault(g_current ? &g_current->tasks_ : nullptr);
 }
 
-Scene* Scene::current() { return g_current; }
+Scene* Scene::current() {
+  return g_current;
+}
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject* p = parent ? parent : root_.get();
@@ -130,8 +132,8 @@ void Scene::DestroyNow(SceneObject* object) {
   SceneObject* p = object->parent_;
   if (!p) return;
   auto& siblings = p->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [&](auto& c) { return c.get() == object; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == object; });
   if (it == siblings.end()) return;
   std::unique_ptr<SceneObject> doomed = std::move(*it);
   siblings.erase(it);
@@ -162,9 +164,13 @@ SceneObject* Scene::Find(std::string_view name) const {
   return walk(walk, *root_);
 }
 
-SceneObject* Scene::FindPath(std::string_view path) const { return root_->FindChild(path); }
+SceneObject* Scene::FindPath(std::string_view path) const {
+  return root_->FindChild(path);
+}
 
-std::vector<SceneObject*> Scene::roots() const { return root_->children(); }
+std::vector<SceneObject*> Scene::roots() const {
+  return root_->children();
+}
 
 std::vector<SceneObject*> Scene::AllObjects() const {
   std::vector<SceneObject*> out;
@@ -178,7 +184,9 @@ std::vector<SceneObject*> Scene::AllObjects() const {
   return out;
 }
 
-int64_t Scene::frameCount() const { return Time::frameCount; }
+int64_t Scene::frameCount() const {
+  return Time::frameCount;
+}
 
 void Scene::Frame(float unscaledDelta) {
   Begin();

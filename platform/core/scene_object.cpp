@@ -58,7 +58,9 @@ Mat4 SceneObject::localToWorld() const {
   return local;
 }
 
-Vec3 SceneObject::position() const { return localToWorld().TransformPoint({}); }
+Vec3 SceneObject::position() const {
+  return localToWorld().TransformPoint({});
+}
 
 void SceneObject::SetPosition(Vec3 world) {
   const SceneObject* p = parent();
@@ -73,7 +75,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
   }
   const Vec3 world = position();
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = target;

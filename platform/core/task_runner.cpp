@@ -35,8 +35,12 @@ TaskRunner::~TaskRunner() {
   if (g_default == this) g_default = nullptr;
 }
 
-TaskRunner* TaskRunner::Current() { return g_current ? g_current : g_default; }
-void TaskRunner::SetDefault(TaskRunner* runner) { g_default = runner; }
+TaskRunner* TaskRunner::Current() {
+  return g_current ? g_current : g_default;
+}
+void TaskRunner::SetDefault(TaskRunner* runner) {
+  g_default = runner;
+}
 
 TaskId TaskRunner::Start(FrameTask task, SceneObject* owner) {
   if (!task.valid()) return 0;
@@ -113,12 +117,21 @@ void TaskRunner::ResumeFrameWaits() {
     if (p.parkedFrame >= Time::frameCount) continue;  // parked this frame: not yet
     bool ready = false;
     switch (p.wait) {
-      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
       // A small tolerance keeps float frame times from missing a frame.
-      case WaitKind::Seconds: ready = Time::time >= p.resumeAt - 1e-6; break;
-      case WaitKind::SecondsRealtime: ready = Time::unscaledTime >= p.resumeAt - 1e-6; break;
-      case WaitKind::Until: ready = !p.until || p.until(); break;
-      default: break;
+      case WaitKind::Seconds:
+        ready = Time::time >= p.resumeAt - 1e-6;
+        break;
+      case WaitKind::SecondsRealtime:
+        ready = Time::unscaledTime >= p.resumeAt - 1e-6;
+        break;
+      case WaitKind::Until:
+        ready = !p.until || p.until();
+        break;
+      default:
+        break;
     }
     if (ready) Step(e);
   }

@@ -55,7 +55,8 @@ TEST_F(Lifecycle, ActivationTable) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"deactivate parent", [](SceneObject* parent, SceneObject*, Probe&) { parent->SetActive(false); },
+      {"deactivate parent",
+       [](SceneObject* parent, SceneObject*, Probe&) { parent->SetActive(false); },
        {"p.disabled"}},
       {"deactivate then reactivate",
        [](SceneObject* parent, SceneObject*, Probe&) {
@@ -63,7 +64,8 @@ TEST_F(Lifecycle, ActivationTable) {
          parent->SetActive(true);
        },
        {"p.disabled", "p.enabled"}},
-      {"disable component", [](SceneObject*, SceneObject*, Probe& p) { p.SetEnabled(false); },
+      {"disable component",
+       [](SceneObject*, SceneObject*, Probe& p) { p.SetEnabled(false); },
        {"p.disabled"}},
       {"child inactive then parent toggled",
        [](SceneObject* parent, SceneObject* child, Probe&) {
@@ -72,7 +74,8 @@ TEST_F(Lifecycle, ActivationTable) {
          parent->SetActive(true);
        },
        {"p.disabled"}},
-      {"destroy", [](SceneObject* parent, SceneObject*, Probe&) { parent->scene().Destroy(parent); },
+      {"destroy",
+       [](SceneObject* parent, SceneObject*, Probe&) { parent->scene().Destroy(parent); },
        {}},
   };
   for (const Case& c : cases) {
