@@ -28,6 +28,15 @@ function(colorbook_register name)
 endfunction()
 
 # colorbook_asset_outputs(FILES...): built asset files the game needs (see assets/CMakeLists).
+# A custom command's outputs only drive targets of its own folder, so each call makes a small
+# target here and the game's asset target depends on all of them.
 function(colorbook_asset_outputs)
-  set_property(GLOBAL APPEND PROPERTY COLORBOOK_ASSET_OUTPUTS ${ARGN})
+  get_property(n GLOBAL PROPERTY COLORBOOK_ASSET_TARGET_COUNT)
+  if(NOT n)
+    set(n 0)
+  endif()
+  math(EXPR n "${n} + 1")
+  set_property(GLOBAL PROPERTY COLORBOOK_ASSET_TARGET_COUNT ${n})
+  add_custom_target(colorbook_assets_${n} DEPENDS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY COLORBOOK_ASSET_TARGETS colorbook_assets_${n})
 endfunction()

@@ -1,0 +1,277 @@
+#include "config/game_config.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// Raised by the readers below with the entry's path; caught once in ParseGameConfig.
+struct ConfigError {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw ConfigError{where + ": " + what};
+}
+
+std::string Join(const std::string& where, const std::string& key) {
+  return where.empty() ? key : where + "." + key;
+}
+
+const json* Member(const json& obj, const std::string& where, const std::string& key,
+                   bool required) {
+  if (!obj.contains(key)) {
+    if (required) Fail(Join(where, key), "missing");
+    return nullptr;
+  }
+  return &obj.at(key);
+}
+
+std::string ReadString(const json& obj, const std::string& where, const std::string& key,
+                       bool required, std::string fallback = {}) {
+  const json* v = Member(obj, where, key, required);
+  if (!v) return fallback;
+  if (!v->is_string()) Fail(Join(where, key), "must be a string");
+  return v->get<std::string>();
+}
+
+bool ReadBool(const json& obj, const std::string& where, const std::string& key, bool fallback) {
+  const json* v = Member(obj, where, key, false);
+  if (!v) return fallback;
+  if (!v->is_boolean()) Fail(Join(where, key), "must be true or false");
+  return v->get<bool>();
+}
+
+float ReadFloat(const json& obj, const std::string& where, const std::string& key, float fallback,
+                float min = -1e30f, float max = 1e30f, bool required = false) {
+  const json* v = Member(obj, where, key, required);
+  if (!v) return fallback;
+  if (!v->is_number()) Fail(Join(where, key), "must be a number");
+  const double d = v->get<double>();
+  if (d < min || d > max)
+    Fail(Join(where, key),
+         "must be between " + std::to_string(min) + " and " + std::to_string(max));
+  return static_cast<float>(d);
+}
+
+int ReadInt(const json& obj, const std::string& where, const std::string& key, int fallback,
+            int min, int max) {
+  const json* v = Member(obj, where, key, false);
+  if (!v) return fallback;
+  if (!v->is_number_integer()) Fail(Join(where, key), "must be a whole number");
+  const long long n = v->get<long long>();
+  if (n < min || n > max)
+    Fail(Join(where, key),
+         "must be between " + std::to_string(min) + " and " + std::to_string(max));
+  return static_cast<int>(n);
+}
+
+const json& ReadObject(const json& obj, const std::string& where, const std::string& key,
+                       bool required) {
+  static const json empty = json::object();
+  const json* v = Member(obj, where, key, required);
+  if (!v) return empty;
+  if (!v->is_object()) Fail(Join(where, key), "must be an object");
+  return *v;
+}
+
+template <class Vec>
+Vec ReadFloats(const json& obj, const std::string& where, const std::string& key, Vec fallback,
+               size_t count) {
+  const json* v = Member(obj, where, key, false);
+  if (!v) return fallback;
+  if (!v->is_array() || v->size() != count)
+    Fail(Join(where, key), "must be a list of " + std::to_string(count) + " numbers");
+  float f[4] = {};
+  for (size_t i = 0; i < count; ++i) {
+    if (!(*v)[i].is_number()) Fail(Join(where, key), "must be a list of numbers");
+    f[i] = (*v)[i].get<float>();
+  }
+  if constexpr (std::is_same_v<Vec, engine::Vec2>)
+    return {f[0], f[1]};
+  else
+    return {f[0], f[1], f[2], f[3]};
+}
+
+engine::ColorF ReadColor(const json& obj, const std::string& where, const std::string& key,
+                         engine::ColorF fallback) {
+  const engine::ColorF c = ReadFloats(obj, where, key, fallback, 4);
+  for (float ch : {c.r, c.g, c.b, c.a})
+    if (ch < 0 || ch > 1) Fail(Join(where, key), "colour channels must be between 0 and 1");
+  return c;
+}
+
+// Web addresses in the configuration must be plain http(s) addresses (or empty where allowed).
+void CheckWebAddress(const std::string& where, const std::string& url, bool allowEmpty) {
+  if (url.empty()) {
+    if (!allowEmpty) Fail(where, "must not be empty");
+    return;
+  }
+  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (!web) Fail(where, "must be an http or https address");
+  for (unsigned char ch : url)
+    if (ch <= ' ' || ch == 0x7f) Fail(where, "must not contain spaces or control characters");
+}
+
+fs::path ReadAssetPath(const json& obj, const std::string& where, const std::string& key,
+                       const fs::path& folder, bool pictures) {
+  const std::string rel = ReadString(obj, where, key, true);
+  if (rel.empty()) Fail(Join(where, key), "must not be empty");
+  fs::path p = fs::path(rel).is_absolute() ? fs::path(rel) : folder / rel;
+  std::string ext = p.extension().string();
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (ext != ".png" && !(pictures && ext == ".svg"))
+    Fail(Join(where, key), pictures ? "must be a .png or .svg file" : "must be a .png file");
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) Fail(Join(where, key), "file not found: " + p.string());
+  return p;
+}
+
+GameConfig Parse(const json& root, const fs::path& folder) {
+  if (!root.is_object()) Fail("(top level)", "must be an object");
+  GameConfig c;
+  c.folder = folder;
+  c.ProductName = ReadString(root, "", "ProductName", true);
+  if (c.ProductName.empty()) Fail("ProductName", "must not be empty");
+  c.ApplicationId = ReadString(root, "", "ApplicationId", true);
+  if (c.ApplicationId.empty()) Fail("ApplicationId", "must not be empty");
+  for (unsigned char ch : c.ApplicationId)
+    if (!std::isalnum(ch) && ch != '.' && ch != '_')
+      Fail("ApplicationId", "may hold only letters, digits, '.' and '_'");
+  c.StoreUrlForm = ReadString(root, "", "StoreUrlForm", true);
+  if (c.StoreUrlForm.find("{id}") == std::string::npos) Fail("StoreUrlForm", "must contain {id}");
+  c.UrlPrivacyPolicy = ReadString(root, "", "UrlPrivacyPolicy", false);
+  CheckWebAddress("UrlPrivacyPolicy", c.UrlPrivacyPolicy, true);
+  c.UrlNewGame = ReadString(root, "", "UrlNewGame", false);
+  CheckWebAddress("UrlNewGame", c.UrlNewGame, true);
+
+  const json* notes = Member(root, "", "Notification", true);
+  if (!notes->is_array() || notes->empty())
+    Fail("Notification", "must be a list of at least one text");
+  for (size_t i = 0; i < notes->size(); ++i) {
+    const std::string where = "Notification[" + std::to_string(i) + "]";
+    if (!(*notes)[i].is_string() || (*notes)[i].get<std::string>().empty())
+      Fail(where, "must be a non-empty text");
+    c.Notification.push_back((*notes)[i].get<std::string>());
+  }
+
+  const json& ads = ReadObject(root, "", "Ads", true);
+  c.ads.BannerId = ReadString(ads, "Ads", "BannerId", true);
+  c.ads.InterstitialId = ReadString(ads, "Ads", "InterstitialId", true);
+  c.ads.RewardBasedVideoadId = ReadString(ads, "Ads", "RewardBasedVideoadId", true);
+  c.ads.LoadDelaySeconds = ReadFloat(ads, "Ads", "LoadDelaySeconds", 1.f, 0, 60);
+  c.ads.RewardSeconds = ReadFloat(ads, "Ads", "RewardSeconds", 5.f, 0.5f, 120);
+
+  const json* cat = Member(root, "", "Catalogue", true);
+  if (!cat->is_array() || cat->empty()) Fail("Catalogue", "must be a list of at least one picture");
+  for (size_t i = 0; i < cat->size(); ++i) {
+    const std::string where = "Catalogue[" + std::to_string(i) + "]";
+    const json& e = (*cat)[i];
+    if (!e.is_object()) Fail(where, "must be an object");
+    PictureEntry p;
+    p.Picture = ReadAssetPath(e, where, "Picture", folder, true);
+    p.Ads = ReadBool(e, where, "Ads", false);
+    p.URL = ReadString(e, where, "URL", p.Ads, "https://example.com/");
+    CheckWebAddress(Join(where, "URL"), p.URL, false);
+    p.Locked = ReadBool(e, where, "Locked", false);
+    c.catalogue.push_back(std::move(p));
+  }
+
+  if (const json* more = Member(root, "", "MoreGames", false)) {
+    if (!more->is_array()) Fail("MoreGames", "must be a list");
+    for (size_t i = 0; i < more->size(); ++i) {
+      const std::string where = "MoreGames[" + std::to_string(i) + "]";
+      const json& e = (*more)[i];
+      if (!e.is_object()) Fail(where, "must be an object");
+      MoreGameEntry g;
+      g.Icon = ReadAssetPath(e, where, "Icon", folder, false);
+      g.GameName = ReadString(e, where, "GameName", true);
+      g.GameURL = ReadString(e, where, "GameURL", true);
+      CheckWebAddress(Join(where, "GameURL"), g.GameURL, false);
+      c.moreGames.push_back(std::move(g));
+    }
+  }
+
+  const json& fade = ReadObject(root, "", "Fade", true);
+  c.FadeSpeed = ReadFloat(fade, "Fade", "Speed", 0.5f, 0.01f, 10, true);
+  c.FadeColor = ReadColor(fade, "Fade", "Color", c.FadeColor);
+
+  const json& canvas = ReadObject(root, "", "Canvas", false);
+  c.ReferenceResolution =
+      ReadFloats(canvas, "Canvas", "ReferenceResolution", c.ReferenceResolution, 2);
+  if (c.ReferenceResolution.x < 100 || c.ReferenceResolution.y < 100)
+    Fail("Canvas.ReferenceResolution", "must be at least 100 x 100");
+
+  const json& painter = ReadObject(root, "", "Painter", false);
+  c.painter.PaintColor = ReadColor(painter, "Painter", "PaintColor", c.painter.PaintColor);
+  c.painter.BrushSize = ReadFloat(painter, "Painter", "BrushSize", 24, 1, 200);
+  c.painter.Hardness = ReadFloat(painter, "Painter", "Hardness", 10, 0, 1000);
+  c.painter.tolerance = ReadFloat(painter, "Painter", "tolerance", 200, 0, 255);
+  c.painter.mode = ReadInt(painter, "Painter", "mode", 0, 0, 3);
+  c.painter.DrawMode = ReadInt(painter, "Painter", "DrawMode", 0, 0, 3);
+  c.painter.paintLayerMask = ReadInt(painter, "Painter", "paintLayerMask", 1, 0, 0x7fffffff);
+
+  const json& gallery = ReadObject(root, "", "Gallery", false);
+  c.gallery.CellSize = ReadFloats(gallery, "Gallery", "CellSize", c.gallery.CellSize, 2);
+  c.gallery.Spacing = ReadFloats(gallery, "Gallery", "Spacing", c.gallery.Spacing, 2);
+  c.gallery.PaddingLeft = ReadInt(gallery, "Gallery", "PaddingLeft", 20, 0, 2000);
+  c.gallery.PaddingRight = ReadInt(gallery, "Gallery", "PaddingRight", 20, 0, 2000);
+  c.gallery.PaddingTop = ReadInt(gallery, "Gallery", "PaddingTop", 20, 0, 2000);
+  c.gallery.PaddingBottom = ReadInt(gallery, "Gallery", "PaddingBottom", 20, 0, 2000);
+  c.gallery.Columns = ReadInt(gallery, "Gallery", "Columns", 3, 1, 12);
+
+  const json& snap = ReadObject(root, "", "Snap", false);
+  c.snap.VelocityThreshold = ReadFloat(snap, "Snap", "VelocityThreshold", 200, 0, 1e6f);
+  c.snap.Duration = ReadFloat(snap, "Snap", "Duration", 0.3f, 0, 10);
+  c.snap.Easing = ReadString(snap, "Snap", "Easing", false, "OutQuad");
+  c.snap.outOfBoundsThreshold = ReadFloat(snap, "Snap", "outOfBoundsThreshold", 100, 0, 1e5f);
+  c.snap.DecelerationRate = ReadFloat(snap, "Snap", "DecelerationRate", 0.135f, 0, 1);
+
+  const json& fw = ReadObject(root, "", "Fireworks", false);
+  c.fireworks.Speed = ReadFloat(fw, "Fireworks", "Speed", 10, 0.01f, 1e4f);
+  c.fireworks.Scale = ReadFloat(fw, "Fireworks", "Scale", 1, 0.01f, 100);
+  c.fireworks.Offset = ReadFloat(fw, "Fireworks", "Offset", 0.5f, -1e4f, 1e4f);
+  c.fireworks.Size = ReadFloat(fw, "Fireworks", "Size", 10, 0.01f, 1e4f);
+  return c;
+}
+}  // namespace
+
+std::string GameConfig::StorePageUrl() const {
+  std::string url = StoreUrlForm;
+  if (auto pos = url.find("{id}"); pos != std::string::npos) url.replace(pos, 4, ApplicationId);
+  return url;
+}
+
+ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder) {
+  ConfigResult r;
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) {
+    r.error = "the file is not valid JSON";
+    return r;
+  }
+  try {
+    r.config = Parse(root, folder);
+  } catch (const ConfigError& e) {
+    r.error = e.message;
+  } catch (const json::exception& e) {
+    r.error = std::string("malformed entry: ") + e.what();
+  }
+  return r;
+}
+
+ConfigResult LoadGameConfig(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {std::nullopt, file.string() + ": cannot be read"};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  ConfigResult r = ParseGameConfig(ss.str(), fs::absolute(file).parent_path());
+  if (r.config)
+    r.config->file = fs::absolute(file);
+  else
+    r.error = file.string() + ": " + r.error;
+  return r;
+}

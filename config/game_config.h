@@ -1,0 +1,101 @@
+// The game's configuration: every value a studio changes to make its own edition (names,
+// addresses, reminder texts, ad unit ids, the catalogue, promoted games, timings and the
+// painter's and palette's settings). Loaded from assets/game.json, or from a file given with
+// --config. Loading validates everything up front: a missing or malformed entry is refused
+// with a message naming the entry, so nothing fails later in the game.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/vec.h"
+
+struct PictureEntry {
+  std::filesystem::path Picture;  // line art (PNG or SVG), absolute after loading
+  bool Ads = false;               // a tile that links to another game
+  std::string URL;                // opened by an Ads tile
+  bool Locked = false;            // initial lock flag (first run only)
+};
+
+struct MoreGameEntry {
+  std::filesystem::path Icon;
+  std::string GameName;
+  std::string GameURL;
+};
+
+struct AdsConfig {
+  std::string BannerId;
+  std::string InterstitialId;
+  std::string RewardBasedVideoadId;
+  float LoadDelaySeconds = 1.f;  // the desktop ad simulator's load time
+  float RewardSeconds = 5.f;     // length of the simulated rewarded video
+};
+
+struct PainterConfig {
+  engine::ColorF PaintColor{1, 0, 0, 1};
+  float BrushSize = 24;
+  float Hardness = 10;
+  float tolerance = 200;
+  int mode = 0;
+  int DrawMode = 0;
+  int paintLayerMask = 1;
+};
+
+struct GalleryConfig {
+  engine::Vec2 CellSize{300, 300};
+  engine::Vec2 Spacing{20, 20};
+  int PaddingLeft = 20, PaddingRight = 20, PaddingTop = 20, PaddingBottom = 20;
+  int Columns = 3;
+};
+
+struct SnapConfig {
+  float VelocityThreshold = 200;
+  float Duration = 0.3f;
+  std::string Easing = "OutQuad";
+  float outOfBoundsThreshold = 100;
+  float DecelerationRate = 0.135f;
+};
+
+struct FireworksConfig {
+  float Speed = 10;
+  float Scale = 1;
+  float Offset = 0.5f;
+  float Size = 10;
+};
+
+struct GameConfig {
+  std::filesystem::path file;    // where it was loaded from
+  std::filesystem::path folder;  // base of relative paths
+  std::string ProductName;
+  std::string ApplicationId;
+  std::string StoreUrlForm;  // contains "{id}", replaced by ApplicationId
+  std::string UrlPrivacyPolicy;
+  std::string UrlNewGame;
+  std::vector<std::string> Notification;
+  AdsConfig ads;
+  std::vector<PictureEntry> catalogue;
+  std::vector<MoreGameEntry> moreGames;
+  float FadeSpeed = 0.5f;
+  engine::ColorF FadeColor{1, 1, 1, 1};
+  engine::Vec2 ReferenceResolution{1080, 1920};  // canvas units of the user interface
+  PainterConfig painter;
+  GalleryConfig gallery;
+  SnapConfig snap;
+  FireworksConfig fireworks;
+
+  // The store page of this application: StoreUrlForm with {id} replaced.
+  std::string StorePageUrl() const;
+};
+
+struct ConfigResult {
+  std::optional<GameConfig> config;
+  std::string error;  // names the entry, e.g. "catalogue[3].Picture: file not found: ..."
+};
+
+// Parses and validates JSON text; relative paths are resolved against `folder`.
+ConfigResult ParseGameConfig(const std::string& text, const std::filesystem::path& folder);
+// Reads a file, then ParseGameConfig with the file's folder.
+ConfigResult LoadGameConfig(const std::filesystem::path& file);
