@@ -1,0 +1,351 @@
+// The fill and the area lock on small hand-drawn fixtures, checked against the spans and
+// regions worked out by hand from the rules: outline test, box bounds, the column-0 quirk,
+// 4-connectivity and the order in which spans are found.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "painter/scanline_fill.h"
+
+using engine::Color8;
+
+namespace {
+// '#' black outline, 'd' dark red outline (120, 40, 40), 'r' pure red (paintable), '.' white.
+// Rows are written top first, as they look; row 0 is the last line.
+struct Picture {
+  int W = 0, H = 0;
+  std::vector<Color8> pixels;
+
+  explicit Picture(std::vector<std::string> rows) {
+    H = static_cast<int>(rows.size());
+    W = static_cast<int>(rows[0].size());
+    pixels.resize(W * H);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const char c = rows[H - 1 - y][x];
+        pixels[y * W + x] = c == '#'   ? Color8{0, 0, 0}
+                            : c == 'd' ? Color8{120, 40, 40}
+                            : c == 'r' ? Color8{255, 0, 0}
+                                       : Color8{255, 255, 255};
+      }
+  }
+  LineArt Art(float tolerance = 200) const { return {pixels.data(), W, H, tolerance}; }
+};
+
+struct Line {
+  float x, x2, y, y2;
+  bool operator==(const Line&) const = default;
+};
+
+struct Recorder : SpanSink {
+  std::vector<Line> lines;
+  void DrawLine(float x, float x2, float y, float y2) override { lines.push_back({x, x2, y, y2}); }
+};
+
+struct Span {
+  int StartX, EndX, Y;
+  bool operator==(const Span&) const = default;
+};
+
+std::vector<Span> Spans(const ScanlineFill& f) {
+  std::vector<Span> out;
+  for (const FloodFillRange& r : f.ranges()) out.push_back({r.StartX, r.EndX, r.Y});
+  return out;
+}
+
+std::vector<bool> Lock(const Picture& p, int x, int y, float tolerance = 200) {
+  std::vector<bool> lock(p.W * p.H);
+  std::unique_ptr<bool[]> raw(new bool[p.W * p.H]());
+  AreaLock().ClearArea(p.Art(tolerance), raw.get(), x, y);
+  for (int i = 0; i < p.W * p.H; ++i) lock[i] = raw[i];
+  return lock;
+}
+
+// Locked pixels as a picture, top row first, for readable failures.
+std::vector<std::string> Show(const Picture& p, const std::vector<bool>& lock) {
+  std::vector<std::string> rows;
+  for (int y = p.H - 1; y >= 0; --y) {
+    std::string s;
+    for (int x = 0; x < p.W; ++x) s += lock[y * p.W + x] ? 'L' : '-';
+    rows.push_back(s);
+  }
+  return rows;
+}
+
+const Picture kBox({
+    "#######",
+    "#.....#",
+    "#.....#",
+    "#.....#",
+    "#######",
+});
+}  // namespace
+
+TEST(ScanlineFill, CheckPixelThresholds) {
+  const Color8 px[] = {{0, 0, 0}, {199, 199, 199}, {200, 0, 0}, {0, 0, 200}, {120, 40, 40}};
+  LineArt art{px, 5, 1, 200};
+  EXPECT_FALSE(ScanlineFill::CheckPixel(art, 0));
+  EXPECT_FALSE(ScanlineFill::CheckPixel(art, 1));
+  EXPECT_TRUE(ScanlineFill::CheckPixel(art, 2));
+  EXPECT_TRUE(ScanlineFill::CheckPixel(art, 3));
+  EXPECT_FALSE(ScanlineFill::CheckPixel(art, 4));
+  art.tolerance = 0;
+  EXPECT_TRUE(ScanlineFill::CheckPixel(art, 0));
+}
+
+TEST(ScanlineFill, SpanTable) {
+  const Picture corner({
+      "######",
+      "#..###",
+      "###..#",
+      "######",
+  });
+  const Picture column0({
+      "#####",
+      "....#",
+      ".####",
+  });
+  const Picture darkOutline({
+      "ddddd",
+      "d...d",
+      "ddddd",
+  });
+  const Picture redOutline({
+      "#####",
+      "#.r.#",
+      "#####",
+  });
+  struct Case {
+    const char* name;
+    const Picture* picture;
+    float tolerance;
+    engine::Vec2 from, to;
+    float rad;  // 0 means a bucket fill: radius W * H
+    engine::Vec2 press;
+    std::vector<Span> spans;
+    std::vector<Line> lines;
+  };
+  const std::vector<Case> cases = {
+      {"bucket inside a box fills its interior",
+       &kBox,
+       200,
+       {3, 2},
+       {3, 2},
+       0,
+       {3, 2},
+       {{1, 5, 2}, {1, 5, 1}, {1, 5, 3}},
+       {{6, 0, 2, 2}, {6, 0, 1, 1}, {6, 0, 3, 3}}},
+      {"diagonal contact does not connect",
+       &corner,
+       200,
+       {1, 2},
+       {1, 2},
+       0,
+       {1, 2},
+       {{1, 2, 2}},
+       {{3, 0, 2, 2}}},
+      {"the left scan never enters column 0; the line still reaches it",
+       &column0,
+       200,
+       {2, 1},
+       {2, 1},
+       0,
+       {2, 1},
+       {{1, 3, 1}},
+       {{4, 0, 1, 1}}},
+      {"a dark coloured outline stops the fill",
+       &darkOutline,
+       200,
+       {2, 1},
+       {2, 1},
+       0,
+       {2, 1},
+       {{1, 3, 1}},
+       {{4, 0, 1, 1}}},
+      {"a bright red pixel is paintable",
+       &redOutline,
+       200,
+       {1, 1},
+       {1, 1},
+       0,
+       {1, 1},
+       {{1, 3, 1}},
+       {{4, 0, 1, 1}}},
+      {"tolerance 0 makes every pixel paintable",
+       &redOutline,
+       0,
+       {2, 1},
+       {2, 1},
+       0,
+       {2, 1},
+       {{1, 4, 1}, {1, 4, 0}, {1, 4, 2}},
+       {{5, 0, 1, 1}, {5, 0, 0, 0}, {5, 0, 2, 2}}},
+      {"a brush segment stays inside its box",
+       &kBox,
+       200,
+       {2, 2},
+       {4, 2},
+       1,
+       {3, 2},
+       {{2, 4, 2}, {2, 4, 1}},
+       {{5, 1, 2, 2}, {5, 1, 1, 1}}},
+      {"a first point on an outline draws only the locked spans grown from it",
+       &kBox,
+       200,
+       {0, 2},
+       {2, 2},
+       1.5f,
+       {3, 2},
+       {{0, 3, 2}, {1, 3, 1}, {1, 3, 3}},
+       {{4, 0, 1, 1}, {4, 0, 3, 3}}},
+      {"a segment outside the locked region draws nothing",
+       &corner,
+       200,
+       {3, 1},
+       {4, 1},
+       1,
+       {1, 2},
+       {{3, 4, 1}},
+       {}},
+      {"a seed on the right edge of the canvas does nothing",
+       &kBox,
+       200,
+       {7, 2},
+       {7, 2},
+       0,
+       {3, 2},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = *c.picture;
+    std::unique_ptr<bool[]> lock(new bool[p.W * p.H]());
+    AreaLock().ClearArea(p.Art(c.tolerance), lock.get(), static_cast<int>(c.press.x),
+                         static_cast<int>(c.press.y));
+    std::unique_ptr<bool[]> marks(new bool[p.W * p.H]());
+    PaintData d;
+    const float rad = c.rad > 0 ? c.rad : static_cast<float>(p.W * p.H);
+    d.SetData(c.from, c.to, rad, {static_cast<float>(p.W), static_cast<float>(p.H)});
+    ScanlineFill fill;
+    Recorder rec;
+    fill.Fill(p.Art(c.tolerance), d, marks.get(), lock.get(), &rec);
+    EXPECT_EQ(Spans(fill), c.spans);
+    EXPECT_EQ(rec.lines, c.lines);
+  }
+}
+
+TEST(ScanlineFill, WithoutALockNothingIsDrawn) {
+  std::unique_ptr<bool[]> marks(new bool[kBox.W * kBox.H]());
+  PaintData d;
+  d.SetData({3, 2}, {3, 2}, 35, {7, 5});
+  ScanlineFill fill;
+  Recorder rec;
+  fill.Fill(kBox.Art(), d, marks.get(), nullptr, &rec);
+  EXPECT_EQ(fill.ranges().size(), 3u);
+  EXPECT_TRUE(rec.lines.empty());
+}
+
+TEST(PaintData, BoxIsClampedToTheCanvas) {
+  PaintData d;
+  d.SetData({10, 10}, {30, 10}, 15, {600, 800});
+  EXPECT_EQ(d.stX, 0);
+  EXPECT_EQ(d.stY, 0);
+  EXPECT_EQ(d.endX, 45);
+  EXPECT_EQ(d.endY, 25);
+  d.SetData({590, 790}, {595, 799}, 15, {600, 800});
+  EXPECT_EQ(d.endX, 600);
+  EXPECT_EQ(d.endY, 800);
+  EXPECT_EQ(d.stX, 575);
+}
+
+TEST(AreaLock, RegionTable) {
+  const Picture twoRooms({
+      "#######",
+      "#..#..#",
+      "#..#..#",
+      "#######",
+  });
+  const Picture corner({
+      "######",
+      "#..###",
+      "###..#",
+      "######",
+  });
+  const Picture edges({
+      "...#",
+      "...#",
+  });
+  struct Case {
+    const char* name;
+    const Picture* picture;
+    int x, y;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a room and nothing beyond its walls",
+       &twoRooms,
+       1,
+       1,
+       {"-------", "-LL----", "-LL----", "-------"}},
+      {"a press on an outline locks nothing",
+       &twoRooms,
+       3,
+       1,
+       {"-------", "-------", "-------", "-------"}},
+      {"corner contact keeps regions apart",
+       &corner,
+       4,
+       1,
+       {"------", "------", "---LL-", "------"}},
+      {"a press on the right edge starts at the last column", &edges, 4, 0, {"----", "----"}},
+      {"the region reaches column 0", &edges, 1, 0, {"LLL-", "LLL-"}},
+      {"a row outside the canvas locks nothing", &edges, 1, 2, {"----", "----"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Show(*c.picture, Lock(*c.picture, c.x, c.y)), c.expected);
+  }
+  const Picture edge2({
+      "..#.",
+      "..#.",
+  });
+  EXPECT_EQ(Show(edge2, Lock(edge2, 4, 1)), (std::vector<std::string>{"---L", "---L"}));
+}
+
+// On a larger picture of rings, the bucket fill's spans cover exactly the locked region.
+TEST(ScanlineFill, BucketCoversTheLockedRegionExactly) {
+  const int W = 157, H = 131;
+  std::vector<Color8> px(W * H, Color8{255, 255, 255});
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const float dx = x - 70.f, dy = y - 60.f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const bool ring = std::fmod(r, 17.f) < 2.5f;
+      const bool spoke = std::abs(dx - dy * 0.4f) < 1.2f && dy > 0;
+      const bool border = x == 0 || y == 0 || x == W - 1 || y == H - 1;
+      if (ring || spoke || border) px[y * W + x] = {20, 20, 30};
+    }
+  const LineArt art{px.data(), W, H, 200};
+  for (engine::Vec2 press : {engine::Vec2{78, 60}, engine::Vec2{95, 61}, engine::Vec2{150, 5}}) {
+    std::unique_ptr<bool[]> lock(new bool[W * H]());
+    AreaLock().ClearArea(art, lock.get(), static_cast<int>(press.x), static_cast<int>(press.y));
+    std::unique_ptr<bool[]> marks(new bool[W * H]());
+    PaintData d;
+    d.SetData(press, press, static_cast<float>(W * H), {float(W), float(H)});
+    ScanlineFill fill;
+    Recorder rec;
+    fill.Fill(art, d, marks.get(), lock.get(), &rec);
+    std::vector<bool> covered(W * H);
+    for (const Line& l : rec.lines)
+      for (int x = static_cast<int>(l.x2) + 1; x <= static_cast<int>(l.x) - 1; ++x)
+        covered[static_cast<int>(l.y) * W + x] = true;
+    int locked = 0;
+    for (int i = 0; i < W * H; ++i) {
+      locked += lock[i];
+      ASSERT_EQ(covered[i], lock[i]) << "pixel " << i % W << "," << i / W;
+    }
+    EXPECT_GT(locked, 50);
+  }
+}
