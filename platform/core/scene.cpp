@@ -155,7 +155,8 @@ void Scene::ProcessDestroyQueue() {
 SceneObject* Scene::Find(std::string_view name) const {
   auto walk = [&](auto& self, const SceneObject& o) -> SceneObject* {
     for (auto& c : o.children_) {
-      if (!c->activeInHierarchy_) continue;
+      // An object destroyed this frame (and all below it) is already gone for lookups.
+      if (!c->activeInHierarchy_ || c->destroyPending_) continue;
       if (c->name_ == name) return c.get();
       if (SceneObject* f = self(self, *c)) return f;
     }

@@ -51,7 +51,8 @@ public:
   // Destroys at the end of the current frame, or when delaySeconds of scaled time have passed.
   void Destroy(SceneObject* object, float delaySeconds = 0);
 
-  // An active object by name anywhere in the scene (first in tree order), or nullptr.
+  // An active object by name anywhere in the scene (first in tree order), or nullptr. Objects
+  // destroyed during this frame (they go at its end) are not found.
   SceneObject* Find(std::string_view name) const;
   // An object by path from the top ("Canvas/Home"), active or not.
   SceneObject* FindPath(std::string_view path) const;

@@ -100,7 +100,8 @@ TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameChildrenFirst) {
   scene.Frame(0.1f);
   g_calls.clear();
   scene.Destroy(parent);
-  EXPECT_NE(scene.Find("Child"), nullptr) << "still there until the frame ends";
+  EXPECT_NE(scene.FindPath("Parent/Child"), nullptr) << "still there until the frame ends";
+  EXPECT_EQ(scene.Find("Child"), nullptr) << "but no longer found by name";
   scene.Frame(0.1f);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"parent.update", "child.update", "parent.late",
                                                "child.late", "child.disabled", "child.destroyed",

@@ -1,0 +1,80 @@
+#include "platform/core/pixel_texture.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+bool ValidSize(int width, int height) {
+  return width >= 0 && height >= 0 && width <= PixelTexture::kMaxSide &&
+         height <= PixelTexture::kMaxSide;
+}
+}  // namespace
+
+PixelTexture::PixelTexture(int width, int height, std::string name) : name_(std::move(name)) {
+  Reinitialize(width, height);
+}
+
+bool PixelTexture::Reinitialize(int width, int height) {
+  if (!ValidSize(width, height)) return false;
+  // A zero side makes the whole texture empty, so both sides read as zero.
+  if (width == 0 || height == 0) width = height = 0;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color8(0, 0, 0, 0));
+  return true;
+}
+
+int PixelTexture::Wrap(int v, int size) const {
+  if (wrap_ == WrapMode::Repeat) {
+    int m = v % size;
+    return m < 0 ? m + size : m;
+  }
+  return std::clamp(v, 0, size - 1);
+}
+
+Color8 PixelTexture::GetPixel(int x, int y) const {
+  if (pixels_.empty()) return Color8(0, 0, 0, 0);
+  if (!Contains(x, y)) {
+    x = Wrap(x, width_);
+    y = Wrap(y, height_);
+  }
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void PixelTexture::SetPixel(int x, int y, Color8 c) {
+  if (Contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = c;
+}
+
+void PixelTexture::Fill(Color8 c) {
+  std::fill(pixels_.begin(), pixels_.end(), c);
+}
+
+std::span<uint8_t> PixelTexture::bytes() {
+  return {reinterpret_cast<uint8_t*>(pixels_.data()), pixels_.size() * sizeof(Color8)};
+}
+
+std::span<const uint8_t> PixelTexture::bytes() const {
+  return {reinterpret_cast<const uint8_t*>(pixels_.data()), pixels_.size() * sizeof(Color8)};
+}
+
+std::vector<ColorF> PixelTexture::GetPixelsF() const {
+  std::vector<ColorF> out(pixels_.size());
+  std::transform(pixels_.begin(), pixels_.end(), out.begin(),
+                 [](Color8 c) { return c.ToColorF(); });
+  return out;
+}
+
+bool PixelTexture::SetPixels(std::span<const Color8> colors) {
+  if (colors.size() != pixels_.size()) return false;
+  std::copy(colors.begin(), colors.end(), pixels_.begin());
+  return true;
+}
+
+bool PixelTexture::SetPixels(std::span<const ColorF> colors) {
+  if (colors.size() != pixels_.size()) return false;
+  std::transform(colors.begin(), colors.end(), pixels_.begin(),
+                 [](ColorF c) { return c.ToColor8(); });
+  return true;
+}
+
+}  // namespace engine

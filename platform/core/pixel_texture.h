@@ -1,0 +1,85 @@
+// PixelTexture: a CPU-side RGBA8 image with the sampling settings the GPU copy will use.
+// Pixels are row-major, index y * width + x, row 0 at the BOTTOM of the picture. The GPU layer
+// uploads a texture when version() has changed since its last upload; Apply() bumps it.
+//
+// Limits: each side is at most kMaxSide pixels; a request for more (or a negative side) is
+// refused and leaves the texture unchanged. Out-of-range reads follow the wrap mode (Clamp gives
+// the nearest edge pixel, Repeat wraps around); an empty texture reads transparent black.
+// Out-of-range writes are ignored.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/color.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class PixelTexture {
+public:
+  static constexpr int kMaxSide = 16384;
+
+  PixelTexture() = default;
+  // A width x height texture of transparent black; an invalid size gives an empty texture.
+  PixelTexture(int width, int height, std::string name = {});
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return pixels_.empty(); }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  FilterMode filterMode() const { return filter_; }
+  void SetFilterMode(FilterMode mode) { filter_ = mode; }
+  WrapMode wrapMode() const { return wrap_; }
+  void SetWrapMode(WrapMode mode) { wrap_ = mode; }
+
+  // New size, every pixel transparent black. Refused (false, nothing changes) when a side is
+  // negative or above kMaxSide.
+  bool Reinitialize(int width, int height);
+
+  Color8 GetPixel(int x, int y) const;
+  ColorF GetPixelF(int x, int y) const { return GetPixel(x, y).ToColorF(); }
+  void SetPixel(int x, int y, Color8 c);
+  void SetPixel(int x, int y, ColorF c) { SetPixel(x, y, c.ToColor8()); }
+
+  void Fill(Color8 c);
+  void Fill(ColorF c) { Fill(c.ToColor8()); }
+
+  // Whole-image access. The Set forms need exactly width * height colours and refuse anything
+  // else (false, nothing changes).
+  std::span<Color8> pixels() { return pixels_; }
+  std::span<const Color8> pixels() const { return pixels_; }
+  std::span<uint8_t> bytes();
+  std::span<const uint8_t> bytes() const;
+  std::vector<ColorF> GetPixelsF() const;
+  bool SetPixels(std::span<const Color8> colors);
+  bool SetPixels(std::span<const ColorF> colors);
+
+  // Marks the pixels as changed so that the GPU copy is refreshed.
+  void Apply() { ++version_; }
+  uint64_t version() const { return version_; }
+
+private:
+  // Maps a coordinate into [0, size) by the wrap mode; size must be positive.
+  int Wrap(int v, int size) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Color8> pixels_;
+  std::string name_;
+  FilterMode filter_ = FilterMode::Bilinear;
+  WrapMode wrap_ = WrapMode::Clamp;
+  uint64_t version_ = 0;
+};
+
+static_assert(sizeof(Color8) == 4, "pixels are handed out as tightly packed RGBA bytes");
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "platform/store/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+SettingsStore* g_current = nullptr;
+
+constexpr const char* kIntKind = "int";
+constexpr const char* kStringKind = "string";
+
+// SQLite's companion files travel with the database when it is moved aside: a stale write-ahead
+// log next to a fresh database would be replayed into it.
+constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+
+bool Exec(sqlite3* db, const char* sql, std::string* reason) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (reason) *reason = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return false;
+}
+
+// Runs a pragma that answers with text rows and collects column `column` of each row.
+bool QueryColumn(sqlite3* db, const char* sql, int column, std::vector<std::string>* out,
+                 std::string* reason) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    *reason = sqlite3_errmsg(db);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    out->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  if (rc != SQLITE_DONE) *reason = sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
+  std::filesystem::path out = p;
+  out += std::string(suffix);
+  return out;
+}
+
+// Renames the database and its companions to "<name>.corrupt-<unix time>" (plus a counter if
+// that name is taken). Returns the new name of the database, or empty when it could not move.
+std::filesystem::path MoveAside(const std::filesystem::path& db) {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::string stamp =
+      ".corrupt-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  std::error_code ec;
+  std::filesystem::path target = WithSuffix(db, stamp);
+  for (int n = 2; std::filesystem::exists(target, ec); ++n)
+    target = WithSuffix(db, stamp + "-" + std::to_string(n));
+
+  std::filesystem::path moved;
+  for (const char* companion : kCompanions) {
+    std::filesystem::path from = WithSuffix(db, companion);
+    if (!std::filesystem::exists(from, ec)) continue;
+    std::filesystem::path to = WithSuffix(target, companion);
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+      // A companion that will not move is removed instead so it cannot join the fresh file.
+      if (*companion) std::filesystem::remove(from, ec);
+      continue;
+    }
+    if (!*companion) moved = to;
+  }
+  return moved;
+}
+}  // namespace
+
+SettingsStore::~SettingsStore() {
+  CloseFile();
+  if (g_current == this) g_current = nullptr;
+}
+
+SettingsStore& SettingsStore::Current() {
+  if (g_current) return *g_current;
+  static SettingsStore memoryOnly;
+  return memoryOnly;
+}
+
+void SettingsStore::SetCurrent(SettingsStore* store) {
+  g_current = store;
+}
+
+bool SettingsStore::Open(const std::filesystem::path& folder) {
+  Close();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  path_ = folder / kFileName;
+  if (ec) {
+    Log("Settings store: cannot create the folder " + folder.string() + " (" + ec.message() +
+        "); settings are kept in memory only");
+    return false;
+  }
+
+  std::string reason;
+  if (OpenFile(&reason)) return true;
+  CloseFile();
+  if (std::filesystem::exists(path_, ec)) {
+    std::filesystem::path moved = MoveAside(path_);
+    if (!moved.empty())
+      Log("Settings store: " + path_.string() + " is unusable (" + reason + "); moved aside to " +
+          moved.filename().string() + " and started afresh");
+    else
+      Log("Settings store: " + path_.string() + " is unusable (" + reason +
+          ") and could not be moved aside");
+  }
+  reason.clear();
+  if (OpenFile(&reason)) return true;
+  CloseFile();
+  Log("Settings store: cannot open " + path_.string() + " (" + reason +
+      "); settings are kept in memory only");
+  return false;
+}
+
+bool SettingsStore::OpenFile(std::string* reason) {
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    *reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  // Write-ahead log with full sync: a commit is durable once Save returns, and a process killed
+  // mid-transaction leaves the previous commit intact (the log is rolled back on the next open).
+  if (!Exec(db_, "PRAGMA journal_mode=WAL", reason)) return false;
+  if (!Exec(db_, "PRAGMA synchronous=FULL", reason)) return false;
+
+  std::vector<std::string> check;
+  if (!QueryColumn(db_, "PRAGMA integrity_check", 0, &check, reason)) return false;
+  if (check != std::vector<std::string>{"ok"}) {
+    *reason = "integrity check failed: " + (check.empty() ? std::string("no answer") : check[0]);
+    return false;
+  }
+
+  if (!Exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind TEXT, value)",
+            reason))
+    return false;
+  std::vector<std::string> columns, primary;
+  if (!QueryColumn(db_, "PRAGMA table_info(settings)", 1, &columns, reason) ||
+      !QueryColumn(db_, "PRAGMA table_info(settings)", 5, &primary, reason))
+    return false;
+  if (columns != std::vector<std::string>{"key", "kind", "value"} || primary.empty() ||
+      primary[0] != "1") {
+    *reason = "the settings table has another layout";
+    return false;
+  }
+
+  auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK)
+      return true;
+    *reason = sqlite3_errmsg(db_);
+    return false;
+  };
+  return prepare("SELECT kind, value FROM settings WHERE key = ?", &select_) &&
+         prepare("INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?, ?, ?)", &upsert_) &&
+         prepare("DELETE FROM settings WHERE key = ?", &remove_);
+}
+
+void SettingsStore::CloseFile() {
+  for (sqlite3_stmt** stmt : {&select_, &upsert_, &remove_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void SettingsStore::Close() {
+  CloseFile();
+  pending_.clear();
+  clearAll_ = false;
+}
+
+void SettingsStore::Set(std::string_view key, std::optional<Value> value) {
+  auto it = pending_.find(key);
+  if (it == pending_.end())
+    pending_.emplace(std::string(key), std::move(value));
+  else
+    it->second = std::move(value);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+  Set(key, Value{Kind::Int, value, {}});
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, Value{Kind::String, 0, std::string(value)});
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  Set(key, std::nullopt);
+}
+
+void SettingsStore::DeleteAll() {
+  pending_.clear();
+  clearAll_ = true;
+}
+
+std::optional<SettingsStore::Value> SettingsStore::Lookup(std::string_view key) const {
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  if (clearAll_ || !select_) return std::nullopt;
+
+  std::optional<Value> found;
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (sqlite3_step(select_) == SQLITE_ROW) {
+    auto kind = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+    std::string_view kindText = kind ? kind : "";
+    int type = sqlite3_column_type(select_, 1);
+    // A row whose kind and stored type disagree is present but matches neither getter.
+    if (kindText == kIntKind && type == SQLITE_INTEGER) {
+      found = Value{Kind::Int, sqlite3_column_int64(select_, 1), {}};
+    } else if (kindText == kStringKind && type == SQLITE_TEXT) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+      found = Value{Kind::String, 0,
+                    std::string(text, static_cast<size_t>(sqlite3_column_bytes(select_, 1)))};
+    } else {
+      found = Value{Kind::Foreign, 0, {}};
+    }
+  }
+  sqlite3_reset(select_);
+  sqlite3_clear_bindings(select_);
+  return found;
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  std::optional<Value> v = Lookup(key);
+  if (!v || v->kind != Kind::Int || v->number < std::numeric_limits<int>::min() ||
+      v->number > std::numeric_limits<int>::max())
+    return defaultValue;
+  return static_cast<int>(v->number);
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::optional<Value> v = Lookup(key);
+  if (!v || v->kind != Kind::String) return std::string(defaultValue);
+  return std::move(v->text);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+  return Lookup(key).has_value();
+}
+
+bool SettingsStore::Save() {
+  if (pending_.empty() && !clearAll_) return true;
+  if (!db_) return false;
+
+  std::string reason;
+  bool ok = Exec(db_, "BEGIN IMMEDIATE", &reason);
+  if (ok && clearAll_) ok = Exec(db_, "DELETE FROM settings", &reason);
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    const std::string& key = it->first;
+    sqlite3_stmt* stmt = it->second ? upsert_ : remove_;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const std::optional<Value>& v = it->second) {
+      if (v->kind == Kind::Int) {
+        sqlite3_bind_text(stmt, 2, kIntKind, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, v->number);
+      } else {
+        sqlite3_bind_text(stmt, 2, kStringKind, -1, SQLITE_STATIC);
+        sqlite3_bind_text64(stmt, 3, v->text.data(), v->text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+      reason = sqlite3_errmsg(db_);
+      ok = false;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  if (ok) ok = Exec(db_, "COMMIT", &reason);
+  if (!ok) {
+    Exec(db_, "ROLLBACK", nullptr);
+    Log("Settings store: saving failed (" + reason + "); the changes stay unsaved");
+    return false;
+  }
+  pending_.clear();
+  clearAll_ = false;
+  return true;
+}
+
+}  // namespace engine

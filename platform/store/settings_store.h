@@ -1,0 +1,84 @@
+// SettingsStore: the game's persistent key-value store of integers and strings, kept in one
+// SQLite file, "settings.sqlite", inside a data folder.
+//
+// Writes are held in memory and reach the disk together, in one transaction, at Save(); reads
+// see unsaved writes. A file that cannot be used (not a database, wrong table, failed integrity
+// check) is renamed "settings.sqlite.corrupt-<unix time>" with a log line and a fresh file is
+// started; when not even that works the store keeps values in memory only and Save() fails.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SettingsStore {
+public:
+  static constexpr const char* kFileName = "settings.sqlite";
+
+  SettingsStore() = default;
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // Opens folder/settings.sqlite, creating the folder and the file as needed. Closes any store
+  // opened before (dropping its unsaved writes). False when no database could be used.
+  bool Open(const std::filesystem::path& folder);
+  // Drops unsaved writes and closes the file.
+  void Close();
+  bool isOpen() const { return db_ != nullptr; }
+  const std::filesystem::path& path() const { return path_; }
+
+  void SetInt(std::string_view key, int value);
+  // The default when the key is absent or holds a string.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetString(std::string_view key, std::string_view value);
+  // The default when the key is absent or holds an integer.
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  // Makes every write since the last Save durable, all or nothing. False (and the writes stay
+  // pending) when the disk refuses them or no database is open.
+  bool Save();
+
+  // The store game code uses. Until SetCurrent names one it is a memory-only store, so early
+  // or test code never meets a null store.
+  static SettingsStore& Current();
+  static void SetCurrent(SettingsStore* store);
+
+private:
+  // Foreign: a row written by something else, whose kind and stored type disagree.
+  enum class Kind { Int, String, Foreign };
+  struct Value {
+    Kind kind;
+    int64_t number = 0;
+    std::string text;
+  };
+
+  // The value under key as the game sees it: pending writes first, then the file.
+  std::optional<Value> Lookup(std::string_view key) const;
+  bool OpenFile(std::string* reason);
+  void CloseFile();
+  void Set(std::string_view key, std::optional<Value> value);
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  // Unsaved writes; nullopt marks a deleted key. clearAll_ marks a DeleteAll before them.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool clearAll_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+// PNG codec: round trips with the picture upright in the file, every colour type converted to
+// RGBA8, and refusals of data that is not a usable PNG.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/store/png_codec.h"
+
+using namespace engine;
+
+namespace {
+
+// A PNG written with libpng directly, in any colour type and bit depth.
+struct RawPng {
+  uint32_t width = 0, height = 0;
+  int colorType = PNG_COLOR_TYPE_RGB;
+  int bitDepth = 8;
+  std::vector<std::vector<uint8_t>> rows = {};  // file order: first row is the top of the picture
+  std::vector<png_color> palette = {};
+  std::vector<uint8_t> paletteAlpha = {};
+  bool greyKey = false;
+  uint16_t greyKeyValue = 0;
+  bool interlaced = false;
+};
+
+void Append(png_structp png, png_bytep data, size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+bool WriteRawFrame(png_structp png, png_infop info, const RawPng* p, png_bytepp rows,
+                   std::vector<uint8_t>* out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, Append, nullptr);
+  png_set_IHDR(png, info, p->width, p->height, p->bitDepth, p->colorType,
+               p->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!p->palette.empty())
+    png_set_PLTE(png, info, p->palette.data(), static_cast<int>(p->palette.size()));
+  if (!p->paletteAlpha.empty())
+    png_set_tRNS(png, info, p->paletteAlpha.data(), static_cast<int>(p->paletteAlpha.size()),
+                 nullptr);
+  png_color_16 key{};
+  key.gray = p->greyKeyValue;
+  if (p->greyKey) png_set_tRNS(png, info, nullptr, 0, &key);
+  png_write_info(png, info);
+  if (p->interlaced) png_set_interlace_handling(png);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+std::vector<uint8_t> WriteRaw(RawPng p) {
+  std::vector<uint8_t> out;
+  std::vector<png_bytep> rows;
+  for (auto& r : p.rows) rows.push_back(r.data());
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  bool ok = WriteRawFrame(png, info, &p, rows.data(), &out);
+  png_destroy_write_struct(&png, &info);
+  EXPECT_TRUE(ok);
+  return out;
+}
+
+std::vector<Color8> Pixels(const PixelTexture& t) {
+  return {t.pixels().begin(), t.pixels().end()};
+}
+
+// A picture whose rows and columns all differ, so any flip or shift shows.
+PixelTexture Pattern(int w, int h) {
+  PixelTexture t(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      t.SetPixel(x, y,
+                 Color8(static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 60),
+                        static_cast<uint8_t>(200 - x - y), static_cast<uint8_t>(255 - y)));
+  return t;
+}
+
+uint32_t Crc32(const uint8_t* data, size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  PutBigEndian(out, static_cast<uint32_t>(data.size()));
+  size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutBigEndian(out, Crc32(out.data() + start, out.size() - start));
+}
+
+// A well-formed signature and IHDR (with a valid CRC) claiming the given size, then IEND.
+std::vector<uint8_t> HeaderOnly(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> ihdr;
+  PutBigEndian(ihdr, width);
+  PutBigEndian(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 0});
+  PutChunk(out, "IHDR", ihdr);
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace
+
+TEST(PngCodec, RoundTripsWithTheTopRowFirstInTheFile) {
+  PixelTexture picture = Pattern(5, 3);
+  for (PngOptions options :
+       {PngOptions::Ours(), PngOptions::LibpngDefaults(), PngOptions{0, PngRowFilter::Paeth},
+        PngOptions{9, PngRowFilter::Sub}, PngOptions{42, PngRowFilter::Up}}) {
+    std::vector<uint8_t> png = EncodePng(picture, options);
+    ASSERT_FALSE(png.empty());
+    PngDecodeResult decoded = DecodePng(png);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.texture->width(), 5);
+    EXPECT_EQ(decoded.texture->height(), 3);
+    EXPECT_EQ(Pixels(*decoded.texture), Pixels(picture));
+
+    // An independent reader sees the texture's top row (y = 2) first.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> file(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, file.data(), 0, nullptr));
+    Color8 firstInFile(file[0], file[1], file[2], file[3]);
+    EXPECT_EQ(firstInFile, picture.GetPixel(0, 2));
+    EXPECT_NE(firstInFile, picture.GetPixel(0, 0));
+  }
+}
+
+TEST(PngCodec, EmptyTextureEncodesToNothing) {
+  EXPECT_TRUE(EncodePng(PixelTexture()).empty());
+}
+
+TEST(PngCodec, ConvertsEveryColourTypeToRgba8) {
+  struct Case {
+    const char* name;
+    RawPng png;
+    std::vector<Color8> expected;  // texture order: bottom row first
+  };
+  const Case cases[] = {
+      {"palette 2-bit with alpha",
+       {.width = 2,
+        .height = 2,
+        .colorType = PNG_COLOR_TYPE_PALETTE,
+        .bitDepth = 2,
+        .rows = {{0x10}, {0xB0}},
+        .palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+        .paletteAlpha = {255, 128}},
+       {{0, 0, 255, 255}, {255, 255, 255, 255}, {255, 0, 0, 255}, {0, 255, 0, 128}}},
+      {"palette 8-bit opaque",
+       {.width = 1,
+        .height = 1,
+        .colorType = PNG_COLOR_TYPE_PALETTE,
+        .bitDepth = 8,
+        .rows = {{1}},
+        .palette = {{1, 2, 3}, {4, 5, 6}}},
+       {{4, 5, 6, 255}}},
+      {"grey 1-bit",
+       {.width = 2, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1, .rows = {{0x80}}},
+       {{255, 255, 255}, {0, 0, 0}}},
+      {"grey 8-bit with a transparent key",
+       {.width = 2,
+        .height = 1,
+        .colorType = PNG_COLOR_TYPE_GRAY,
+        .bitDepth = 8,
+        .rows = {{0x40, 0x80}},
+        .greyKey = true,
+        .greyKeyValue = 0x40},
+       {{64, 64, 64, 0}, {128, 128, 128, 255}}},
+      {"grey and alpha 16-bit",
+       {.width = 1,
+        .height = 1,
+        .colorType = PNG_COLOR_TYPE_GRAY_ALPHA,
+        .bitDepth = 16,
+        .rows = {{0xFF, 0xFF, 0x80, 0x00}}},
+       {{255, 255, 255, 128}}},
+      {"rgb 16-bit",
+       {.width = 1,
+        .height = 1,
+        .colorType = PNG_COLOR_TYPE_RGB,
+        .bitDepth = 16,
+        .rows = {{0x12, 0x34, 0xFF, 0xFF, 0x00, 0x00}}},
+       {{18, 255, 0, 255}}},
+      {"rgb 8-bit interlaced",
+       {.width = 3,
+        .height = 3,
+        .colorType = PNG_COLOR_TYPE_RGB,
+        .bitDepth = 8,
+        .rows = {{1, 1, 1, 2, 2, 2, 3, 3, 3},
+                 {4, 4, 4, 5, 5, 5, 6, 6, 6},
+                 {7, 7, 7, 8, 8, 8, 9, 9, 9}},
+        .interlaced = true},
+       {{7, 7, 7},
+        {8, 8, 8},
+        {9, 9, 9},
+        {4, 4, 4},
+        {5, 5, 5},
+        {6, 6, 6},
+        {1, 1, 1},
+        {2, 2, 2},
+        {3, 3, 3}}},
+  };
+  for (const Case& c : cases) {
+    PngDecodeResult decoded = DecodePng(WriteRaw(c.png));
+    ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
+    EXPECT_EQ(Pixels(*decoded.texture), c.expected) << c.name;
+  }
+}
+
+TEST(PngCodec, RefusesDataThatIsNotAUsablePng) {
+  const std::vector<uint8_t> valid = EncodePng(Pattern(16, 16));
+  ASSERT_GT(valid.size(), 60u);
+
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+      {"empty", {}},
+      {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
+      {"signature then garbage", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3, 4, 5}},
+  };
+  for (size_t cut : {size_t{7}, size_t{8}, size_t{20}, size_t{33}, size_t{45}, valid.size() / 2,
+                     valid.size() - 13, valid.size() - 1})
+    cases.push_back({"cut at " + std::to_string(cut), {valid.begin(), valid.begin() + cut}});
+  std::vector<uint8_t> damaged = valid;
+  damaged[valid.size() / 2] ^= 0x55;  // inside the image data: its CRC no longer matches
+  cases.push_back({"damaged image data", damaged});
+
+  for (const auto& [name, bytes] : cases) {
+    PngDecodeResult decoded = DecodePng(bytes);
+    EXPECT_FALSE(decoded.ok()) << name;
+    EXPECT_FALSE(decoded.error.empty()) << name;
+  }
+}
+
+TEST(PngCodec, RefusesImagesLargerThanTheLimitFromTheHeader) {
+  // 100000 x 100000 RGBA would need 40 GB; the header alone must be enough to refuse it.
+  PngDecodeResult huge = DecodePng(HeaderOnly(100000, 100000));
+  EXPECT_FALSE(huge.ok());
+  EXPECT_NE(huge.error.find("limit"), std::string::npos) << huge.error;
+  EXPECT_FALSE(DecodePng(HeaderOnly(8193, 1)).ok());
+
+  const std::vector<uint8_t> png = EncodePng(Pattern(64, 40));
+  EXPECT_FALSE(DecodePng(png, PngLimits{32, 64}).ok());
+  EXPECT_FALSE(DecodePng(png, PngLimits{64, 39}).ok());
+  EXPECT_TRUE(DecodePng(png, PngLimits{64, 40}).ok());
+}
