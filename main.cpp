@@ -1,8 +1,96 @@
-// The game's entry point: parses the command line, creates the platform and the scene, runs the
-// frame loop until the window closes.
+// The game's entry point: parses the command line, opens the settings store, creates the
+// platform and the scene, and runs the frame loop (and the input script, if any) until the
+// window closes. Exit status: 0, 1 when a script failed or the platform could not start,
+// 2 for a bad command line.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("colorbook: the engine is being built; nothing to show yet.");
-  return 0;
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/sdl/app.h"
+#include "platform/sdl/app_options.h"
+#include "platform/sdl/demo_scene.h"
+#include "platform/sdl/entry_point.h"
+#include "platform/sdl/script.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/services/device.h"
+#include "platform/services/notifications.h"
+#include "platform/store/settings_store.h"
+
+int main(int argc, char** argv) {
+  const std::string program =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "colorbook";
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  const engine::ParsedOptions parsed = engine::ParseAppOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+                 engine::AppUsage(program).c_str());
+    return engine::kExitUsage;
+  }
+  const engine::AppOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(engine::AppUsage(program).c_str(), stdout);
+    return engine::kExitOk;
+  }
+
+  // The script is read before anything opens, so that a missing or broken one costs nothing.
+  std::optional<engine::Script> script;
+  if (!options.scriptFile.empty()) {
+    std::string error;
+    script = engine::LoadScript(options.scriptFile, error);
+    if (!script) {
+      engine::Log(error);
+      return std::filesystem::exists(options.scriptFile) ? engine::kExitFailure
+                                                         : engine::kExitUsage;
+    }
+  }
+  if (options.seed) engine::Random::Seed(*options.seed);
+
+  // Settings live in the data folder; without one they are kept for this run only.
+  const std::filesystem::path dataDir = options.dataDir.empty()
+                                            ? engine::SdlPlatform::DefaultDataDir()
+                                            : std::filesystem::path(options.dataDir);
+  engine::SettingsStore store;
+  if (dataDir.empty() || !store.Open(dataDir))
+    engine::Log("settings cannot be stored in '" + dataDir.string() + "'; they last this run only");
+  engine::SettingsStore::SetCurrent(&store);
+  if (options.listNotifications) {
+    std::fputs(engine::PendingNotificationsText().c_str(), stdout);
+    engine::SettingsStore::SetCurrent(nullptr);
+    return engine::kExitOk;
+  }
+  if (options.offline) engine::Device::SetNetworkReachable(false);
+
+  engine::PlatformConfig config;
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  config.dpi = options.dpi;
+  config.vsync = !options.fixedDt && !engine::SdlPlatform::HeadlessVideo();
+  std::string error;
+  std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(config, error);
+  if (!platform) {
+    engine::Log(error);
+    engine::SettingsStore::SetCurrent(nullptr);
+    return engine::kExitFailure;
+  }
+
+  int status = engine::kExitOk;
+  {
+    // The scene goes before the platform: its GPU objects need the context.
+    engine::Scene scene;
+    engine::App app(*platform, scene, options.fixedDt);
+    app.SetPersist([&store] {
+      if (store.isOpen() && !store.Save()) engine::Log("settings could not be saved");
+    });
+    engine::BuildDemoScene(scene);
+    status = app.Run(script ? &*script : nullptr, options.exitAfterScript, options.screenshotDir);
+  }
+  engine::SettingsStore::SetCurrent(nullptr);
+  return status;
 }

@@ -7,7 +7,11 @@
 
 namespace engine {
 namespace {
-Scene* g_current = nullptr;
+// Live scenes, oldest first; the newest is current.
+std::vector<Scene*>& LiveScenes() {
+  static std::vector<Scene*> scenes;
+  return scenes;
+}
 
 // Re-points references into the original subtree at their copies.
 class RemapVisitor : public FieldVisitor {
@@ -25,8 +29,7 @@ public:
 }  // namespace
 
 Scene::Scene() : root_(std::make_unique<SceneObject>(this, "")) {
-  previous_ = g_current;
-  g_current = this;
+  LiveScenes().push_back(this);
   TaskRunner::SetDefault(&tasks_);
 }
 
@@ -34,13 +37,13 @@ Scene::~Scene() {
   for (SceneObject* top : root_->children()) DestroyNow(top);
   tasks_.StopAll();
   root_.reset();
-  g_current = previous_;
-  TaskRunner::SetDefault(g_current ? &g_current->tasks_ : nullptr);
+  // Scenes may die in any order; the newest one still alive becomes current.
+  std::erase(LiveScenes(), this);
+  Scene* now = current();
+  TaskRunner::SetDefault(now ? &now->tasks_ : nullptr);
 }
 
-Scene* Scene::current() {
-  return g_current;
-}
+Scene* Scene::current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject* p = parent ? parent : root_.get();

@@ -103,7 +103,6 @@ private:
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
-  Scene* previous_ = nullptr;
 };
 
 }  // namespace engine

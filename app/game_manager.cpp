@@ -1,0 +1,176 @@
+#include "app/game_manager.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/set_disable_panel.h"
+#include "catalogue/image_manager.h"
+#include "catalogue/lock_list.h"
+#include "painter/painter.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/services/device.h"
+#include "platform/services/notifications.h"
+#include "platform/services/open_url.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+
+using engine::SettingsStore;
+
+GameManager* GameManager::instance = nullptr;
+
+namespace {
+constexpr const char* kLockedKey = "LockedImage";
+}
+
+float GetBannerSize::adHeight() {
+  // Density scale: 160 dpi is one pixel per density-independent unit.
+  const float d = engine::Device::screenDpi() / 160.f;
+  const float h = static_cast<float>(engine::Device::screenHeight()) / d;
+  const float units = h > 720 ? 90.f : (h > 400 ? 50.f : 32.f);
+  return d * units;
+}
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::HideSceneObject(engine::SceneObject* _sceneObject) {
+  if (_sceneObject) _sceneObject->SetActive(false);
+}
+
+float GameManager::CalculateLayoutInputVertical(int i, const engine::GridLayoutGroup& grid) {
+  const int columns = std::max(1, grid.constraintCount);
+  const float rows = std::ceil(static_cast<float>(i) / static_cast<float>(columns));
+  return (grid.cellSize.y + grid.spacing.y) * rows + static_cast<float>(grid.padding.top) +
+         static_cast<float>(grid.padding.bottom) - grid.spacing.y;
+}
+
+void GameManager::Start() {
+  // 1-4: banner space, in canvas units.
+  const float a = GetBannerSize::adHeight();
+  const float screenHeight = static_cast<float>(engine::Screen::height);
+  const float rectHeight = CustomSize ? CustomSize->rect().height : screenHeight;
+  game = Game::home;
+  offsetMin = a / (screenHeight / rectHeight);
+  // 5: the daily reminder.
+  ScheduleReminder();
+  // 6-8: lock list, painting quad, gallery.
+  InitialImage();
+  if (painter) painter->CreateQuad();
+  LoadImage();
+  // 9: the home screen's buttons.
+  for (engine::Button* b : {DrawButton, PrivacyPolicyButton, NewGameButton, FireWorksButton})
+    if (b) b->onClick.RemoveAllListeners();
+  if (DrawButton) DrawButton->onClick.AddListener([this] { _DrawButton(); });
+  if (PrivacyPolicyButton) PrivacyPolicyButton->onClick.AddListener([this] { _PrivacyPolicy(); });
+  if (NewGameButton) NewGameButton->onClick.AddListener([this] { _NewGame(); });
+  if (FireWorksButton) FireWorksButton->onClick.AddListener([this] { _FireWorksButton(); });
+  // 10: the overlay fades away.
+  if (DisablePanel) DisablePanel->FadeIN();
+}
+
+void GameManager::ScheduleReminder() {
+  engine::LocalNotifications::CancelAll();
+  // With no reminder text there is nothing worth showing: no reminder is scheduled.
+  if (Notification.empty()) return;
+  engine::LocalNotification n;
+  n.title = engine::Application::productName();
+  n.text = Notification[engine::Random::Range(0, static_cast<int>(Notification.size()))];
+  n.fireTime = engine::WallClockNow() + std::chrono::hours(24);
+  n.smallIconColor = {0, 0.6f, 1, 1};
+  n.smallIcon = "icon_star";
+  n.largeIcon = "app_icon";
+  engine::LocalNotifications::Schedule(n);
+}
+
+void GameManager::InitialImage() {
+  SettingsStore& store = SettingsStore::Current();
+  ImageManager* catalogue = ImageManager::instance;
+  if (!catalogue) return;
+  auto& pictures = catalogue->coloringImage;
+  if (!store.HasKey(kLockedKey)) {
+    // First run: the scene's flags decide, and are stored.
+    LockedImageId.clear();
+    for (size_t i = 0; i < pictures.size(); ++i)
+      if (pictures[i].Locked) LockedImageId.push_back(static_cast<int32_t>(i));
+    store.SetString(kLockedKey, FormatLockList(LockedImageId));
+    store.Save();
+    return;
+  }
+  const std::string stored = store.GetString(kLockedKey);
+  LockedImageId = stored.empty() ? std::vector<int32_t>{} : ParseLockList(stored);
+  for (size_t i = 0; i < pictures.size(); ++i)
+    pictures[i].Locked = std::find(LockedImageId.begin(), LockedImageId.end(),
+                                   static_cast<int32_t>(i)) != LockedImageId.end();
+}
+
+void GameManager::UnlockImage() {
+  ImageManager* catalogue = ImageManager::instance;
+  if (auto it = std::find(LockedImageId.begin(), LockedImageId.end(), SelectedImageID);
+      it != LockedImageId.end())
+    LockedImageId.erase(it);
+  if (catalogue && SelectedImageID >= 0 &&
+      SelectedImageID < static_cast<int32_t>(catalogue->coloringImage.size()))
+    catalogue->coloringImage[SelectedImageID].Locked = false;
+  SettingsStore& store = SettingsStore::Current();
+  store.SetString(kLockedKey, FormatLockList(LockedImageId));
+  store.Save();
+  UnlockSelectedTile();
+}
+
+void GameManager::_PrivacyPolicy() {
+  if (!UrlPrivacyPolicy.empty()) engine::OpenURL(UrlPrivacyPolicy);
+  Make_Effect();
+}
+
+void GameManager::_NewGame() {
+  if (!UrlNewGame.empty()) engine::OpenURL(UrlNewGame);
+}
+
+void GameManager::Reflect(engine::FieldVisitor& v) {
+  v.Field("game", game);
+  v.Field("SelectedImageID", SelectedImageID);
+  v.Field("offsetMin", offsetMin);
+  v.Field("LockedImageId", LockedImageId);
+  v.Field("ImageLoaded", ImageLoaded);
+  v.Field("UrlPrivacyPolicy", UrlPrivacyPolicy);
+  v.Field("UrlNewGame", UrlNewGame);
+  v.Ref("SelectedImage", SelectedImage);
+  v.Ref("ImageTemplate", ImageTemplate);
+  v.Ref("ParentImageTemplate", ParentImageTemplate);
+  v.Ref("painter", painter);
+  v.Ref("DrawButton", DrawButton);
+  v.Ref("MoreGameButton", MoreGameButton);
+  v.Ref("NewGameButton", NewGameButton);
+  v.Ref("SettingsButton", SettingsButton);
+  v.Ref("RateUsButton", RateUsButton);
+  v.Ref("AdSettingsButton", AdSettingsButton);
+  v.Ref("PrivacyPolicyButton", PrivacyPolicyButton);
+  v.Ref("WatchVideoButton", WatchVideoButton);
+  v.Ref("FireWorksButton", FireWorksButton);
+  v.Ref("Logo", Logo);
+  v.Ref("SoundButton", SoundButton);
+  v.Ref("MusicButton", MusicButton);
+  v.Ref("RateUsPanel", RateUsPanel);
+  v.Ref("OptionsPanel", OptionsPanel);
+  v.Ref("AdSettingsPanel", AdSettingsPanel);
+  v.Ref("AdWatchPanel", AdWatchPanel);
+  v.Ref("ModeGameParent", ModeGameParent);
+  v.Ref("MoreGamePanel", MoreGamePanel);
+  v.Ref("painterPanel", painterPanel);
+  v.Ref("FireWorksPanel", FireWorksPanel);
+  v.Ref("GlowPanel", GlowPanel);
+  v.Ref("MainParent", MainParent);
+  v.Ref("ScrollRectImage", ScrollRectImage);
+  v.Ref("DisablePanel", DisablePanel);
+  v.Ref("MainBackground", MainBackground);
+  v.Ref("GetEventSystem", GetEventSystem);
+  v.Ref("DrawEffect", DrawEffect);
+  v.Ref("BackroundEffect", BackroundEffect);
+  v.Ref("CustomSize", CustomSize);
+}

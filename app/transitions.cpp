@@ -1,0 +1,205 @@
+// GameManager's screen transitions: every change of screen is one run of Do_Animation, a task
+// that blocks input through the overlay, animates the home widgets, the gallery or the fade,
+// switches the screens' panels and releases input at its end.
+#include "app/ad_bridge.h"
+#include "app/game_manager.h"
+#include "app/set_disable_panel.h"
+#include "catalogue/image_manager.h"
+#include "painter/painter.h"
+#include "platform/anim/animations.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_animations.h"
+#include "sound/sound_manager.h"
+
+using engine::Animations;
+using engine::Ease;
+using engine::FrameTask;
+using engine::SceneObject;
+
+namespace {
+SceneObject* ObjectOf(engine::Component* c) { return c ? &c->object() : nullptr; }
+
+float OwnWidth(engine::Component* c) {
+  auto* r = c ? c->object().GetComponent<engine::RectTransform>() : nullptr;
+  return r ? r->rect().width : 0;
+}
+
+engine::ValueAnimation SlideX(engine::Component* c, float x, float seconds, Ease ease) {
+  auto* r = c ? c->object().GetComponent<engine::RectTransform>() : nullptr;
+  return r ? engine::AnimateAnchoredX(r, x, seconds, ease) : engine::ValueAnimation{};
+}
+
+void SetActive(SceneObject* o, bool active) {
+  if (o) o->SetActive(active);
+}
+}  // namespace
+
+void GameManager::StartTransition(EventMode eventMode, GamePlay gamePlay) {
+  StartTask(Do_Animation(eventMode, gamePlay));
+}
+
+void GameManager::_DrawButton() { StartTransition(EventMode::GoTo_GroupImage, GamePlay::GroupImage); }
+
+void GameManager::_FireWorksButton() {
+  game = Game::fireworks;
+  StartTransition(EventMode::GoTo_GroupImage, GamePlay::FireWorks);
+  SetActive(BackroundEffect, false);
+}
+
+void GameManager::_GlowButton() {
+  game = Game::glow;
+  StartTransition(EventMode::GoTo_GroupImage, GamePlay::Glow);
+  SetActive(BackroundEffect, false);
+}
+
+void GameManager::Play() {
+  SetActive(BackroundEffect, false);
+  StartTransition(EventMode::GoTo_Paint, GamePlay::Null);
+}
+
+void GameManager::Stop() {
+  AdBridge::ShowBanner();
+  SetActive(BackroundEffect, true);
+  StartTransition(EventMode::BackFrom_Paint, GamePlay::Null);
+}
+
+void GameManager::BackToMain() {
+  StartTransition(EventMode::BackFrom_GroupImage, GamePlay::GroupImage);
+  Make_Effect();
+}
+
+void GameManager::BackFromFireWorks() {
+  game = Game::home;
+  AdBridge::ShowBanner();
+  StartTransition(EventMode::BackFrom_GroupImage, GamePlay::FireWorks);
+  Make_Effect();
+  SetActive(BackroundEffect, true);
+}
+
+FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
+  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Click);
+  const float Speed = 0.3f;
+  SceneObject* gallery = ObjectOf(ScrollRectImage);
+  SceneObject* content = ScrollRectImage && ScrollRectImage->content
+                             ? &ScrollRectImage->content->object()
+                             : nullptr;
+
+  // Home widgets return (steps 7, 8, 10, 11, 12).
+  auto comeHome = [this, Speed]() -> FrameTask {
+    myAnimation = Animations::ScaleTo(ModeGameParent, 1.f, Speed).SetEase(Ease::OutBack);
+    co_await myAnimation;
+    Animations::ScaleTo(Logo, 0.9f, Speed).SetEase(Ease::OutBack);
+    SlideX(RateUsButton, 10, Speed, Ease::OutBack);
+    SlideX(MoreGameButton, -12, Speed, Ease::OutBack);
+    myAnimation = SlideX(SettingsButton, 90, Speed, Ease::OutBack);
+    co_await myAnimation;
+    if (DisablePanel) DisablePanel->blocksRaycasts(false);
+  };
+
+  switch (eventMode) {
+    case EventMode::GoTo_GroupImage: {
+      if (DisablePanel) DisablePanel->blocksRaycasts(true);
+      if (gamePlay == GamePlay::GroupImage || gamePlay == GamePlay::FireWorks) {
+        engine::Component* shaken =
+            gamePlay == GamePlay::GroupImage ? static_cast<engine::Component*>(DrawButton)
+                                             : static_cast<engine::Component*>(FireWorksButton);
+        myAnimation = Animations::ShakeScale(ObjectOf(shaken), Speed, 0.4f);
+        co_await myAnimation;
+      }
+      myAnimation = Animations::ScaleTo(ModeGameParent, 0.f, Speed).SetEase(Ease::InBack);
+      co_await myAnimation;
+      // Step 3: the logo and the corner buttons leave together.
+      Animations::ScaleTo(Logo, 0.f, Speed).SetEase(Ease::Flash);
+      SlideX(RateUsButton, -OwnWidth(RateUsButton), Speed, Ease::InBack);
+      SlideX(SettingsButton, -OwnWidth(SettingsButton), Speed, Ease::InBack);
+      SlideX(NewGameButton, OwnWidth(NewGameButton), Speed, Ease::InBack);
+      myAnimation = SlideX(MoreGameButton, 100, Speed, Ease::InBack);
+      co_await myAnimation;
+      // Step 4.
+      if (gamePlay == GamePlay::Glow || gamePlay == GamePlay::FireWorks) {
+        SceneObject* panel = gamePlay == GamePlay::Glow ? GlowPanel : FireWorksPanel;
+        if (DisablePanel)
+          DisablePanel->FadeOut([this, panel] {
+            SetActive(panel, true);
+            DisablePanel->FadeIN();
+            SetActive(MainParent, false);
+          });
+        co_return;
+      }
+      if (gamePlay != GamePlay::GroupImage) co_return;
+      myAnimation = engine::AnimateAlpha(MainBackground, 0, 1.f);
+      co_await myAnimation;
+      // Step 5: the gallery grows in.
+      if (content) content->SetLocalScale({0, 0, 0});
+      SetActive(gallery, true);
+      myAnimation = Animations::ScaleTo(content, 1.f, Speed).SetEase(Ease::OutBack);
+      co_await myAnimation;
+      // Step 6.
+      if (!ImageLoaded) LoadImage();
+      if (DisablePanel) DisablePanel->blocksRaycasts(false);
+      co_return;
+    }
+    case EventMode::BackFrom_GroupImage: {
+      if (DisablePanel) DisablePanel->blocksRaycasts(true);
+      if (gamePlay == GamePlay::GroupImage) {
+        myAnimation = Animations::ScaleTo(content, 0.f, Speed).SetEase(Ease::Flash);
+        co_await myAnimation;
+        SetActive(gallery, false);
+        myAnimation = engine::AnimateAlpha(MainBackground, 1, 1.f);
+        co_await myAnimation;
+      } else if (gamePlay == GamePlay::FireWorks || gamePlay == GamePlay::Glow) {
+        SceneObject* panel = gamePlay == GamePlay::Glow ? GlowPanel : FireWorksPanel;
+        if (DisablePanel)
+          DisablePanel->FadeOut([this, panel] {
+            SetActive(panel, false);
+            DisablePanel->FadeIN();
+            SetActive(MainParent, true);
+          });
+        co_await engine::Seconds{2.5f};
+      }
+      co_await comeHome();
+      co_return;
+    }
+    case EventMode::GoTo_Paint: {
+      if (DisablePanel) DisablePanel->blocksRaycasts(true);
+      SceneObject* tile = SelectedImage && SelectedImage->object().parent()
+                              ? SelectedImage->object().parent()->parent()
+                              : nullptr;
+      myAnimation = Animations::ShakeScale(tile, Speed, 0.4f);
+      ShowSelectedLineArt();
+      co_await myAnimation;
+      // Step 13: the painter fades the screen in once its canvas holds the picture.
+      if (DisablePanel)
+        DisablePanel->FadeOut([this, gallery] {
+          SetActive(gallery, false);
+          SetActive(painterPanel, true);
+          SetActive(MainParent, false);
+        });
+      co_return;
+    }
+    case EventMode::BackFrom_Paint: {
+      if (DisablePanel)
+        DisablePanel->FadeOut([this, gallery] {
+          AdBridge::ShowInterstitial();
+          SetActive(MainParent, true);
+          SetActive(painterPanel, false);
+          SetActive(gallery, true);
+          LoadImage();
+          DisablePanel->FadeIN();
+        });
+      co_return;
+    }
+    default: co_return;
+  }
+}
+
+void GameManager::ShowSelectedLineArt() {
+  ImageManager* catalogue = ImageManager::instance;
+  if (!painter || !painter->TargetTex || !catalogue) return;
+  if (SelectedImageID < 0 || SelectedImageID >= static_cast<int>(catalogue->coloringImage.size()))
+    return;
+  const auto& sprite = catalogue->coloringImage[SelectedImageID].OriginImage;
+  if (sprite) painter->TargetTex->texture = engine::TextureRef(sprite->texture);
+}

@@ -1,0 +1,10 @@
+#include "catalogue/image_manager.h"
+
+ImageManager* ImageManager::instance = nullptr;
+
+void ImageManager::Reflect(engine::FieldVisitor& v) {
+  int count = static_cast<int>(coloringImage.size());
+  v.Field("pictures", count);
+  for (size_t i = 0; i < coloringImage.size(); ++i)
+    v.Field("coloringImage[" + std::to_string(i) + "].Locked", coloringImage[i].Locked);
+}

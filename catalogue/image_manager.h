@@ -1,0 +1,39 @@
+// The picture catalogue: the fixed list of colouring pictures in gallery order (index = picture
+// id everywhere) and the promoted games.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/gfx/sprite.h"
+
+struct ColoringImage {
+  std::shared_ptr<engine::SpriteImage> OriginImage;  // the line art
+  bool Ads = false;  // a tile that links to another game instead of a picture
+  std::string URL = "https://example.com/";
+  bool Locked = false;  // overwritten from the lock list at start-up
+};
+
+struct MoreGame {
+  std::shared_ptr<engine::SpriteImage> Icon;
+  std::string GameName = "Put Your Game Name Here!";
+  std::string GameURL = "https://example.com/";
+};
+
+class ImageManager : public engine::Cloneable<ImageManager> {
+public:
+  static ImageManager* instance;
+
+  std::vector<ColoringImage> coloringImage;
+  std::vector<MoreGame> moreGame;
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+protected:
+  void Awake() override { instance = this; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};

@@ -1,0 +1,122 @@
+// Painter: the painting engine on the painting screen. It owns the canvas the child colours:
+// the line art captured at canvas resolution (OriginalTexture and its pixels), the painted
+// picture on the GPU (FinalRendererTexture, shown by the screen quad) and the save buffer.
+// Files: painter.cpp (set-up and loading), painter_input.cpp (stroke input),
+// painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "painter/paint_records.h"
+#include "painter/scanline_fill.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/pixel_texture.h"
+#include "platform/gfx/physics.h"
+
+namespace engine {
+class Camera;
+class EventSystem;
+class Material;
+class RawImage;
+class RectTransform;
+class RenderTarget;
+}  // namespace engine
+class SpanBatch;
+
+enum class Mode : int32_t { Brush = 0, Pen = 1, FloodFill = 2, Futre = 3 };
+enum class DrawMode : int32_t { Default = 0, Glitter = 1, AnimationGlitter = 2, Pattern = 3 };
+
+class Painter : public engine::Cloneable<Painter> {
+public:
+  static Painter* instance;
+
+  // Draw Settings
+  engine::ColorF PaintColor{1, 0, 0, 1};
+  bool AnimationGlitter = false;
+  ::Mode mode = ::Mode::Brush;
+  ::DrawMode DrawMode = ::DrawMode::Default;
+  bool BrushMode = false;
+  bool BucketMode = false;
+  float BrushSize = 24;
+  float Hardness = 10;
+  float tolerance = 200;
+  // Texture Settings
+  engine::RectTransform* MainCanvas = nullptr;
+  std::unique_ptr<engine::PixelTexture> OriginalTexture;
+  std::unique_ptr<engine::PixelTexture> drawingTexture;
+  engine::RenderTarget* FinalRendererTexture = nullptr;
+  engine::RenderTarget* OriginalRendererTexture = nullptr;
+  int32_t DefaultSize[2] = {600, 600};
+  float OffsetScale = 1;
+  // Camera
+  engine::Camera* Maincam = nullptr;
+  engine::Camera* Drawcam = nullptr;
+  // Other
+  engine::EventSystem* eventSystem = nullptr;
+  engine::RaycastHit hit;
+  bool ClickOutside = false;
+  int32_t paintLayerMask = 1;
+  engine::Vec2 pixelUV;
+  engine::Vec2 pixelUVOld;
+  int32_t texWidth = 0;
+  int32_t texHeight = 0;
+  std::vector<engine::Color8> Pixels;
+  std::unique_ptr<bool[]> PixelState;
+  std::unique_ptr<bool[]> LockPixelState;
+  // Material
+  std::shared_ptr<engine::Material> Mat;
+  engine::RenderTarget* CustomRenderTex = nullptr;
+  engine::RectTransform* CustomSize = nullptr;
+  engine::RectTransform* BottomTools = nullptr;
+  engine::RectTransform* TopTools = nullptr;
+  engine::Camera* CustomRendercam = nullptr;
+  engine::RawImage* TargetTex = nullptr;
+  engine::Vec2 newPos;
+  engine::Vec2 oldPos;
+  bool PointerOverUIObject = false;
+  ScanlineFill ranges;  // the span queue of the brush-area fill, reused
+  PaintData data;
+  int32_t SavedElement = 0;
+  int32_t MaxElement = 4;
+  std::vector<std::unique_ptr<engine::PixelTexture>> DrawHistory;
+
+  Painter();
+  Painter(const Painter& other);
+  ~Painter() override;
+
+  // Builds the screen quad (and its collider, once).
+  void CreateQuad();
+  void Undo();
+  void Clear();
+  void Back();
+  void RendererTexturetoTexture2D();
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void OnDestroy() override;
+
+private:
+  friend class PainterAccess;  // tests read the private state through it
+  engine::FrameTask Initialization();
+  void SetTexture();
+  void MouseDraw();
+  bool IsPointerOverUIObject() const;
+  bool RayTest();
+  void CreateAreaLock(int posX, int posY);
+  void SaveHistory();
+  void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
+  void DrawLine(float x, float x2, float y, float y2);
+  engine::Material* CanvasMaterial() const;
+  LineArt Art() const;
+
+  std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
+  AreaLock areaLock_;
+};

@@ -1,0 +1,133 @@
+#include "platform/audio/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+AudioDevice::State g_state = AudioDevice::State::Closed;
+bool g_initedAudio = false;     // we started SDL's audio subsystem and must stop it
+std::vector<uint64_t> g_owner;  // per channel: token of its current user, 0 when free
+uint64_t g_nextToken = 1;
+constexpr int kInitialChannels = 16;
+
+bool OpenMixer() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    g_initedAudio = true;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+  Mix_AllocateChannels(kInitialChannels);
+  g_owner.assign(kInitialChannels, 0);
+  return true;
+}
+
+void StopAudioSubsystem() {
+  if (g_initedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_initedAudio = false;
+}
+
+float ClampVolume(float v) {
+  return v >= 0 ? std::min(v, 1.f) : 0.f;  // NaN and negatives are silence
+}
+
+bool Owns(int channel, uint64_t token) {
+  return channel >= 0 && channel < static_cast<int>(g_owner.size()) && g_owner[channel] == token;
+}
+}  // namespace
+
+AudioDevice::State AudioDevice::Open() {
+  if (g_state != State::Closed) return g_state;
+  if (OpenMixer()) {
+    g_state = State::Open;
+    return g_state;
+  }
+  const std::string error = SDL_GetError();
+  Mix_CloseAudio();
+  StopAudioSubsystem();
+  // No usable device: the dummy driver still lets the mixer decode and "play" in silence.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  const bool dummy = OpenMixer();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (dummy) {
+    g_state = State::Silent;
+    Log("Audio: no audio device (" + error + "), playing silently");
+  } else {
+    Mix_CloseAudio();
+    StopAudioSubsystem();
+    g_state = State::Unavailable;
+    Log("Audio: no audio device and no mixer (" + error + "), sound is off");
+  }
+  return g_state;
+}
+
+AudioDevice::State AudioDevice::state() {
+  return g_state;
+}
+
+bool AudioDevice::canDecode() {
+  const State s = Open();
+  return s == State::Open || s == State::Silent;
+}
+
+void AudioDevice::Close() {
+  if (g_state == State::Open || g_state == State::Silent) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    StopAudioSubsystem();
+  }
+  g_owner.clear();
+  g_state = State::Closed;
+}
+
+int AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume, uint64_t& token) {
+  token = 0;
+  if (!chunk || !canDecode()) return -1;
+  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0) {
+    // Every channel is busy: double them and try once more.
+    const int grown = std::max(kInitialChannels, channelCount() * 2);
+    Mix_AllocateChannels(grown);
+    g_owner.resize(grown, 0);
+    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  }
+  if (channel < 0) return -1;
+  if (channel >= static_cast<int>(g_owner.size())) g_owner.resize(channel + 1, 0);
+  token = g_nextToken++;
+  g_owner[channel] = token;
+  Mix_Volume(channel, static_cast<int>(ClampVolume(volume) * MIX_MAX_VOLUME + 0.5f));
+  return channel;
+}
+
+void AudioDevice::Halt(int channel, uint64_t token) {
+  if (!Owns(channel, token)) return;
+  g_owner[channel] = 0;
+  Mix_HaltChannel(channel);
+}
+
+void AudioDevice::SetVolume(int channel, uint64_t token, float volume) {
+  if (!Owns(channel, token)) return;
+  Mix_Volume(channel, static_cast<int>(ClampVolume(volume) * MIX_MAX_VOLUME + 0.5f));
+}
+
+int AudioDevice::channelCount() {
+  if (g_state != State::Open && g_state != State::Silent) return 0;
+  return Mix_AllocateChannels(-1);
+}
+
+bool AudioDevice::Format(int& frequency, int& bytesPerFrame) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!canDecode() || Mix_QuerySpec(&freq, &format, &channels) == 0) return false;
+  frequency = freq;
+  bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  return frequency > 0 && bytesPerFrame > 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "platform/audio/sound_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/time.h"
+
+namespace engine {
+namespace {
+// Every live player, so tests and dumps can list what is playing.
+std::vector<SoundPlayer*>& Registry() {
+  static std::vector<SoundPlayer*> players;
+  return players;
+}
+}  // namespace
+
+SoundPlayer::SoundPlayer() {
+  Registry().push_back(this);
+}
+
+SoundPlayer::SoundPlayer(const SoundPlayer& other)
+    : Cloneable(other),
+      clip(other.clip),
+      volume(other.volume),
+      loop(other.loop),
+      autoPlay(other.autoPlay) {
+  Registry().push_back(this);
+}
+
+SoundPlayer::~SoundPlayer() {
+  Release();
+  auto& players = Registry();
+  players.erase(std::remove(players.begin(), players.end(), this), players.end());
+}
+
+void SoundPlayer::Play() {
+  Release();
+  if (!clip || !isActiveAndEnabled()) return;
+  playing_ = true;
+  playingLoop_ = loop;
+  startedAt_ = Time::unscaledTime;
+  playingClip_ = clip;
+  appliedVolume_ = volume;
+  channel_ = AudioDevice::Play(clip->chunk(), loop, volume, token_);
+}
+
+void SoundPlayer::Stop() {
+  Release();
+}
+
+void SoundPlayer::Release() {
+  if (channel_ >= 0) AudioDevice::Halt(channel_, token_);
+  channel_ = -1;
+  token_ = 0;
+  playing_ = false;
+  playingClip_.reset();
+}
+
+bool SoundPlayer::isPlaying() const {
+  if (!playing_) return false;
+  return playingLoop_ || Time::unscaledTime - startedAt_ < playingClip_->length();
+}
+
+float SoundPlayer::time() const {
+  if (!isPlaying()) return 0;
+  const double elapsed = Time::unscaledTime - startedAt_;
+  const double length = playingClip_->length();
+  return static_cast<float>(playingLoop_ && length > 0 ? std::fmod(elapsed, length) : elapsed);
+}
+
+std::vector<SoundPlayer*> SoundPlayer::NowPlaying() {
+  std::vector<SoundPlayer*> out;
+  for (SoundPlayer* p : Registry())
+    if (p->isPlaying()) out.push_back(p);
+  return out;
+}
+
+void SoundPlayer::Reflect(FieldVisitor& v) {
+  // The clip shows as its name; a dump cannot assign clips, so a written name is ignored.
+  std::string clipName = clip ? clip->name() : "";
+  v.Field("clip", clipName);
+  v.Field("volume", volume);
+  v.Field("loop", loop);
+  v.Field("autoPlay", autoPlay);
+  bool playing = isPlaying();
+  v.Field("isPlaying", playing);
+}
+
+void SoundPlayer::OnEnable() {
+  if (autoPlay && clip) Play();
+}
+
+void SoundPlayer::Update() {
+  if (!playing_) return;
+  if (!isPlaying()) {
+    // The clip has run its length: the channel finishes on its own and is free for others.
+    playing_ = false;
+    channel_ = -1;
+    token_ = 0;
+    playingClip_.reset();
+    return;
+  }
+  if (volume != appliedVolume_) {
+    appliedVolume_ = volume;
+    AudioDevice::SetVolume(channel_, token_, volume);
+  }
+}
+
+void SoundPlayer::OnDisable() {
+  Release();
+}
+
+void SoundPlayer::OnDestroy() {
+  Release();
+}
+
+}  // namespace engine

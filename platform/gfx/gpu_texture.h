@@ -1,0 +1,85 @@
+// GPU copies of PixelTextures. A GpuTexture owns one GL texture; the TextureCache keeps one per
+// PixelTexture and re-uploads it when the PixelTexture's version, size or pixel buffer changed,
+// so callers just hand PixelTextures to materials and blits.
+//
+// Orientation: row 0 of a PixelTexture (the bottom row) is the first row given to GL, which is
+// texture coordinate v = 0; so v grows upward like canvas y.
+//
+// Limits: the cache recognises a PixelTexture by its address. Call TextureCache::Forget when
+// one is destroyed and another may be created in its place before the next draw, or the new one
+// could show the old pixels if size, buffer and version all happen to match.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/core/pixel_texture.h"
+#include "platform/gfx/gl.h"
+
+namespace engine {
+
+class RenderTarget;
+
+// GL sampler settings for a filter and wrap mode on the bound GL_TEXTURE_2D.
+void ApplySampling(FilterMode filter, WrapMode wrap);
+
+class GpuTexture {
+public:
+  GpuTexture() = default;
+  ~GpuTexture();
+  GpuTexture(const GpuTexture&) = delete;
+  GpuTexture& operator=(const GpuTexture&) = delete;
+
+  // Uploads the pixels, filter and wrap mode (re-creating the storage when the size changed).
+  void Upload(const PixelTexture& pixels);
+  void Release();
+
+  GLuint id() const { return id_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+private:
+  GLuint id_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+class TextureCache {
+public:
+  // The GL texture of a PixelTexture, uploaded first if it changed since its last upload.
+  // An empty PixelTexture gives the 1x1 white texture.
+  static GLuint Get(const PixelTexture& pixels);
+  static void Forget(const PixelTexture& pixels);
+  // Drops every GL texture (context going away, or between tests).
+  static void Clear();
+  static size_t size();
+  // A 1x1 opaque white texture: what a material samples for an unset texture parameter.
+  static GLuint White();
+};
+
+// A texture as materials and blits take it: a PixelTexture, a RenderTarget, or none.
+class TextureRef {
+public:
+  TextureRef() = default;
+  TextureRef(std::nullptr_t) {}
+  TextureRef(const PixelTexture* pixels) : pixels_(pixels) {}
+  TextureRef(const PixelTexture& pixels) : pixels_(&pixels) {}
+  TextureRef(RenderTarget* target) : target_(target) {}
+  TextureRef(RenderTarget& target) : target_(&target) {}
+
+  bool empty() const { return !pixels_ && !target_; }
+  explicit operator bool() const { return !empty(); }
+  const PixelTexture* pixels() const { return pixels_; }
+  RenderTarget* target() const { return target_; }
+  int width() const;
+  int height() const;
+  // The GL texture to bind (uploading or creating it as needed); White() when empty.
+  GLuint Resolve() const;
+  bool operator==(const TextureRef&) const = default;
+
+private:
+  const PixelTexture* pixels_ = nullptr;
+  RenderTarget* target_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "platform/gfx/graphics.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/vertex_stream.h"
+
+namespace engine::Graphics {
+
+namespace {
+
+GLuint g_screenFbo = 0;
+
+// Two triangles over clip space, uv 0..1 with v = 0 at the bottom.
+constexpr Vertex kFullQuad[6] = {
+    {{-1, -1, 0}, {0, 0}}, {{1, -1, 0}, {1, 0}}, {{1, 1, 0}, {1, 1}},
+    {{-1, -1, 0}, {0, 0}}, {{1, 1, 0}, {1, 1}},  {{-1, 1, 0}, {0, 1}},
+};
+
+Material& CopyMaterial() {
+  static Material copy = [] {
+    Material m;
+    m.SetName("Copy");
+    m.SetBlendMode(BlendMode::None);
+    return m;
+  }();
+  return copy;
+}
+
+}  // namespace
+
+void Blit(TextureRef source, RenderTarget& dest, Material* material) {
+  if (source.target() == &dest) {
+    Log("Blit: source and destination are the same target " + dest.name());
+    return;
+  }
+  RenderTarget* previous = RenderTarget::active();
+  Material* previousPass = Material::activePass();
+  RenderTarget::SetActive(&dest);
+  if (dest.created()) {
+    Material& m = material ? *material : CopyMaterial();
+    m.SetTexture("_MainTex", source);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (m.Use(Mat4::Identity())) VertexStream::Draw(GL_TRIANGLES, kFullQuad);
+    if (!material) m.SetTexture("_MainTex", nullptr);
+  }
+  RenderTarget::SetActive(previous);
+  // Immediate drawing that was set up before the blit continues with its own program.
+  if (previousPass) previousPass->SetPass(0);
+  gl::CheckError("Graphics::Blit");
+}
+
+bool ReadPixels(RectInt rect, PixelTexture& dst, int dstX, int dstY) {
+  if (RenderTarget* t = RenderTarget::active(); t && !t->created()) return false;
+  int srcW = activeWidth(), srcH = activeHeight();
+  // Clip against the source, shifting the destination with it, then against the destination.
+  int x0 = std::max({rect.x, 0, rect.x + (0 - dstX)});
+  int y0 = std::max({rect.y, 0, rect.y + (0 - dstY)});
+  int x1 = std::min({rect.x + rect.width, srcW, rect.x + (dst.width() - dstX)});
+  int y1 = std::min({rect.y + rect.height, srcH, rect.y + (dst.height() - dstY)});
+  if (x1 <= x0 || y1 <= y0) return false;
+  int w = x1 - x0, h = y1 - y0;
+  std::vector<Color8> rows(static_cast<size_t>(w) * h);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  if (!gl::CheckError("Graphics::ReadPixels")) return false;
+  std::span<Color8> out = dst.pixels();
+  int outX = dstX + (x0 - rect.x), outY = dstY + (y0 - rect.y);
+  for (int row = 0; row < h; ++row)
+    std::copy_n(rows.begin() + static_cast<ptrdiff_t>(row) * w, w,
+                out.begin() + static_cast<ptrdiff_t>(outY + row) * dst.width() + outX);
+  return true;
+}
+
+PixelTexture ReadScreen() {
+  RenderTarget* previous = RenderTarget::active();
+  RenderTarget::SetActive(nullptr);
+  PixelTexture shot(Screen::width, Screen::height, "Screenshot");
+  ReadPixels({0, 0, Screen::width, Screen::height}, shot, 0, 0);
+  shot.Apply();
+  RenderTarget::SetActive(previous);
+  return shot;
+}
+
+void SetScreenFramebuffer(GLuint fbo) {
+  g_screenFbo = fbo;
+}
+GLuint screenFramebuffer() {
+  return g_screenFbo;
+}
+
+int activeWidth() {
+  RenderTarget* t = RenderTarget::active();
+  return t ? t->width() : Screen::width;
+}
+
+int activeHeight() {
+  RenderTarget* t = RenderTarget::active();
+  return t ? t->height() : Screen::height;
+}
+
+}  // namespace engine::Graphics

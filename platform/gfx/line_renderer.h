@@ -1,0 +1,45 @@
+// LineRenderer: a polyline through world positions (or positions local to the object when
+// useWorldSpace is false), drawn as one triangle strip facing the camera. Width and colour go
+// linearly from the start values at the first point to the end values at the last, by length
+// along the line. Joints are mitred (limited to twice the width, so sharp turns stay tidy).
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/vertex_stream.h"
+
+namespace engine {
+
+class LineRenderer : public Cloneable<LineRenderer, Renderer> {
+public:
+  ColorF startColor = ColorF::White();
+  ColorF endColor = ColorF::White();
+  float startWidth = 0.1f;
+  float endWidth = 0.1f;
+  bool useWorldSpace = true;
+
+  int positionCount() const { return static_cast<int>(positions_.size()); }
+  // New count: extra points are added at the origin, surplus ones dropped.
+  void SetPositionCount(int count);
+  // Out-of-range indices are ignored (reads give the origin).
+  void SetPosition(int index, Vec3 position);
+  Vec3 GetPosition(int index) const;
+  // Replaces the first min(count, positions.size()) points (the count stays).
+  void SetPositions(std::span<const Vec3> positions);
+  const std::vector<Vec3>& positions() const { return positions_; }
+
+  // The strip for a camera looking along viewForward: two vertices per distinct point.
+  std::vector<Vertex> BuildStrip(Vec3 viewForward) const;
+
+  Bounds bounds() const override;
+  void Render(const RenderContext& context) override;
+  void Reflect(FieldVisitor& v) override;
+
+private:
+  std::vector<Vec3> positions_;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "platform/gfx/vertex_stream.h"
+
+#include <cstddef>
+
+namespace engine::VertexStream {
+
+namespace {
+
+struct Stream {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  size_t vboBytes = 0, iboBytes = 0;
+};
+
+uint64_t g_drawCalls = 0;
+
+Stream& stream() {
+  static Stream s;
+  return s;
+}
+
+// Grows a buffer by doubling so that steady frames re-use the same storage.
+void Fill(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(target, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+void Draw(GLenum mode, std::span<const Vertex> vertices, std::span<const uint32_t> indices) {
+  if (vertices.empty()) return;
+  Stream& s = stream();
+  if (!s.vao) {
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glEnableVertexAttribArray(gl::kPositionSlot);
+    glEnableVertexAttribArray(gl::kUVSlot);
+    glEnableVertexAttribArray(gl::kColorSlot);
+    glVertexAttribPointer(gl::kPositionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(gl::kUVSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(gl::kColorSlot, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+  }
+  glBindVertexArray(s.vao);
+  Fill(GL_ARRAY_BUFFER, s.vbo, s.vboBytes, vertices.data(), vertices.size_bytes());
+  ++g_drawCalls;
+  if (indices.empty()) {
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+  } else {
+    Fill(GL_ELEMENT_ARRAY_BUFFER, s.ibo, s.iboBytes, indices.data(), indices.size_bytes());
+    glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  gl::CheckError("VertexStream::Draw");
+}
+
+uint64_t drawCalls() {
+  return g_drawCalls;
+}
+
+void Release() {
+  Stream& s = stream();
+  if (s.vao) glDeleteVertexArrays(1, &s.vao);
+  if (s.vbo) glDeleteBuffers(1, &s.vbo);
+  if (s.ibo) glDeleteBuffers(1, &s.ibo);
+  s = Stream{};
+}
+
+}  // namespace engine::VertexStream

@@ -1,0 +1,108 @@
+#include "platform/sdl/app.h"
+
+#include <fstream>
+
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/render_pipeline.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/store/png_codec.h"
+
+namespace engine {
+
+namespace {
+constexpr float kFirstFrameSeconds = 1.f / 60;
+constexpr int kPausedWaitMs = 100;
+}  // namespace
+
+App::App(SdlPlatform& platform, Scene& scene, std::optional<float> fixedDt)
+    : platform_(platform), scene_(scene), fixedDt_(fixedDt) {
+  renderHook_ = RenderPipeline::Install(scene_);
+  platform_.SetPauseListener([this](bool paused) {
+    scene_.SetApplicationPaused(paused);
+    if (paused && persist_) persist_();
+    // Paused time is not frame time.
+    lastFrame_.reset();
+  });
+}
+
+App::~App() {
+  platform_.SetPauseListener({});
+  scene_.RemoveHook(renderHook_);
+}
+
+float App::NextDelta() {
+  if (fixedDt_) return *fixedDt_;
+  const auto now = std::chrono::steady_clock::now();
+  const float dt =
+      lastFrame_ ? std::chrono::duration<float>(now - *lastFrame_).count() : kFirstFrameSeconds;
+  lastFrame_ = now;
+  return dt;
+}
+
+void App::StepFrame() {
+  if (framePending_) platform_.Present();
+  framePending_ = false;
+  platform_.PumpEvents();
+  // Rendering starts each frame on the screen, cleared.
+  RenderTarget::SetActive(nullptr);
+  platform_.ClearFrame(clearColor_);
+  Input::BeginFrame();
+  scene_.Frame(NextDelta());
+  framePending_ = true;
+}
+
+void App::QueuePointer(PointerAction action, Vec2 window) {
+  platform_.PushMouse(action, window);
+}
+
+Vec2 App::ScreenToWindow(Vec2 screen) const {
+  return platform_.geometry().ScreenToWindow(screen);
+}
+
+std::string App::WriteScreenshot(const std::filesystem::path& file) {
+  if (!framePending_) return "no frame has been drawn yet";
+  const std::vector<uint8_t> png = EncodePng(Graphics::ReadScreen());
+  if (png.empty()) return "the frame could not be read or encoded";
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  out.close();
+  if (!out) return "cannot write '" + file.string() + "'";
+  return {};
+}
+
+bool App::closing() const {
+  return platform_.quitRequested();
+}
+
+int App::Run(const Script* script, bool exitAfterScript,
+             const std::filesystem::path& screenshotDir) {
+  int status = 0;
+  if (script) {
+    ScriptPlayer player(*this, screenshotDir);
+    const ScriptResult result = player.Run(*script);
+    if (!result.ok) {
+      Log(result.message);
+      status = 1;
+    }
+    if (!result.ok || exitAfterScript) platform_.RequestQuit();
+  }
+  while (!platform_.quitRequested()) {
+    if (platform_.applicationPaused()) {
+      // Nothing is drawn in the background; wait for the application to come back.
+      platform_.WaitEvents(kPausedWaitMs);
+      continue;
+    }
+    StepFrame();
+  }
+  if (framePending_) platform_.Present();
+  framePending_ = false;
+  if (persist_) persist_();
+  return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The main loop: one App drives one scene on the SDL platform. Each frame it presents the
+// previous frame, handles events (input, pause, quit), clears the screen, applies the input
+// queue and runs the scene's frame. Presenting lazily keeps the last frame readable until the
+// next one starts, so screenshots read exactly what was drawn.
+//
+// The App installs the render pipeline (cameras, then overlays such as the UI) on the scene's
+// render phase; scene builders do not. Input::BeginFrame runs just before Scene::Frame, so every
+// Input-phase hook (the UI toolkit's pointer handling) already sees this frame's pointer state,
+// whatever order hooks were added in.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/core/color.h"
+#include "platform/sdl/script.h"
+
+namespace engine {
+
+class Scene;
+class SdlPlatform;
+
+class App : public ScriptHost {
+public:
+  // fixedDt: seconds per frame; without it frames take real time (the scene clamps hitches).
+  App(SdlPlatform& platform, Scene& scene, std::optional<float> fixedDt);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Called when the application quits or goes to the background, so that settings reach the
+  // disk even when a phone ends the process afterwards.
+  void SetPersist(std::function<void()> persist) { persist_ = std::move(persist); }
+  void SetClearColor(ColorF color) { clearColor_ = color; }
+
+  // Plays the script (if any), then runs until the window closes (or, with exitAfterScript,
+  // until the script ends). Returns the exit status: 0, or 1 when the script failed.
+  int Run(const Script* script, bool exitAfterScript, const std::filesystem::path& screenshotDir);
+
+  // ScriptHost: one frame, pointer events, screenshots.
+  Scene& scene() override { return scene_; }
+  void StepFrame() override;
+  void QueuePointer(PointerAction action, Vec2 window) override;
+  Vec2 ScreenToWindow(Vec2 screen) const override;
+  std::string WriteScreenshot(const std::filesystem::path& file) override;
+  bool closing() const override;
+
+  SdlPlatform& platform() { return platform_; }
+
+private:
+  float NextDelta();
+
+  SdlPlatform& platform_;
+  Scene& scene_;
+  std::optional<float> fixedDt_;
+  std::function<void()> persist_;
+  ColorF clearColor_{0.96f, 0.96f, 0.96f, 1};
+  int renderHook_ = 0;
+  bool framePending_ = false;  // drawn but not presented yet
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
+};
+
+}  // namespace engine

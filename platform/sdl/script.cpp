@@ -1,0 +1,235 @@
+#include "platform/sdl/script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/scene_dump.h"
+#include "platform/sdl/screen_rects.h"
+
+namespace engine {
+
+namespace {
+
+// Limits that keep a typo from running for hours.
+constexpr float kMaxFrames = 1'000'000;
+constexpr float kMaxWaitSeconds = 3600;
+constexpr float kMaxDragMoves = 10'000;
+
+struct Syntax {
+  std::string_view verb;
+  int numbers;  // how many numbers follow
+  bool text;    // the rest of the line is a NAME or FILE
+  std::string_view usage;
+};
+
+constexpr Syntax kCommands[] = {
+    {"frames", 1, false, "frames N"},
+    {"wait", 1, false, "wait SECONDS"},
+    {"press", 2, false, "press X Y"},
+    {"move", 2, false, "move X Y"},
+    {"release", 2, false, "release X Y"},
+    {"tap", 2, false, "tap X Y"},
+    {"drag", 5, false, "drag X1 Y1 X2 Y2 N"},
+    {"tap-object", 0, true, "tap-object NAME"},
+    {"press-object", 0, true, "press-object NAME"},
+    {"screenshot", 0, true, "screenshot NAME"},
+    {"dump", 0, true, "dump FILE"},
+    {"expect-active", 0, true, "expect-active NAME"},
+    {"expect-inactive", 0, true, "expect-inactive NAME"},
+};
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool IsWholeNumber(float v) {
+  return std::floor(v) == v;
+}
+
+// Range checks of the numbers; returns an error message or an empty string.
+std::string CheckNumbers(const ScriptCommand& c) {
+  const std::string& v = c.verb;
+  if (v == "frames" &&
+      (!IsWholeNumber(c.numbers[0]) || c.numbers[0] < 0 || c.numbers[0] > kMaxFrames))
+    return "frames takes a whole number from 0 to 1000000";
+  if (v == "wait" && (c.numbers[0] < 0 || c.numbers[0] > kMaxWaitSeconds))
+    return "wait takes seconds from 0 to 3600";
+  if (v == "drag" &&
+      (!IsWholeNumber(c.numbers[4]) || c.numbers[4] < 1 || c.numbers[4] > kMaxDragMoves))
+    return "drag takes a whole number of moves from 1 to 10000";
+  return {};
+}
+
+// Parses one line; an empty verb means a blank or comment line.
+std::string ParseLine(std::string_view raw, int lineNumber, ScriptCommand& out) {
+  std::string_view line = raw;
+  if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+    line = line.substr(0, hash);
+  line = Trim(line);
+  out = ScriptCommand{};
+  out.line = lineNumber;
+  if (line.empty()) return {};
+  const size_t space = line.find_first_of(" \t");
+  const std::string_view verb = line.substr(0, space);
+  std::string_view rest = space == std::string_view::npos ? "" : Trim(line.substr(space));
+  const Syntax* syntax = nullptr;
+  for (const Syntax& s : kCommands)
+    if (s.verb == verb) syntax = &s;
+  if (!syntax) return "unknown command '" + std::string(verb) + "'";
+  out.verb = verb;
+  if (syntax->text) {
+    if (rest.empty()) return "expected " + std::string(syntax->usage);
+    out.text = rest;
+    return {};
+  }
+  std::istringstream words{std::string(rest)};
+  std::string word;
+  while (words >> word) {
+    float value = 0;
+    if (!ParseFloat(word, value))
+      return "'" + word + "' is not a number; expected " + std::string(syntax->usage);
+    out.numbers.push_back(value);
+  }
+  if (int(out.numbers.size()) != syntax->numbers) return "expected " + std::string(syntax->usage);
+  return CheckNumbers(out);
+}
+
+// Objects that a script NAME means: by path when it has a '/', else every object of that name.
+std::vector<SceneObject*> Named(Scene& scene, const std::string& name) {
+  std::vector<SceneObject*> found;
+  if (name.find('/') != std::string::npos) {
+    if (SceneObject* o = scene.FindPath(name)) found.push_back(o);
+    return found;
+  }
+  for (SceneObject* o : scene.AllObjects())
+    if (o->name() == name) found.push_back(o);
+  return found;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(std::string_view text, std::string name, std::string& error) {
+  Script script{std::move(name), {}};
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    ++lineNumber;
+    ScriptCommand command;
+    if (std::string e = ParseLine(text.substr(start, end - start), lineNumber, command);
+        !e.empty()) {
+      error = script.name + ":" + std::to_string(lineNumber) + ": " + e;
+      return std::nullopt;
+    }
+    if (!command.verb.empty()) script.commands.push_back(std::move(command));
+    start = end + 1;
+  }
+  return script;
+}
+
+std::optional<Script> LoadScript(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script '" + file.string() + "'";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), file.string(), error);
+}
+
+ScriptResult ScriptPlayer::Run(const Script& script) {
+  for (const ScriptCommand& c : script.commands) {
+    std::string error = host_.closing() ? "the program closed before the script ended" : Execute(c);
+    if (!error.empty()) return {false, script.name + ":" + std::to_string(c.line) + ": " + error};
+  }
+  return {};
+}
+
+ScriptResult ScriptPlayer::RunLine(std::string_view line) {
+  std::string error;
+  auto script = ParseScript(line, "line", error);
+  if (!script) return {false, error};
+  return Run(*script);
+}
+
+void ScriptPlayer::Pointer(PointerAction action, Vec2 window) {
+  host_.QueuePointer(action, window);
+  host_.StepFrame();
+}
+
+std::string ScriptPlayer::PointerAt(const std::string& name, bool release) {
+  bool anyActive = false;
+  for (SceneObject* o : Named(host_.scene(), name)) {
+    if (!o->activeInHierarchy()) continue;
+    anyActive = true;
+    if (auto rect = ScreenRects::Find(*o)) {
+      const Vec2 at = host_.ScreenToWindow(rect->center());
+      Pointer(PointerAction::Down, at);
+      if (release) Pointer(PointerAction::Up, at);
+      return {};
+    }
+  }
+  if (!anyActive) return "no active object named '" + name + "'";
+  return "the object '" + name + "' has no rectangle on screen";
+}
+
+std::string ScriptPlayer::Execute(const ScriptCommand& c) {
+  const std::string& v = c.verb;
+  const std::vector<float>& n = c.numbers;
+  if (v == "frames") {
+    for (int i = 0; i < int(n[0]) && !host_.closing(); ++i) host_.StepFrame();
+  } else if (v == "wait") {
+    double elapsed = 0;
+    // A hair of tolerance: 0.5 s at 1/60 s a frame is 30 frames, not 31.
+    while (elapsed < n[0] - 1e-5 && !host_.closing()) {
+      host_.StepFrame();
+      elapsed += Time::unscaledDeltaTime;
+    }
+  } else if (v == "press") {
+    Pointer(PointerAction::Down, {n[0], n[1]});
+  } else if (v == "move") {
+    Pointer(PointerAction::Move, {n[0], n[1]});
+  } else if (v == "release") {
+    Pointer(PointerAction::Up, {n[0], n[1]});
+  } else if (v == "tap") {
+    Pointer(PointerAction::Down, {n[0], n[1]});
+    Pointer(PointerAction::Up, {n[0], n[1]});
+  } else if (v == "drag") {
+    const Vec2 from{n[0], n[1]}, to{n[2], n[3]};
+    const int moves = int(n[4]);
+    Pointer(PointerAction::Down, from);
+    for (int i = 1; i <= moves; ++i)
+      Pointer(PointerAction::Move, Vec2::Lerp(from, to, float(i) / moves));
+    Pointer(PointerAction::Up, to);
+  } else if (v == "tap-object" || v == "press-object") {
+    return PointerAt(c.text, v == "tap-object");
+  } else if (v == "screenshot") {
+    std::filesystem::path file = screenshotDir_ / c.text;
+    if (file.extension() != ".png") file += ".png";
+    return host_.WriteScreenshot(file);
+  } else if (v == "dump") {
+    return WriteSceneDump(host_.scene(), c.text);
+  } else if (v == "expect-active" || v == "expect-inactive") {
+    const auto objects = Named(host_.scene(), c.text);
+    if (objects.empty()) return "no object named '" + c.text + "'";
+    const SceneObject* active = nullptr;
+    for (SceneObject* o : objects)
+      if (o->activeInHierarchy()) active = active ? active : o;
+    if (v == "expect-active" && !active)
+      return "expected '" + c.text + "' to be active, but " + objects[0]->path() + " is inactive" +
+             (objects[0]->activeSelf() ? " (a parent is inactive)" : "");
+    if (v == "expect-inactive" && active)
+      return "expected '" + c.text + "' to be inactive, but " + active->path() + " is active";
+  }
+  return {};
+}
+
+}  // namespace engine

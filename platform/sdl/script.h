@@ -1,0 +1,87 @@
+// Input scripts: plain text, one command a line, '#' starts a comment, coordinates are window
+// pixels from the top-left. The player drives a ScriptHost (the app, or the test harness), so
+// scripts take exactly the path of real input.
+//
+//   frames N                   run N frames
+//   wait S                     run frames until S seconds of frame time have passed
+//   press X Y | move X Y | release X Y     one pointer event, then one frame
+//   tap X Y                    press, one frame, release, one frame
+//   drag X1 Y1 X2 Y2 N         press, N evenly spaced moves, release (a frame after each)
+//   tap-object NAME | press-object NAME    the same at the centre of the active object NAME
+//   screenshot NAME            NAME.png of the last frame, in the screenshot folder
+//   dump FILE                  JSON of the whole scene
+//   expect-active NAME | expect-inactive NAME
+//
+// NAME is the rest of the line; a NAME with '/' is a path from the top of the scene.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/vec.h"
+#include "platform/sdl/pointer_action.h"
+
+namespace engine {
+
+class Scene;
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<float> numbers;
+  std::string text;  // NAME or FILE
+};
+
+struct Script {
+  std::string name;  // the file, for messages
+  std::vector<ScriptCommand> commands;
+};
+
+// Parses script text; on the first bad line returns nothing and sets error to "name:line: why".
+std::optional<Script> ParseScript(std::string_view text, std::string name, std::string& error);
+std::optional<Script> LoadScript(const std::filesystem::path& file, std::string& error);
+
+// What a script needs from the program running it.
+class ScriptHost {
+public:
+  virtual ~ScriptHost() = default;
+  virtual Scene& scene() = 0;
+  virtual void StepFrame() = 0;
+  // Pointer events at window positions; they take effect in the next frame.
+  virtual void QueuePointer(PointerAction action, Vec2 window) = 0;
+  virtual Vec2 ScreenToWindow(Vec2 screen) const = 0;
+  // Writes a PNG of the last frame; returns an error message or an empty string.
+  virtual std::string WriteScreenshot(const std::filesystem::path& file) = 0;
+  // True when the program is closing (the window was closed): the script stops.
+  virtual bool closing() const = 0;
+};
+
+struct ScriptResult {
+  bool ok = true;
+  std::string message;  // "file:line: why" when not ok
+};
+
+class ScriptPlayer {
+public:
+  ScriptPlayer(ScriptHost& host, std::filesystem::path screenshotDir = {})
+      : host_(host), screenshotDir_(std::move(screenshotDir)) {}
+
+  // Runs every command; stops at the first failure.
+  ScriptResult Run(const Script& script);
+  // Parses and runs one line (tests, the harness).
+  ScriptResult RunLine(std::string_view line);
+
+private:
+  // Returns an error message or an empty string.
+  std::string Execute(const ScriptCommand& c);
+  std::string PointerAt(const std::string& name, bool release);
+  void Pointer(PointerAction action, Vec2 window);
+
+  ScriptHost& host_;
+  std::filesystem::path screenshotDir_;
+};
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <vector>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include "platform/core/screen.h"
+#include "platform/gfx/graphics.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Window* OpenWindow(const PlatformConfig& c, int width, int height) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  flags |= c.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  return SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                          height, flags);
+}
+
+// SDL unloads the GL driver it loaded (EGL, Mesa) when it quits. Unloaded, the driver's own
+// bookkeeping looks like leaked memory to leak checkers, and a later context in the same process
+// (the test harness) loads it all again. Keeping every library loaded so far mapped avoids both.
+void PinLoadedLibraries() {
+#if defined(__linux__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) -> int {
+        if (info->dlpi_name && info->dlpi_name[0])
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  // The handles are kept on purpose: never closed, the libraries stay until exit.
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL could not start: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform);
+  p->config_ = config;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  p->window_ = OpenWindow(config, config.width, config.height);
+  if (!p->window_) {
+    error = std::string("the window could not open: ") + SDL_GetError();
+    return nullptr;  // the destructor quits SDL
+  }
+  p->context_ = SDL_GL_CreateContext(p->window_);
+  if (!p->context_) {
+    error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(p->window_, p->context_);
+  PinLoadedLibraries();
+  // Late swap tearing when the driver has it, else plain vsync.
+  if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!config.vsync) SDL_GL_SetSwapInterval(0);
+  p->RefreshGeometry();
+  return p;
+}
+
+std::filesystem::path SdlPlatform::DefaultDataDir() {
+  char* path = SDL_GetPrefPath("Colorbook", "colorbook");
+  if (!path) return {};
+  std::filesystem::path dir = path;
+  SDL_free(path);
+  return dir;
+}
+
+bool SdlPlatform::HeadlessVideo() {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string driver = hint ? hint : "";
+  return driver == "offscreen" || driver == "dummy";
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlPlatform::RefreshGeometry() {
+  WindowGeometry g;
+  SDL_GetWindowSize(window_, &g.windowWidth, &g.windowHeight);
+  SDL_GL_GetDrawableSize(window_, &g.drawableWidth, &g.drawableHeight);
+  // A minimised window may report 0; the geometry must never divide by zero.
+  if (g.windowWidth <= 0 || g.windowHeight <= 0 || g.drawableWidth <= 0 || g.drawableHeight <= 0)
+    return;
+  pointer_.SetGeometry(g);
+  Screen::width = g.drawableWidth;
+  Screen::height = g.drawableHeight;
+  float dpi = 0;
+  if (config_.dpi) {
+    dpi = *config_.dpi;
+  } else {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
+  }
+  Screen::dpi = dpi;
+}
+
+uint32_t SdlPlatform::windowId() const {
+  return SDL_GetWindowID(window_);
+}
+
+void SdlPlatform::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void SdlPlatform::WaitEvents(int timeoutMs) {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) HandleEvent(e);
+  PumpEvents();
+}
+
+void SdlPlatform::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // A pointer held while the application went away will never see its release.
+  if (paused) pointer_.CancelAll();
+  if (pauseListener_) pauseListener_(paused);
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& e) {
+  if (pointer_.Handle(e) && e.type != SDL_WINDOWEVENT) return;
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetApplicationPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetApplicationPaused(false);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != windowId()) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          SetApplicationPaused(true);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          SetApplicationPaused(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          RefreshGeometry();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::ClearFrame(ColorF c) {
+  // Whatever the last frame left bound or masked, the whole drawable is cleared.
+  glBindFramebuffer(GL_FRAMEBUFFER, Graphics::screenFramebuffer());
+  glViewport(0, 0, geometry().drawableWidth, geometry().drawableHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClearDepthf(1);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void SdlPlatform::Present() {
+  SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::PushMouse(PointerAction action, Vec2 window) {
+  SDL_Event e{};
+  const Sint32 x = static_cast<Sint32>(std::lround(window.x));
+  const Sint32 y = static_cast<Sint32>(std::lround(window.y));
+  if (action == PointerAction::Move) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId();
+    e.motion.state = mouseButtonPushed_ ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    const bool down = action == PointerAction::Down;
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = windowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    mouseButtonPushed_ = down;
+  }
+  PushEvent(e);
+}
+
+void SdlPlatform::PushFinger(PointerAction action, int64_t finger, Vec2 window) {
+  SDL_Event e{};
+  e.type = action == PointerAction::Down   ? SDL_FINGERDOWN
+           : action == PointerAction::Move ? SDL_FINGERMOTION
+                                           : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = (window.x + 0.5f) / geometry().windowWidth;
+  e.tfinger.y = (window.y + 0.5f) / geometry().windowHeight;
+  e.tfinger.pressure = action == PointerAction::Up ? 0.f : 1.f;
+  e.tfinger.windowID = windowId();
+  PushEvent(e);
+}
+
+void SdlPlatform::PushEvent(SDL_Event event) {
+  if (!event.common.timestamp) event.common.timestamp = SDL_GetTicks();
+  SDL_PushEvent(&event);
+}
+
+bool SdlPlatform::ResizeWindow(int width, int height, std::string& error) {
+  if (width == geometry().windowWidth && height == geometry().windowHeight) return true;
+  SDL_Window* replacement = OpenWindow(config_, width, height);
+  if (!replacement || SDL_GL_MakeCurrent(replacement, context_) != 0) {
+    error = std::string("the window could not be resized: ") + SDL_GetError();
+    if (replacement) SDL_DestroyWindow(replacement);
+    SDL_GL_MakeCurrent(window_, context_);
+    return false;
+  }
+  SDL_DestroyWindow(window_);
+  window_ = replacement;
+  config_.width = width;
+  config_.height = height;
+  RefreshGeometry();
+  return true;
+}
+
+void SdlPlatform::SetDpiOverride(std::optional<float> dpi) {
+  config_.dpi = dpi;
+  RefreshGeometry();
+}
+
+void SdlPlatform::ResetInput() {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const WindowGeometry geometry = pointer_.geometry();
+  pointer_ = SdlPointerInput();
+  pointer_.SetGeometry(geometry);
+  mouseButtonPushed_ = false;
+  quit_ = false;
+  paused_ = false;
+}
+
+}  // namespace engine

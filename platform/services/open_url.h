@@ -1,0 +1,38 @@
+// Opening addresses outside the game: web pages (http and https only) and app-store pages in
+// the store's own address form from the configuration. Anything else (javascript:, file:,
+// data:, intents, addresses with spaces or control characters, userinfo tricks such as
+// "http://shop.example@evil.example") is refused with a log line and never reaches the system.
+//
+// The system opener is SDL_OpenURL. Headless runs (SDL_VIDEODRIVER offscreen or dummy) and
+// tests record addresses instead of opening them; SetUrlOpener replaces the opener.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Why an address may not be opened; empty when it may. storeForm is the configured store
+// address form ("market://details?id={id}"); an address matching it with any application
+// identifier in place of "{id}" is accepted.
+std::string UrlRefusal(std::string_view url, std::string_view storeForm);
+
+// Opens a web or store address after checking it; false (with a log line) when refused or
+// when the opener fails.
+bool OpenURL(std::string_view url);
+// Opens this application's page in the app store: the configured form with its identifier.
+bool OpenStorePage();
+// The address OpenStorePage opens; empty when the form or the identifier is missing.
+std::string StorePageAddress();
+
+// Every address handed to the opener since the last clear, in order.
+const std::vector<std::string>& OpenedUrls();
+void ClearOpenedUrls();
+
+// Replaces the system opener (nullptr restores it). The opener returns whether it succeeded.
+using UrlOpener = std::function<bool(const std::string& url)>;
+void SetUrlOpener(UrlOpener opener);
+
+}  // namespace engine

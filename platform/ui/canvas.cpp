@@ -1,0 +1,97 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_rect_providers.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace engine {
+namespace {
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+void SyncTree(SceneObject& o) {
+  if (!o.activeInHierarchy()) return;
+  if (auto* rt = o.GetComponent<RectTransform>()) rt->Sync();
+  for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
+    if (g->isActiveAndEnabled()) g->Arrange();
+  for (size_t i = 0; i < o.childCount(); ++i) SyncTree(*o.child(i));
+}
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  if (referenceHeight <= 0 || Screen::height <= 0) return 1;
+  return static_cast<float>(Screen::height) / referenceHeight;
+}
+
+Vec2 Canvas::size() const {
+  const float s = scaleFactor();
+  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+}
+
+bool Canvas::isRootCanvas() const {
+  SceneObject* p = object().parent();
+  return !p || !p->GetComponentInParent<Canvas>();
+}
+
+void Canvas::Refresh() {
+  if (!isRootCanvas()) return;
+  const float s = scaleFactor();
+  const Vec3 pos{Screen::width * 0.5f, Screen::height * 0.5f, 0};
+  const Vec3 scale{s, s, 1};
+  SceneObject& o = object();
+  if (o.localPosition() != pos) o.SetLocalPosition(pos);
+  if (o.localScale() != scale) o.SetLocalScale(scale);
+  if (o.localEulerAngles() != Vec3{}) o.SetLocalEulerAngles({});
+  if (auto* rt = o.GetComponent<RectTransform>()) {
+    if (rt->pivot() != Vec2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
+    rt->Sync();
+  }
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> out;
+  for (auto it = Enabled().rbegin(); it != Enabled().rend(); ++it)
+    if ((*it)->isRootCanvas()) out.push_back(*it);
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+  return out;
+}
+
+void Canvas::OnEnable() {
+  UiRenderer::EnsureInstalled();
+  RegisterUiScreenRectProviders();
+  Enabled().push_back(this);
+  Refresh();
+}
+
+void Canvas::OnDisable() {
+  auto& list = Enabled();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Canvas::LateUpdate() {
+  if (!isRootCanvas()) return;
+  Refresh();
+  SyncTree(object());
+}
+
+void Canvas::Reflect(FieldVisitor& v) {
+  v.Field("referenceHeight", referenceHeight);
+  v.Field("sortingOrder", sortingOrder);
+}
+
+void RefreshUserInterface() {
+  for (Canvas* c : Canvas::RootCanvases()) {
+    c->Refresh();
+    SyncTree(c->object());
+  }
+}
+
+}  // namespace engine

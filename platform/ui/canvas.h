@@ -1,0 +1,42 @@
+// Canvas: the top of a user-interface tree. Its rectangle covers the screen, and its units scale
+// with the screen so that layouts made for one reference height fit any phone:
+//   scaleFactor = screen height / referenceHeight, screen pixels = canvas units * scaleFactor.
+// The canvas object sits at the screen's centre with that scale, so world positions of
+// user-interface elements are screen pixels (origin bottom-left).
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/vec.h"
+
+namespace engine {
+
+class Canvas : public Cloneable<Canvas> {
+public:
+  float referenceHeight = 1920;  // canvas units of the screen's height
+  int sortingOrder = 0;          // canvases with a higher order draw over and catch input first
+
+  float scaleFactor() const;
+  Vec2 size() const;  // the screen in canvas units
+  // A canvas inside another canvas is laid out like any element; only the top one scales.
+  bool isRootCanvas() const;
+  // Places the canvas object on the screen (centre, scale) for the current screen size.
+  void Refresh();
+
+  // Enabled top-level canvases, the frontmost first (higher sortingOrder, then later enabled).
+  static std::vector<Canvas*> RootCanvases();
+
+  void Reflect(FieldVisitor& v) override;
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;  // layout after the frame's updates and animations
+};
+
+// Brings every enabled canvas tree up to date: canvas placement, layout groups, and the
+// transforms of every element. Raycasts and the renderer call it first.
+void RefreshUserInterface();
+
+}  // namespace engine

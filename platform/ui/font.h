@@ -1,0 +1,62 @@
+// Font: a TrueType or OpenType (CFF) face read with stb_truetype, baked into glyph atlases on
+// demand, one per pixel height. Atlases are PixelTextures of white pixels whose alpha is the
+// glyph's coverage, so the ordinary textured shader draws them in any colour.
+//
+// Limits: Latin-1 (code points 32 to 255); other characters show as '?'. Each pixel height
+// gets a 512 x 512 atlas (heights are clamped to 4..128 pixels so that one always fits).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/pixel_texture.h"
+#include "platform/core/vec.h"
+
+namespace engine {
+
+struct GlyphQuad {
+  Vec2 min, max;      // in pixels: x from the pen, y up from the baseline
+  Vec2 uvMin, uvMax;  // atlas texture coordinates (v up)
+  float advance = 0;  // pen movement in pixels
+};
+
+class Font {
+public:
+  // Reads a font file; nullptr (with the reason in error) when it is missing or unreadable.
+  static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
+  // The game's face (Comic Neue Bold), from the build's assets or the system; nullptr when
+  // neither has it (text then draws nothing).
+  static std::shared_ptr<Font> Default();
+
+  ~Font();
+
+  // Metrics in pixels for a pixel height.
+  float Ascent(int pixelHeight) const;
+  float LineHeight(int pixelHeight) const;
+  // The glyph of a Latin-1 code point at a pixel height (baking the atlas if needed).
+  const GlyphQuad& Glyph(int pixelHeight, unsigned codePoint);
+  const PixelTexture& Atlas(int pixelHeight);
+
+  static int ClampPixelHeight(int h);
+
+private:
+  struct Baked {
+    PixelTexture atlas;
+    std::vector<GlyphQuad> glyphs;  // index code point - 32
+  };
+  Font() = default;
+  Baked& Bake(int pixelHeight);
+
+  std::vector<unsigned char> data_;
+  struct Info;
+  std::unique_ptr<Info> info_;
+  std::map<int, Baked> baked_;
+};
+
+// Decodes UTF-8 into Latin-1 code points ('?' for anything beyond, and for broken bytes).
+std::vector<unsigned> DecodeLatin1(std::string_view utf8);
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "platform/ui/screen_rect_providers.h"
+
+#include "platform/sdl/screen_rects.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+
+void RegisterUiScreenRectProviders() {
+  static const bool done = [] {
+    ScreenRects::Register([](const SceneObject& o) -> std::optional<ScreenRect> {
+      auto* rt = o.GetComponent<RectTransform>();
+      if (!rt || !o.GetComponentInParent<Canvas>()) return std::nullopt;
+      RefreshUserInterface();
+      const Rect r = rt->worldRect();
+      return ScreenRect{r.x, r.y, r.width, r.height};
+    });
+    ObjectFacts::Register([](SceneObject& o, FieldVisitor& v) {
+      auto* rt = o.GetComponent<RectTransform>();
+      if (!rt) return;
+      Vec2 anchored = rt->anchoredPosition(), size = rt->size(), delta = rt->sizeDelta();
+      v.Field("anchoredPosition", anchored);
+      v.Field("sizeDelta", delta);
+      v.Field("size", size);
+    });
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace engine

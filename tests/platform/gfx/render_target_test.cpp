@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "tests/platform/gfx/gl_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::GfxTest;
+
+constexpr Color8 kRed{255, 0, 0, 255};
+constexpr Color8 kBlue{0, 0, 255, 255};
+
+PixelTexture ReadAll(RenderTarget& t) {
+  PixelTexture out(t.width(), t.height());
+  EXPECT_TRUE(t.ReadPixels({0, 0, t.width(), t.height()}, out, 0, 0));
+  return out;
+}
+
+using RenderTargetTest = GfxTest;
+
+TEST_F(RenderTargetTest, NewTargetIsTransparentAndClearFillsIt) {
+  RenderTarget t(5, 3, "t");
+  EXPECT_EQ(ReadAll(t).GetPixel(4, 2), Color8(0, 0, 0, 0));
+  t.Clear(ColorF(1, 0, 0, 1));
+  PixelTexture px = ReadAll(t);
+  for (Color8 c : px.pixels()) EXPECT_EQ(c, kRed);
+}
+
+TEST_F(RenderTargetTest, ResizeRemakesStorageAtTheNewSize) {
+  RenderTarget t(4, 4);
+  t.Clear(ColorF(1, 0, 0, 1));
+  t.Release();
+  t.Resize(7, 2);
+  EXPECT_FALSE(t.created());
+  PixelTexture px = ReadAll(t);
+  EXPECT_EQ(px.width(), 7);
+  EXPECT_EQ(px.GetPixel(6, 1), Color8(0, 0, 0, 0));
+}
+
+TEST_F(RenderTargetTest, UnusableSizesAreRefusedWithoutDrawingElsewhere) {
+  LogCapture log;
+  SetLogEcho(false);
+  RenderTarget empty(0, 0, "empty"), huge(1 << 20, 4, "huge");
+  EXPECT_FALSE(empty.Create());
+  EXPECT_FALSE(huge.Create());
+  empty.Clear(ColorF(1, 1, 1, 1));
+  PixelTexture px(2, 2);
+  EXPECT_FALSE(empty.ReadPixels({0, 0, 2, 2}, px, 0, 0));
+  SetLogEcho(true);
+  EXPECT_TRUE(log.Contains("huge"));
+}
+
+// Rows come back bottom-up: the bottom rows of the target land on the low rows of the texture,
+// and the rectangle is placed at the given position, clipped to both images.
+TEST_F(RenderTargetTest, ReadsARectangleAtAnOffsetClippedToBothImages) {
+  RenderTarget t(8, 8);
+  t.Clear(ColorF(0, 0, 1, 1));
+  // Paint the bottom-left 2x2 red through a copy from a tiny texture.
+  PixelTexture dot(8, 8);
+  dot.Fill(kBlue);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) dot.SetPixel(x, y, kRed);
+  dot.SetFilterMode(FilterMode::Point);
+  dot.Apply();
+  Graphics::Blit(dot, t);
+
+  PixelTexture dst(6, 6);
+  dst.Fill(Color8(9, 9, 9, 9));
+  ASSERT_TRUE(t.ReadPixels({0, 0, 3, 3}, dst, 2, 1));
+  EXPECT_EQ(dst.GetPixel(2, 1), kRed);   // target (0, 0)
+  EXPECT_EQ(dst.GetPixel(3, 2), kRed);   // target (1, 1)
+  EXPECT_EQ(dst.GetPixel(4, 3), kBlue);  // target (2, 2)
+  EXPECT_EQ(dst.GetPixel(1, 1), Color8(9, 9, 9, 9));
+  EXPECT_EQ(dst.GetPixel(2, 4), Color8(9, 9, 9, 9));
+
+  // Partly outside the destination and the source: only the overlap is written.
+  PixelTexture small(3, 3);
+  ASSERT_TRUE(t.ReadPixels({-1, -1, 4, 4}, small, 1, 1));
+  EXPECT_EQ(small.GetPixel(2, 2), kRed);  // target (0, 0)
+  EXPECT_EQ(small.GetPixel(0, 0), Color8(0, 0, 0, 0));
+  EXPECT_FALSE(t.ReadPixels({0, 0, 4, 4}, small, 5, 5));
+}
+
+TEST_F(RenderTargetTest, CopyPassScalesAPointFilteredCheckerIntoBlocks) {
+  PixelTexture checker(2, 2);
+  checker.SetPixel(0, 0, kRed);
+  checker.SetPixel(1, 0, kBlue);
+  checker.SetPixel(0, 1, kBlue);
+  checker.SetPixel(1, 1, kRed);
+  checker.SetFilterMode(FilterMode::Point);
+  checker.Apply();
+  RenderTarget t(4, 4);
+  Graphics::Blit(checker, t);
+  PixelTexture px = ReadAll(t);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(px.GetPixel(x, y), checker.GetPixel(x / 2, y / 2)) << x << "," << y;
+}
+
+TEST_F(RenderTargetTest, CopyPassReuploadsAChangedTextureAndCopiesBetweenTargets) {
+  PixelTexture src(2, 2);
+  src.Fill(kRed);
+  src.Apply();
+  RenderTarget a(2, 2), b(3, 3);
+  Graphics::Blit(src, a);
+  src.Fill(kBlue);
+  Graphics::Blit(src, b);  // not applied: the GPU copy is still red
+  EXPECT_EQ(ReadAll(b).GetPixel(0, 0), kRed);
+  src.Apply();
+  Graphics::Blit(src, a);
+  Graphics::Blit(a, b);
+  EXPECT_EQ(ReadAll(b).GetPixel(2, 2), kBlue);
+}
+
+TEST_F(RenderTargetTest, CopyPassThroughAMaterialAndIntoItselfRefused) {
+  Material invert(R"(
+in vec3 a_Position; in vec2 a_UV; uniform mat4 _MVP; out vec2 uv;
+void main() { uv = a_UV; gl_Position = _MVP * vec4(a_Position, 1.0); })",
+                  R"(
+in vec2 uv; uniform sampler2D _MainTex; out vec4 o;
+void main() { vec4 c = texture(_MainTex, uv); o = vec4(1.0 - c.rgb, 1.0); })");
+  invert.SetBlendMode(BlendMode::None);
+  PixelTexture src(1, 1);
+  src.Fill(kRed);
+  src.Apply();
+  RenderTarget t(2, 2);
+  Graphics::Blit(src, t, &invert);
+  EXPECT_EQ(ReadAll(t).GetPixel(1, 1), Color8(0, 255, 255, 255));
+
+  LogCapture log;
+  SetLogEcho(false);
+  Graphics::Blit(t, t);
+  SetLogEcho(true);
+  EXPECT_TRUE(log.Contains("same target"));
+  EXPECT_EQ(ReadAll(t).GetPixel(0, 0), Color8(0, 255, 255, 255));
+}
+
+TEST_F(RenderTargetTest, ActiveTargetIsRestoredAfterOperations) {
+  RenderTarget a(2, 2), b(2, 2);
+  RenderTarget::SetActive(&a);
+  b.Clear(ColorF(1, 0, 0, 1));
+  PixelTexture white(1, 1);
+  white.Fill(Color8(255, 255, 255, 255));
+  Graphics::Blit(white, b);
+  PixelTexture px(2, 2);
+  b.ReadPixels({0, 0, 2, 2}, px, 0, 0);
+  EXPECT_EQ(RenderTarget::active(), &a);
+  RenderTarget::SetActive(nullptr);
+  EXPECT_EQ(RenderTarget::active(), nullptr);
+}
+
+TEST_F(RenderTargetTest, ReadScreenGivesTheWholeDefaultFramebuffer) {
+  RenderTarget::SetActive(nullptr);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  PixelTexture shot = Graphics::ReadScreen();
+  EXPECT_EQ(shot.width(), testing::kScreenWidth);
+  EXPECT_EQ(shot.height(), testing::kScreenHeight);
+  EXPECT_EQ(shot.GetPixel(testing::kScreenWidth - 1, testing::kScreenHeight - 1),
+            Color8(0, 255, 0, 255));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,105 @@
+// The main loop's handling of the application's life: pause, resume, quit, persistence.
+#include "platform/sdl/app.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/sdl/sdl_platform.h"
+#include "tests/harness/harness.h"
+
+namespace engine {
+namespace {
+
+using harness::Harness;
+
+class PauseProbe : public Cloneable<PauseProbe> {
+public:
+  std::vector<bool> calls;
+
+protected:
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+SDL_Event WindowEvent(Harness& h, SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = id;
+  e.window.windowID = h.platform().windowId();
+  return e;
+}
+
+SDL_Event AppEvent(SDL_EventType type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+TEST(App, PauseAndResumeReachComponentsOncePerChange) {
+  PauseProbe* probe = nullptr;
+  Harness h([&](Scene& s) { probe = &s.CreateObject("Probe")->AddComponent<PauseProbe>(); });
+  int persisted = 0;
+  h.app().SetPersist([&] { ++persisted; });
+  h.Step();
+
+  struct Case {
+    SDL_Event event;
+    std::vector<bool> calls;  // every call so far
+  };
+  const Case cases[] = {
+      {WindowEvent(h, SDL_WINDOWEVENT_MINIMIZED), {true}},
+      {WindowEvent(h, SDL_WINDOWEVENT_HIDDEN), {true}},  // already paused
+      {WindowEvent(h, SDL_WINDOWEVENT_RESTORED), {true, false}},
+      {WindowEvent(h, SDL_WINDOWEVENT_SHOWN), {true, false}},
+      {AppEvent(SDL_APP_WILLENTERBACKGROUND), {true, false, true}},
+      {AppEvent(SDL_APP_DIDENTERFOREGROUND), {true, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    h.platform().PushEvent(c.event);
+    h.Step();
+    EXPECT_EQ(probe->calls, c.calls) << "after event " << c.event.type;
+  }
+  // Settings are saved each time the application goes away.
+  EXPECT_EQ(persisted, 2);
+}
+
+TEST(App, PausingReleasesAHeldPointer) {
+  Harness h;
+  h.Press(100, 100);
+  h.platform().PushEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+  h.Step();
+  EXPECT_TRUE(Input::releasedThisFrame());
+  EXPECT_FALSE(Input::held());
+}
+
+TEST(App, QuitEndsTheLoopAndPersists) {
+  Harness h;
+  int persisted = 0;
+  h.app().SetPersist([&] { ++persisted; });
+  h.platform().PushEvent(AppEvent(SDL_QUIT));
+  EXPECT_EQ(h.app().Run(nullptr, false, {}), 0);
+  EXPECT_EQ(persisted, 1);
+  EXPECT_EQ(Time::frameCount, 1);  // the frame that saw the quit
+}
+
+TEST(App, ScreenFollowsTheWindowAndTheDpiGiven) {
+  Harness h({}, {.windowWidth = 300, .windowHeight = 500, .dpi = 326});
+  EXPECT_EQ(Screen::width, 300);
+  EXPECT_EQ(Screen::height, 500);
+  EXPECT_FLOAT_EQ(Screen::dpi, 326);
+}
+
+TEST(App, FixedFrameTime) {
+  Harness h({}, {.fixedDt = 0.05f});
+  h.Step(4);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.05f);
+  EXPECT_NEAR(Time::unscaledTime, 0.2, 1e-6);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,90 @@
+// The real program, started as a child process headless: exit statuses, messages, screenshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/store/png_codec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Program : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "colorbook-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+
+  // Runs the program in the temporary folder; returns its exit status, output in output_.
+  int Run(const std::string& args) {
+    const std::string command =
+        "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        COLORBOOK_BINARY_DIR "/colorbook' --data-dir data " + args + " > output.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "output.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    output_ = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+  std::string output_;
+};
+
+TEST_F(Program, BadCommandLinesExitWithUsage) {
+  for (const char* args : {"--bogus", "--window 0x10", "--seed x", "stray"}) {
+    EXPECT_EQ(Run(args), 2) << args;
+    EXPECT_NE(output_.find("usage: colorbook"), std::string::npos) << args << ": " << output_;
+  }
+  EXPECT_EQ(Run("--bogus"), 2);
+  EXPECT_NE(output_.find("unknown flag '--bogus'"), std::string::npos) << output_;
+  EXPECT_EQ(Run("--script missing.txt"), 2);
+  EXPECT_NE(output_.find("cannot read the script 'missing.txt'"), std::string::npos) << output_;
+}
+
+TEST_F(Program, HelpListsTheFlags) {
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_NE(output_.find("--exit-after-script"), std::string::npos) << output_;
+}
+
+TEST_F(Program, FailingScriptExitsWithOneAndNamesTheLine) {
+  WriteFile("fail.txt",
+            "frames 2\n# the demo has a sheet, but no button\nexpect-active Sheet\n"
+            "expect-active PlayButton\nframes 1\n");
+  EXPECT_EQ(Run("--fixed-dt 0.02 --script fail.txt --exit-after-script"), 1);
+  EXPECT_NE(output_.find("fail.txt:4: no object named 'PlayButton'"), std::string::npos) << output_;
+  // A broken line is refused before anything runs.
+  WriteFile("broken.txt", "frames 1\ntapp 3 4\n");
+  EXPECT_EQ(Run("--script broken.txt"), 1);
+  EXPECT_NE(output_.find("broken.txt:2: unknown command 'tapp'"), std::string::npos) << output_;
+}
+
+TEST_F(Program, ScriptScreenshotsAndSavesSettingsOnExit) {
+  WriteFile("shot.txt", "frames 2\ntap-object Sheet\nscreenshot after-tap\n");
+  ASSERT_EQ(Run("--window 200x300 --fixed-dt 0.02 --seed 5 --script shot.txt "
+                "--screenshot-dir shots --exit-after-script"),
+            0)
+      << output_;
+  std::ifstream in(dir_ / "shots/after-tap.png", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  const engine::PngDecodeResult png = engine::DecodePng(bytes);
+  ASSERT_TRUE(png.ok()) << png.error;
+  EXPECT_EQ(png.texture->width(), 200);
+  EXPECT_EQ(png.texture->height(), 300);
+  EXPECT_TRUE(fs::exists(dir_ / "data/settings.sqlite"));
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Input scripts: parsing, pointer commands by position and by object name, expectations,
+// screenshots and the scene dump, all through the harness's real platform.
+#include "platform/sdl/script.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/gfx/camera.h"
+#include "platform/sdl/screen_rects.h"
+#include "platform/store/png_codec.h"
+#include "tests/harness/harness.h"
+
+namespace engine {
+namespace {
+
+using harness::Harness;
+
+// A rectangle on screen that counts the presses landing in it.
+class Target : public Cloneable<Target> {
+public:
+  ScreenRect rect;
+  int presses = 0;
+  Vec2 lastPress{};
+
+  void Reflect(FieldVisitor& v) override { v.Field("presses", presses); }
+  std::string TypeName() const override { return "Target"; }
+
+protected:
+  void Update() override {
+    if (Input::pressedThisFrame() && rect.Contains(Input::position())) {
+      ++presses;
+      lastPress = Input::position();
+    }
+  }
+};
+
+// Target objects report their rectangle, as the UI toolkit does for its objects.
+ScopedProvider<ScreenRects> TargetRects() {
+  return ScopedProvider<ScreenRects>([](const SceneObject& o) -> std::optional<ScreenRect> {
+    if (auto* t = o.GetComponent<Target>()) return t->rect;
+    return std::nullopt;
+  });
+}
+
+Target& AddTarget(Scene& s, const char* name, ScreenRect rect, SceneObject* parent = nullptr) {
+  Target& t = s.CreateObject(name, parent)->AddComponent<Target>();
+  t.rect = rect;
+  return t;
+}
+
+TEST(Script, TapObjectPressesTheCentreOfTheActiveObjectOfThatName) {
+  const auto rects = TargetRects();
+  Target *hidden = nullptr, *shown = nullptr;
+  Harness h([&](Scene& s) {
+    hidden = &AddTarget(s, "Play", {0, 0, 100, 100});
+    hidden->object().SetActive(false);
+    shown = &AddTarget(s, "Play", {200, 300, 100, 60});
+    AddTarget(s, "Elsewhere", {0, 800, 50, 50});
+  });
+  const ScriptResult r = h.Run("tap-object Play\nexpect-active Play");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(shown->presses, 1);
+  EXPECT_EQ(hidden->presses, 0);
+  EXPECT_NEAR(shown->lastPress.x, 250, 1);
+  EXPECT_NEAR(shown->lastPress.y, 330, 1);
+  EXPECT_EQ(h.Field("Elsewhere", "Target", "presses"), 0);
+  // The tap is over: press, a frame, release, a frame.
+  EXPECT_FALSE(Input::held());
+  EXPECT_TRUE(Input::releasedThisFrame());
+}
+
+TEST(Script, PressObjectKeepsThePointerDown) {
+  const auto rects = TargetRects();
+  Harness h([&](Scene& s) { AddTarget(s, "Brush", {10, 10, 40, 40}); });
+  ASSERT_TRUE(h.Run("press-object Brush").ok);
+  EXPECT_TRUE(Input::held());
+  EXPECT_EQ(h.Field("Brush", "Target", "presses"), 1);
+}
+
+TEST(Script, EachCommandRunsItsFrames) {
+  struct Case {
+    const char* line;
+    int frames;
+  };
+  const Case cases[] = {
+      {"frames 3", 3},  {"frames 0", 0},           {"wait 0.5", 30},
+      {"press 1 1", 1}, {"move 2 2", 1},           {"release 2 2", 1},
+      {"tap 5 5", 2},   {"drag 0 0 100 100 4", 6}, {"# only a comment", 0},
+  };
+  Harness h;  // 1/60 s a frame
+  for (const Case& c : cases) {
+    const int64_t before = Time::frameCount;
+    const ScriptResult r = h.Run(c.line);
+    ASSERT_TRUE(r.ok) << c.line << ": " << r.message;
+    EXPECT_EQ(Time::frameCount - before, c.frames) << c.line;
+  }
+}
+
+TEST(Script, DragMovesEvenlyAndEndsWhereItWasAimed) {
+  Harness h;
+  ASSERT_TRUE(h.Run("press 0 960").ok);
+  ASSERT_TRUE(h.Run("drag 100 860 200 760 2").ok);
+  EXPECT_TRUE(Input::releasedThisFrame());
+  EXPECT_NEAR(Input::position().x, 200.5f, 0.01f);
+  EXPECT_NEAR(Input::position().y, 199.5f, 0.01f);
+}
+
+TEST(Script, FailuresNameTheLine) {
+  const auto rects = TargetRects();
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 1\nexpect-inactive Play",
+       "script:2: expected 'Play' to be inactive, but Play is active"},
+      {"expect-active Tool",
+       "script:1: expected 'Tool' to be active, but Panel/Tool is inactive (a parent is inactive)"},
+      {"expect-active Nobody", "script:1: no object named 'Nobody'"},
+      {"expect-inactive Nobody", "script:1: no object named 'Nobody'"},
+      {"tap-object Nobody", "script:1: no active object named 'Nobody'"},
+      {"tap-object Label", "script:1: the object 'Label' has no rectangle on screen"},
+      {"# comment\n\nframes 1   # trailing comment\nbogus 1", "script:4: unknown command 'bogus'"},
+      {"tap 1", "script:1: expected tap X Y"},
+      {"tap 1 y", "script:1: 'y' is not a number; expected tap X Y"},
+      {"wait inf", "script:1: 'inf' is not a number"},
+      {"frames 1.5", "script:1: frames takes a whole number"},
+      {"frames -1", "script:1: frames takes a whole number"},
+      {"drag 0 0 9 9 0", "script:1: drag takes a whole number of moves from 1"},
+      {"screenshot", "script:1: expected screenshot NAME"},
+      {"dump /dev/null/x.json", "script:1: cannot write"},
+  };
+  Harness h([&](Scene& s) {
+    AddTarget(s, "Play", {0, 0, 10, 10});
+    SceneObject* panel = s.CreateObject("Panel");
+    AddTarget(s, "Tool", {0, 0, 10, 10}, panel);
+    panel->SetActive(false);
+    s.CreateObject("Label");
+  });
+  for (const Case& c : cases) {
+    const ScriptResult r = h.Run(c.script);
+    EXPECT_FALSE(r.ok) << c.script;
+    EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << "got: " << r.message;
+  }
+}
+
+TEST(Script, ScreenshotIsAPngOfTheFrame) {
+  Harness h(
+      [](Scene& s) {
+        s.CreateObject("Camera")->AddComponent<Camera>().backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+      },
+      {.windowWidth = 120, .windowHeight = 200});
+  ASSERT_EQ(h.Run("screenshot early").message, "script:1: no frame has been drawn yet");
+  ASSERT_TRUE(h.Run("frames 1\nscreenshot shots/first").ok);
+  std::ifstream in(h.tempDir() / "shots/first.png", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  const PngDecodeResult png = DecodePng(bytes);
+  ASSERT_TRUE(png.ok()) << png.error;
+  EXPECT_EQ(png.texture->width(), 120);
+  EXPECT_EQ(png.texture->height(), 200);
+  // The camera's background, in every corner.
+  for (auto [x, y] : {std::pair{0, 0}, {119, 0}, {0, 199}, {119, 199}})
+    EXPECT_EQ(png.texture->GetPixel(x, y), Color8(51, 102, 153)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace engine

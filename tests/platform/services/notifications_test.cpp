@@ -1,0 +1,132 @@
+// The desktop's pending reminders: rescheduling at each start, expiry, the stored form and the
+// --list-notifications printout.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/services/notifications.h"
+#include "platform/store/settings_store.h"
+
+using namespace engine;
+using namespace std::chrono;
+
+namespace {
+WallTime At(year_month_day day, hours h, minutes m = minutes(0), seconds s = seconds(0)) {
+  return WallTime(sys_days(day)) + h + m + s;
+}
+
+LocalNotification Reminder(std::string title, std::string text, WallTime at) {
+  return {std::move(title), std::move(text), at, ColorF{0, 0.6f, 1, 1}, "icon_star", "app_icon"};
+}
+
+struct Notifications : ::testing::Test {
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("colorbook_notify_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(store.Open(dir));
+    SettingsStore::SetCurrent(&store);
+    SetWallClock([this] { return now; });
+    SetLogEcho(false);
+  }
+  void TearDown() override {
+    SetWallClock(nullptr);
+    SettingsStore::SetCurrent(nullptr);
+    store.Close();
+    std::filesystem::remove_all(dir);
+    SetLogEcho(true);
+  }
+  // What the game does at each start.
+  void Reschedule(std::string title, std::string text) {
+    LocalNotifications::CancelAll();
+    LocalNotifications::Schedule({std::move(title), std::move(text), now + hours(24),
+                                  ColorF{0, 0.6f, 1, 1}, "icon_star", "app_icon"});
+  }
+
+  std::filesystem::path dir;
+  SettingsStore store;
+  WallTime now = At(2026y / December / 23, hours(9), minutes(15));
+};
+}  // namespace
+
+TEST_F(Notifications, EachStartLeavesOneReminderDueADayAfterIt) {
+  Reschedule("Colour Book", "Come and paint!");
+  now += hours(3);
+  Reschedule("Colour Book", "Your pictures miss you");
+
+  const auto pending = LocalNotifications::Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].fireTime, now + hours(24));
+  EXPECT_EQ(pending[0].text, "Your pictures miss you");
+  EXPECT_EQ(pending[0].smallIcon, "icon_star");
+  EXPECT_EQ(pending[0].largeIcon, "app_icon");
+  EXPECT_FLOAT_EQ(pending[0].smallIconColor.g, 0.6f);
+}
+
+TEST_F(Notifications, ThePendingListOutlivesTheProcess) {
+  LocalNotifications::Schedule({"Tab\there", "Line\nbreak and back\\slash", now + hours(24),
+                                ColorF{0, 0.6f, 1, 1}, "icon_star", "app_icon"});
+  store.Close();
+  SettingsStore reopened;
+  ASSERT_TRUE(reopened.Open(dir));
+  SettingsStore::SetCurrent(&reopened);
+  const auto pending = LocalNotifications::Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].title, "Tab\there");
+  EXPECT_EQ(pending[0].text, "Line\nbreak and back\\slash");
+  SettingsStore::SetCurrent(&store);
+}
+
+TEST_F(Notifications, PassedNotificationsAreNoLongerPending) {
+  LocalNotifications::Schedule(Reminder("A", "soon", now + hours(1)));
+  LocalNotifications::Schedule(Reminder("B", "later", now + hours(5)));
+  now += hours(1);  // exactly at A's fire time: it has fired
+  const auto pending = LocalNotifications::Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].title, "B");
+  now += hours(10);
+  EXPECT_TRUE(LocalNotifications::Pending().empty());
+  EXPECT_EQ(PendingNotificationsText(), "");
+}
+
+TEST_F(Notifications, PrintoutIsOneLinePerPendingNotificationEarliestFirst) {
+  LocalNotifications::Schedule(
+      {"Colour Book", "Second", At(2026y / December / 25, hours(0)), ColorF{}, "", ""});
+  LocalNotifications::Schedule({"Colour\tBook", "First\nof two",
+                                At(2026y / December / 24, hours(9), minutes(15)), ColorF{}, "",
+                                ""});
+  EXPECT_EQ(PendingNotificationsText(),
+            "2026-12-24T09:15:00Z\tColour Book\tFirst of two\n"
+            "2026-12-25T00:00:00Z\tColour Book\tSecond\n");
+}
+
+TEST_F(Notifications, UnreadableStoredLinesAreDroppedNotFatal) {
+  LocalNotifications::Schedule(Reminder("Colour Book", "kept", now + hours(24)));
+  const std::string good = store.GetString("LocalNotifications");
+  for (const char* junk : {"garbage", "12\tonly\tthree", "x\ta\tb\t0 0 0 1\t\t",
+                           "99999999999\ta\tb\tnot a colour\t\t", "1\tbad\\q\tb\t0 0 0 1\t\t"}) {
+    store.SetString("LocalNotifications", std::string(junk) + "\n" + good);
+    LogCapture log;
+    const auto pending = LocalNotifications::Pending();
+    ASSERT_EQ(pending.size(), 1u) << junk;
+    EXPECT_EQ(pending[0].text, "kept");
+    EXPECT_TRUE(log.Contains("unreadable")) << junk;
+  }
+}
+
+TEST(FormatUtc, WritesIso8601InUtc) {
+  struct Case {
+    WallTime time;
+    const char* text;
+  };
+  for (const Case& c : {
+           Case{WallTime{}, "1970-01-01T00:00:00Z"},
+           Case{At(2026y / December / 24, hours(9), minutes(15)), "2026-12-24T09:15:00Z"},
+           Case{At(2024y / February / 29, hours(23), minutes(59), seconds(59)),
+                "2024-02-29T23:59:59Z"},
+           Case{WallTime{} - seconds(1), "1969-12-31T23:59:59Z"},
+       })
+    EXPECT_EQ(FormatUtc(c.time), c.text);
+}

@@ -1,0 +1,109 @@
+// Rectangles from anchors, pivots and offsets on two screen sizes, and the bridge between
+// anchored positions, the SceneObject transform and screen points.
+#include <gtest/gtest.h>
+
+#include "tests/platform/ui/ui_fixture.h"
+
+using namespace engine;
+using engine::test::UiScene;
+
+namespace {
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+  EXPECT_NEAR(r.x, x, 1e-3);
+  EXPECT_NEAR(r.y, y, 1e-3);
+  EXPECT_NEAR(r.width, w, 1e-3);
+  EXPECT_NEAR(r.height, h, 1e-3);
+}
+}  // namespace
+
+// The canvas is always 1920 units tall; its width follows the screen's shape.
+TEST(RectTransform, AnchorsAndOffsetsOnTwoScreens) {
+  struct Case {
+    int w, h;
+    float canvasWidth;
+  };
+  for (Case c : {Case{1080, 1920, 1080}, Case{720, 960, 1440}}) {
+    SCOPED_TRACE(c.w);
+    UiScene ui(c.w, c.h, 1920);
+    ui.Frames();
+    EXPECT_FLOAT_EQ(ui.canvas->scaleFactor(), c.h / 1920.f);
+    ExpectRect(ui.rootRect->rect(), -c.canvasWidth / 2, -960, c.canvasWidth, 1920);
+
+    // Stretched across the bottom with a 120-unit inset above the banner.
+    RectTransform& gallery = ui.Rect("Gallery", {0, 0}, {1, 1}, {}, {});
+    gallery.SetOffsetMin({0, 120});
+    ExpectRect(gallery.rectInParent(), -c.canvasWidth / 2, -960 + 120, c.canvasWidth, 1800);
+    EXPECT_EQ(gallery.offsetMax(), (Vec2{0, 0}));  // the top edge did not move
+
+    // A 200 x 100 button hanging from the top-right corner, 10 units in.
+    RectTransform& corner = ui.Rect("Corner", {1, 1}, {1, 1}, {-10, -10}, {200, 100}, nullptr,
+                                    {1, 1});
+    ExpectRect(corner.rectInParent(), c.canvasWidth / 2 - 210, 960 - 110, 200, 100);
+    // Its world corners are screen pixels.
+    const Rect screen = corner.worldRect();
+    const float s = ui.canvas->scaleFactor();
+    ExpectRect(screen, c.w - 210 * s, c.h - 110 * s, 200 * s, 100 * s);
+
+    // A child spanning its parent's right half.
+    RectTransform& half = ui.Rect("Half", {0.5f, 0}, {1, 1}, {}, {}, &gallery.object());
+    ExpectRect(half.rectInParent(), 0, -900, c.canvasWidth / 2, 1800);
+  }
+}
+
+TEST(RectTransform, OffsetsMoveOneCornerWithAnyPivot) {
+  UiScene ui(1000, 1000, 1000);
+  for (Vec2 pivot : {Vec2{0, 0}, Vec2{0.5f, 0.5f}, Vec2{1, 0.25f}}) {
+    RectTransform& r = ui.Rect("R", {0.2f, 0.2f}, {0.8f, 0.8f}, {5, 7}, {10, 20}, nullptr, pivot);
+    const Vec2 max = r.offsetMax();
+    r.SetOffsetMin({-30, -40});
+    EXPECT_NEAR(r.offsetMin().x, -30, 1e-4);
+    EXPECT_NEAR(r.offsetMin().y, -40, 1e-4);
+    EXPECT_NEAR(r.offsetMax().x, max.x, 1e-4);
+    EXPECT_NEAR(r.offsetMax().y, max.y, 1e-4);
+    r.SetOffsetMax({50, 60});
+    EXPECT_NEAR(r.offsetMin().x, -30, 1e-4);
+    // 0.6 of 1000 plus the two offsets.
+    EXPECT_NEAR(r.size().x, 600 + 30 + 50, 1e-3);
+    EXPECT_NEAR(r.size().y, 600 + 40 + 60, 1e-3);
+  }
+}
+
+// Moving the object through its transform, or resizing the parent, keeps both views in step.
+TEST(RectTransform, AnchoredPositionFollowsTransformAndParent) {
+  UiScene ui(1000, 1000, 1000);
+  RectTransform& panel = ui.Rect("Panel", {0, 0}, {0, 0}, {0, 0}, {400, 400}, nullptr, {0, 0});
+  RectTransform& item = ui.Rect("Item", {1, 1}, {1, 1}, {-50, -50}, {20, 20}, &panel.object());
+  EXPECT_EQ(item.object().localPosition(), (Vec3{350, 350, 0}));  // from the panel's pivot
+
+  item.object().SetLocalPosition({100, 120, 0});
+  EXPECT_EQ(item.anchoredPosition(), (Vec2{-300, -280}));
+
+  panel.SetSizeDelta({600, 500});  // the top-right anchor moves; the item keeps its offset
+  EXPECT_EQ(item.anchoredPosition(), (Vec2{-300, -280}));
+  item.GetWorldCorners();
+  EXPECT_EQ(item.object().localPosition(), (Vec3{300, 220, 0}));
+
+  // Reparenting with the world position kept reads the anchored position anew.
+  const Vec3 world = item.object().position();
+  item.object().SetParent(ui.root, true);
+  item.Sync();
+  EXPECT_NEAR(item.object().position().x, world.x, 1e-3);
+  EXPECT_EQ(item.anchoredPosition(), (item.object().localPosition().xy() - Vec2{500, 500}));
+}
+
+TEST(RectTransform, ScreenPointToLocalPoint) {
+  UiScene ui(540, 960, 1920);  // half scale: a canvas unit is half a pixel
+  RectTransform& r = ui.Rect("R", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 200});
+  r.object().SetLocalScale({2, 2, 1});
+  ui.Frames();
+  Vec2 local;
+  // The centre of the screen is 100 units left of r's pivot: 50 of its scaled local units.
+  ASSERT_TRUE(ScreenPointToLocalPointInRectangle(r, {270, 480}, local));
+  EXPECT_NEAR(local.x, -50, 1e-3);
+  EXPECT_NEAR(local.y, 0, 1e-3);
+  EXPECT_TRUE(RectangleContainsScreenPoint(r, {270 + 50 + 40, 480}));
+  EXPECT_FALSE(RectangleContainsScreenPoint(r, {270 - 60, 480}));
+  // Seen edge-on, a rectangle has no local point for the screen.
+  r.object().SetLocalEulerAngles({0, 90, 0});
+  EXPECT_FALSE(RectangleContainsScreenPoint(r, {300, 480}));
+}

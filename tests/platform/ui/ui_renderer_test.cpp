@@ -1,0 +1,105 @@
+// Draws a small user interface on the GPU and reads it back: sibling order, canvas-group
+// alpha, a scroll viewport's clipping, text, and the number of draw calls.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/screen.h"
+#include "platform/gfx/render_target.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/font.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_renderer.h"
+#include "tests/platform/gfx/gl_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
+
+using namespace engine;
+
+namespace {
+class UiRendererTest : public engine::testing::GfxTest {};
+
+void ExpectNear(Color8 got, Color8 want, int tolerance = 6) {
+  EXPECT_NEAR(got.r, want.r, tolerance);
+  EXPECT_NEAR(got.g, want.g, tolerance);
+  EXPECT_NEAR(got.b, want.b, tolerance);
+}
+}  // namespace
+
+TEST_F(UiRendererTest, DrawsOrderAlphaMasksAndText) {
+  constexpr int W = 240, H = 160;
+  test::UiScene ui(W, H, H);  // one canvas unit per pixel, origin at the screen's centre
+  RenderTarget target(W, H, "ui");
+  RenderTarget::SetActive(&target);
+  target.Clear(ColorF::Black());
+
+  Image& panel = ui.Box("Panel", {0, 0}, {220, 140});
+  panel.color = {0.2f, 0.3f, 0.8f, 1};
+  Image& red = ui.Box("Red", {-60, 30}, {60, 50});
+  red.color = {1, 0, 0, 1};
+  // Half-transparent green over the red one, through a group's alpha.
+  Image& green = ui.Box("Green", {-40, 30}, {60, 50});
+  green.color = {0, 1, 0, 1};
+  green.object().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+
+  // A scroll view whose yellow content pokes out of its viewport on the right.
+  RectTransform& view = ui.Rect("View", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30}, {80, 50});
+  view.object().AddComponent<ScrollRect>();
+  Image& item = ui.Box("Item", {40, 0}, {120, 30}, &view.object());
+  item.color = {1, 1, 0, 1};
+
+  Text& label = ui.Rect("Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -35}, {200, 50})
+                    .object()
+                    .AddComponent<Text>();
+  label.text = "Colour me!";
+  label.fontSize = 36;
+  label.alignment = TextAnchor::MiddleCenter;
+  ui.Frames();
+
+  UiRenderer::Draw();
+  PixelTexture pixels(W, H);
+  ASSERT_TRUE(target.ReadPixels({0, 0, W, H}, pixels, 0, 0));
+  const std::string path = engine::testing::WritePng(pixels, "ui_renderer", 2);
+  std::printf("UI frame written to %s\n", path.c_str());
+
+  const Vec2 c{W / 2.f, H / 2.f};
+  auto at = [&](float x, float y) { return pixels.GetPixel(int(c.x + x), int(c.y + y)); };
+  ExpectNear(at(-80, 30), {255, 0, 0, 255});     // red alone
+  ExpectNear(at(-50, 30), {128, 128, 0, 255});   // green at half alpha over red
+  ExpectNear(at(100, -60), {51, 77, 204, 255});  // the panel
+  ExpectNear(at(60, 30), {255, 255, 0, 255});    // the item inside the viewport
+  ExpectNear(at(100, 30), {51, 77, 204, 255});   // ... clipped beyond its right edge
+  ExpectNear(pixels.GetPixel(2, 2), {0, 0, 0, 255});
+
+  // Text covers some pixels of its line in white, when the font is installed.
+  if (Font::Default()) {
+    int white = 0;
+    for (int x = 30; x < 210; ++x)
+      for (int y = int(c.y - 50); y < int(c.y - 20); ++y)
+        if (pixels.GetPixel(x, y).r > 200 && pixels.GetPixel(x, y).b > 200) ++white;
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(label.Lines().size(), 1u);
+  }
+  // Untextured quads share one batch until the clip changes; text is one more.
+  EXPECT_LE(UiRenderer::lastDrawCalls(), 4);
+
+  // Hidden objects draw nothing.
+  ui.root->SetActive(false);
+  UiRenderer::Draw();
+  EXPECT_EQ(UiRenderer::lastDrawCalls(), 0);
+  RenderTarget::SetActive(nullptr);
+}
+
+TEST(Text, WrapsAtSpacesToFitItsWidth) {
+  if (!Font::Default()) GTEST_SKIP() << "font not installed";
+  test::UiScene ui(1000, 1000, 1000);
+  Text& t = ui.Rect("T", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10000, 100}).object().AddComponent<Text>();
+  t.text = "tap a picture\nto colour it";
+  EXPECT_EQ(t.Lines(), (std::vector<std::string>{"tap a picture", "to colour it"}));
+  t.object().GetComponent<RectTransform>()->SetSizeDelta({160, 100});
+  for (const std::string& line : t.Lines()) EXPECT_EQ(line.find("  "), std::string::npos);
+  EXPECT_GT(t.Lines().size(), 2u);
+  t.text = "caf\xc3\xa9 \xe2\x82\xac";  // Latin-1 kept, beyond it shown as '?'
+  t.wrap = false;
+  EXPECT_EQ(t.Lines(), (std::vector<std::string>{"caf\xe9 ?"}));
+}
