@@ -106,8 +106,12 @@ std::vector<Region> PaintableRegions(const Image& image) {
   return regions;
 }
 
-fs::path SourceFolder() { return fs::path(COLORBOOK_SOURCE_DIR) / "assets" / "pictures"; }
-fs::path BuiltFolder() { return fs::path(COLORBOOK_BINARY_DIR) / "assets" / "pictures"; }
+fs::path SourceFolder() {
+  return fs::path(COLORBOOK_SOURCE_DIR) / "assets" / "pictures";
+}
+fs::path BuiltFolder() {
+  return fs::path(COLORBOOK_BINARY_DIR) / "assets" / "pictures";
+}
 
 std::vector<std::string> PictureNames() {
   std::vector<std::string> names;
@@ -151,10 +155,12 @@ TEST(PaintableRegions, JoinsOnlyWhatThePainterJoins) {
   };
   const Case cases[] = {
       {"an outlined box splits inside from outside",
-       {".....", ".###.", ".#.#.", ".###.", "....."}, {16, 1}},
+       {".....", ".###.", ".#.#.", ".###.", "....."},
+       {16, 1}},
       {"diagonal contact does not join", {".#", "#."}, {1, 1}},
       {"a dark colour with every channel below the tolerance is an outline",
-       {"..r..", "..r.."}, {4, 4}},
+       {"..r..", "..r.."},
+       {4, 4}},
       {"a colour with one channel at the tolerance is paintable", {"..R..", "..R.."}, {10}},
   };
   for (const auto& c : cases) {
@@ -226,7 +232,9 @@ TEST_P(PictureRegions, EveryColourableRegionFitsAFingertip) {
 TEST_P(PictureRegions, LinesOnOpaqueWhiteWithEnclosedParts) {
   // A transparent or coloured ground would read as outline (or as paint) in the painter.
   const Image& image = *image_;
-  for (auto [x, y] : {std::pair{0, 0}, {image.width - 1, 0}, {0, image.height - 1},
+  for (auto [x, y] : {std::pair{0, 0},
+                      {image.width - 1, 0},
+                      {0, image.height - 1},
                       {image.width - 1, image.height - 1}}) {
     const uint8_t* p = image.At(x, y);
     EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255)
@@ -252,6 +260,8 @@ TEST_P(PictureRegions, LinesOnOpaqueWhiteWithEnclosedParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureRegions, testing::ValuesIn(PictureNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace
