@@ -14,10 +14,10 @@ struct PointerEventData {
   Vec2 delta;          // movement since the previous frame
   Vec2 pressPosition;  // where the pointer went down
   bool dragging = false;
-  ObjectHandle pointerEnter;      // the frontmost element under the pointer at the press
-  ObjectHandle pointerPress;      // the object that received the press (down or click handler)
-  ObjectHandle pointerDrag;       // the object that receives drags
-  float clickTime = 0;            // unscaled time of the last click
+  ObjectHandle pointerEnter;  // the frontmost element under the pointer at the press
+  ObjectHandle pointerPress;  // the object that received the press (down or click handler)
+  ObjectHandle pointerDrag;   // the object that receives drags
+  float clickTime = 0;        // unscaled time of the last click
 };
 
 class PointerDownHandler {

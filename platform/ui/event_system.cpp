@@ -39,7 +39,8 @@ void CollectHits(SceneObject& o, Vec2 screen, std::vector<RaycastResult>& out) {
   if (!hit)
     for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
       if (g->enabled() && g->blocksRaycasts)
-        if (auto* rt = o.GetComponent<RectTransform>(); rt && RectangleContainsScreenPoint(*rt, screen))
+        if (auto* rt = o.GetComponent<RectTransform>();
+            rt && RectangleContainsScreenPoint(*rt, screen))
           hit = true;
   if (hit) out.push_back({&o, static_cast<int>(out.size())});
 }
@@ -81,7 +82,8 @@ void EventSystem::RaycastAll(const PointerEventData& data,
   const size_t first = results.size();
   std::vector<RaycastResult> hits;
   for (Canvas* c : Canvas::RootCanvases()) CollectHits(c->object(), data.position, hits);
-  for (RaycastResult& r : hits) r.depth = static_cast<int>(results.size() - first), results.push_back(r);
+  for (RaycastResult& r : hits)
+    r.depth = static_cast<int>(results.size() - first), results.push_back(r);
 }
 
 bool EventSystem::IsPointerOverGameObject(Vec2 screen) const {

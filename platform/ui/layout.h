@@ -20,9 +20,15 @@ struct Padding {
 
 // Where a block of children sits inside the group's rectangle when it does not fill it.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 // Fraction (x from the left, y from the top) of the free space that lies before the block.
 Vec2 AlignmentFraction(TextAnchor a);

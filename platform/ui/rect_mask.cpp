@@ -12,8 +12,8 @@ bool IsMasking(const SceneObject& o) {
   if (const SceneObject* p = o.parent())
     for (ScrollRect* s : p->GetComponents<ScrollRect>())
       if (s->enabled() && s->viewport && &s->viewport->object() == &o) return true;
-  if (auto* s = o.GetComponent<ScrollRect>(); s && s->enabled() && s->viewport &&
-                                              &s->viewport->object() == &o)
+  if (auto* s = o.GetComponent<ScrollRect>();
+      s && s->enabled() && s->viewport && &s->viewport->object() == &o)
     return true;
   return false;
 }

@@ -38,7 +38,9 @@ void Selectable::ApplyLook() {
   const bool interactive = IsInteractable();
   const bool showPressed = pressed_ && interactive && isActiveAndEnabled();
   if (targetGraphic)
-    targetGraphic->stateTint = !interactive ? disabledColor : showPressed ? pressedColor : normalColor;
+    targetGraphic->stateTint = !interactive  ? disabledColor
+                               : showPressed ? pressedColor
+                                             : normalColor;
   if (pressedScale == 1 && !scaled_) return;
   SceneObject& o = object();
   if (showPressed && !scaled_) {

@@ -17,19 +17,21 @@ ValueAnimation AnimateAnchoredPosition(RectTransform* rect, Vec2 target, float d
 
 ValueAnimation AnimateAnchoredX(RectTransform* rect, float x, float duration, Ease ease) {
   if (!rect) return {};
-  return Animations::To<float>(
-             [rect] { return rect->anchoredPosition().x; },
-             [rect](float v) { rect->SetAnchoredPosition({v, rect->anchoredPosition().y}); }, x,
-             duration, &rect->object())
+  return Animations::To<float>([rect] { return rect->anchoredPosition().x; },
+                               [rect](float v) {
+                                 rect->SetAnchoredPosition({v, rect->anchoredPosition().y});
+                               },
+                               x, duration, &rect->object())
       .SetEase(ease);
 }
 
 ValueAnimation AnimateAnchoredY(RectTransform* rect, float y, float duration, Ease ease) {
   if (!rect) return {};
-  return Animations::To<float>(
-             [rect] { return rect->anchoredPosition().y; },
-             [rect](float v) { rect->SetAnchoredPosition({rect->anchoredPosition().x, v}); }, y,
-             duration, &rect->object())
+  return Animations::To<float>([rect] { return rect->anchoredPosition().y; },
+                               [rect](float v) {
+                                 rect->SetAnchoredPosition({rect->anchoredPosition().x, v});
+                               },
+                               y, duration, &rect->object())
       .SetEase(ease);
 }
 

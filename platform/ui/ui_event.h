@@ -34,9 +34,8 @@ public:
   // A call on a component, kept across copies: Bind(&info, [](ColorInfo& c) { c.Set(); }).
   template <class T, class Fn>
   void Bind(T* target, Fn fn) {
-    bound_.push_back({target, [fn](Component& c, Args... args) {
-                        fn(static_cast<T&>(c), args...);
-                      }});
+    bound_.push_back(
+        {target, [fn](Component& c, Args... args) { fn(static_cast<T&>(c), args...); }});
   }
   void RemoveAllBindings() { bound_.clear(); }
 

@@ -148,8 +148,8 @@ TEST(EventSystem, DragGoesToEveryHandlerOnThePressedObject) {
   view.object().AddComponent<Image>();
   auto& scroll = view.object().AddComponent<ScrollRect>();
   auto& probe = view.object().AddComponent<DragProbe>();
-  RectTransform& content = ui.Rect("Content", {0, 0.5f}, {0, 0.5f}, {}, {2000, 200},
-                                   &view.object(), {0, 0.5f});
+  RectTransform& content =
+      ui.Rect("Content", {0, 0.5f}, {0, 0.5f}, {}, {2000, 200}, &view.object(), {0, 0.5f});
   scroll.content = &content;
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Unrestricted;

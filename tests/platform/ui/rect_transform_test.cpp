@@ -2,6 +2,7 @@
 // anchored positions, the SceneObject transform and screen points.
 #include <gtest/gtest.h>
 
+#include "platform/sdl/screen_rects.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace engine;
@@ -36,8 +37,8 @@ TEST(RectTransform, AnchorsAndOffsetsOnTwoScreens) {
     EXPECT_EQ(gallery.offsetMax(), (Vec2{0, 0}));  // the top edge did not move
 
     // A 200 x 100 button hanging from the top-right corner, 10 units in.
-    RectTransform& corner = ui.Rect("Corner", {1, 1}, {1, 1}, {-10, -10}, {200, 100}, nullptr,
-                                    {1, 1});
+    RectTransform& corner =
+        ui.Rect("Corner", {1, 1}, {1, 1}, {-10, -10}, {200, 100}, nullptr, {1, 1});
     ExpectRect(corner.rectInParent(), c.canvasWidth / 2 - 210, 960 - 110, 200, 100);
     // Its world corners are screen pixels.
     const Rect screen = corner.worldRect();
@@ -106,4 +107,17 @@ TEST(RectTransform, ScreenPointToLocalPoint) {
   // Seen edge-on, a rectangle has no local point for the screen.
   r.object().SetLocalEulerAngles({0, 90, 0});
   EXPECT_FALSE(RectangleContainsScreenPoint(r, {300, 480}));
+}
+
+// Scripts tap objects by name through the screen rectangle the toolkit reports.
+TEST(RectTransform, ReportsScreenRectanglesToTheTools) {
+  UiScene ui(540, 960, 1920);
+  RectTransform& r = ui.Rect("Play", {0, 0}, {0, 0}, {100, 200}, {300, 100}, nullptr, {0, 0});
+  ui.Frames();
+  const auto rect = ScreenRects::Find(r.object());
+  ASSERT_TRUE(rect);
+  EXPECT_NEAR(rect->x, 50, 1e-3);
+  EXPECT_NEAR(rect->y, 100, 1e-3);
+  EXPECT_NEAR(rect->width, 150, 1e-3);
+  EXPECT_FALSE(ScreenRects::Find(*ui.scene.CreateObject("World")));
 }

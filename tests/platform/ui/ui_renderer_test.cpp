@@ -93,7 +93,8 @@ TEST_F(UiRendererTest, DrawsOrderAlphaMasksAndText) {
 TEST(Text, WrapsAtSpacesToFitItsWidth) {
   if (!Font::Default()) GTEST_SKIP() << "font not installed";
   test::UiScene ui(1000, 1000, 1000);
-  Text& t = ui.Rect("T", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10000, 100}).object().AddComponent<Text>();
+  Text& t =
+      ui.Rect("T", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10000, 100}).object().AddComponent<Text>();
   t.text = "tap a picture\nto colour it";
   EXPECT_EQ(t.Lines(), (std::vector<std::string>{"tap a picture", "to colour it"}));
   t.object().GetComponent<RectTransform>()->SetSizeDelta({160, 100});
