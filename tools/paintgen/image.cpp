@@ -15,19 +15,27 @@ Rgba mix(const Rgba& a, const Rgba& b, float t) {
           a.a + (b.a - a.a) * t};
 }
 
-Rgba scale(const Rgba& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba scale(const Rgba& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 Rgba hsv(float h, float s, float v) {
   h = wrapMod(h, 360.0f) / 60.0f;
   const int i = static_cast<int>(h);
   const float f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+      return {v, t, p, 1};
+    case 1:
+      return {q, v, p, 1};
+    case 2:
+      return {p, v, t, 1};
+    case 3:
+      return {p, q, v, 1};
+    case 4:
+      return {t, p, v, 1};
+    default:
+      return {v, p, q, 1};
   }
 }
 
@@ -38,7 +46,9 @@ Rgba hex(std::uint32_t rgb) {
 Image::Image(int w, int h, Rgba fill)
     : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
 
-Rgba& Image::at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+Rgba& Image::at(int x, int y) {
+  return pixels[static_cast<std::size_t>(y) * width + x];
+}
 const Rgba& Image::at(int x, int y) const {
   return pixels[static_cast<std::size_t>(y) * width + x];
 }
@@ -72,7 +82,9 @@ std::uint64_t Rng::next() {
   return z ^ (z >> 31);
 }
 
-float Rng::uniform() { return static_cast<float>(next() >> 40) * 0x1.0p-24f; }
+float Rng::uniform() {
+  return static_cast<float>(next() >> 40) * 0x1.0p-24f;
+}
 
 TileNoise::TileNoise(int cells, float period, std::uint64_t seed)
     : cells_(cells), period_(period), lattice_(static_cast<std::size_t>(cells) * cells) {
@@ -93,46 +105,59 @@ float TileNoise::at(float x, float y) const {
   return top + (bottom - top) * fy;
 }
 
+namespace {
+
+png_byte toByte(float v) {
+  return static_cast<png_byte>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// The libpng part on its own: after a longjmp only the plain locals set before setjmp are used.
+bool encode(FILE* file, const Image& image, png_byte* row) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgba& c = image.at(x, y);
+      png_byte* p = row + static_cast<std::size_t>(x) * 4;
+      p[0] = toByte(c.r);
+      p[1] = toByte(c.g);
+      p[2] = toByte(c.b);
+      p[3] = toByte(c.a);
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 bool writePng(const std::string& path, const Image& image, std::string& error) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) {
     error = "cannot open " + path + " for writing";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_write_struct(&png, &info);
-    error = "out of memory starting the PNG writer";
-    return false;
-  }
   std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 4);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (!encode(file.get(), image, row.data())) {
     error = "libpng failed writing " + path;
     return false;
   }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  auto byte = [](float v) {
-    return static_cast<png_byte>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const Rgba& c = image.at(x, y);
-      png_byte* p = &row[static_cast<std::size_t>(x) * 4];
-      p[0] = byte(c.r);
-      p[1] = byte(c.g);
-      p[2] = byte(c.b);
-      p[3] = byte(c.a);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   return true;
 }
 

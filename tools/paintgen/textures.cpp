@@ -13,10 +13,16 @@ namespace {
 
 constexpr float kSize = static_cast<float>(kTileSize);
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 // Anti-aliased coverage of a shape from its signed distance in pixels (negative inside).
-float coverage(float d) { return clamp01(0.5f - d); }
-float length(float x, float y) { return std::sqrt(x * x + y * y); }
+float coverage(float d) {
+  return clamp01(0.5f - d);
+}
+float length(float x, float y) {
+  return std::sqrt(x * x + y * y);
+}
 
 Image render(const std::function<Rgba(float, float)>& shade) {
   Image img(kTileSize, kTileSize);
@@ -275,14 +281,18 @@ Image confetti() {
     float x, y, angle, w, h;
     Rgba colour;
   };
-  const Rgba colours[6] = {hex(0xFF4D6D), hex(0xFFC93C), hex(0x3CB9FF), hex(0x4FD89A),
-                           hex(0x9B5DE5), hex(0xFF9F1C)};
+  const Rgba colours[6] = {hex(0xFF4D6D), hex(0xFFC93C), hex(0x3CB9FF),
+                           hex(0x4FD89A), hex(0x9B5DE5), hex(0xFF9F1C)};
   std::vector<Piece> pieces(70);
   for (Piece& p : pieces) {
     const bool round = rng.uniform() < 0.35f;
     const float w = round ? rng.range(4, 6) : rng.range(8, 13);
-    p = {rng.range(0, kSize), rng.range(0, kSize), rng.range(0, std::numbers::pi_v<float>), w,
-         round ? w : rng.range(3, 4.5f), colours[rng.next() % 6]};
+    p = {rng.range(0, kSize),
+         rng.range(0, kSize),
+         rng.range(0, std::numbers::pi_v<float>),
+         w,
+         round ? w : rng.range(3, 4.5f),
+         colours[rng.next() % 6]};
   }
   return render([&](float x, float y) {
     Rgba c = hex(0xFFF6E0);
@@ -322,7 +332,8 @@ Image sparkleNoise() {
     const Flake* near = nullptr;
     for (int dj = -1; dj <= 1; ++dj) {
       for (int di = -1; di <= 1; ++di) {
-        const Flake& f = flakes[((cj + dj + kCells) % kCells) * kCells + (ci + di + kCells) % kCells];
+        const Flake& f =
+            flakes[((cj + dj + kCells) % kCells) * kCells + (ci + di + kCells) % kCells];
         const float d = length(wrapDelta(f.cx, x, kSize), wrapDelta(f.cy, y, kSize));
         if (d < best) {
           best = d;
@@ -369,8 +380,8 @@ const std::vector<Texture>& textures() {
       list.push_back({name, [look] { return glitter(look); }});
     }
     const std::vector<std::pair<std::string, Image (*)()>> patterns = {
-        {"pattern_stripes", stripes}, {"pattern_dots", polkaDots}, {"pattern_stars", stars},
-        {"pattern_checks", checks},   {"pattern_zigzag", zigzag},  {"pattern_waves", waves},
+        {"pattern_stripes", stripes}, {"pattern_dots", polkaDots},    {"pattern_stars", stars},
+        {"pattern_checks", checks},   {"pattern_zigzag", zigzag},     {"pattern_waves", waves},
         {"pattern_hearts", hearts},   {"pattern_confetti", confetti},
     };
     for (const auto& [name, make] : patterns) list.push_back({name, make});
@@ -378,7 +389,8 @@ const std::vector<Texture>& textures() {
     const std::size_t tiles = list.size();
     for (std::size_t i = 0; i < tiles; ++i) {
       auto make = list[i].make;
-      list.push_back({list[i].name + "_swatch", [make] { return roundSwatch(make(), kSwatchSize); }});
+      list.push_back(
+          {list[i].name + "_swatch", [make] { return roundSwatch(make(), kSwatchSize); }});
     }
     list.push_back({"sparkle_noise", sparkleNoise});
     return list;

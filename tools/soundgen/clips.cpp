@@ -12,7 +12,9 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-double expFall(double u, double k) { return std::exp(-u * k); }
+double expFall(double u, double k) {
+  return std::exp(-u * k);
+}
 
 // High notes of the major pentatonic scale (C D E G A), the friendliest for sparkles.
 double pentatonic(int step, int baseNote) {
@@ -111,7 +113,8 @@ Signal onFill() {
   // Paint pouring out of a bucket: a soft gush with bubbles glugging through it.
   sweptNoise(s, rng, 0, 0.75, 900, 450, 0.7, 0.4, bell);
   for (int i = 0; i < 14; ++i) {
-    bubble(s, rng.range(0.04, 0.6), rng.range(260, 700), rng.range(0.3, 0.6), rng.range(0.012, 0.028));
+    bubble(s, rng.range(0.04, 0.6), rng.range(260, 700), rng.range(0.3, 0.6),
+           rng.range(0.012, 0.028));
   }
   finishOneShot(s, kPeak, 0.05);
   return s;
@@ -248,8 +251,8 @@ Signal explosion(const Burst& b) {
     const double u = std::pow(rng.uniform(), 1.6);
     const double t = 0.25 + u * (b.crackleEnd - 0.25);
     const double fc = rng.range(1800, 6000);
-    sweptNoise(s, rng, t, rng.range(0.002, 0.006), fc, fc, 1.5, rng.range(0.2, 0.5) * (1.0 - 0.7 * u),
-               [](double v) { return expFall(v, 3); });
+    sweptNoise(s, rng, t, rng.range(0.002, 0.006), fc, fc, 1.5,
+               rng.range(0.2, 0.5) * (1.0 - 0.7 * u), [](double v) { return expFall(v, 3); });
   }
   if (b.sizzle > 0) {
     sweptNoise(s, rng, 0.2, b.length - 0.3, 6000, 2500, 0.8, b.sizzle,
@@ -340,9 +343,18 @@ const std::vector<Recipe>& recipes() {
       {"pattern_mode", patternMode},
       {"glitter_mode", glitterMode},
       {"animated_glitter_mode", animationGlitterMode},
-      {"explosion_0", [] { return explosion({2.6, 90, 45, 0.35, 140, 2.3, 0.0, 130}); }},
-      {"explosion_1", [] { return explosion({2.2, 130, 60, 0.2, 200, 1.8, 0.08, 131}); }},
-      {"explosion_2", [] { return explosion({2.9, 75, 40, 0.45, 110, 2.6, 0.12, 132}); }},
+      {"explosion_0",
+       [] {
+         return explosion({2.6, 90, 45, 0.35, 140, 2.3, 0.0, 130});
+       }},
+      {"explosion_1",
+       [] {
+         return explosion({2.2, 130, 60, 0.2, 200, 1.8, 0.08, 131});
+       }},
+      {"explosion_2",
+       [] {
+         return explosion({2.9, 75, 40, 0.45, 110, 2.6, 0.12, 132});
+       }},
       {"rocket_loop_0", rocketWhistle},
       {"rocket_loop_1", rocketFizz},
       {"music", makeMusic},

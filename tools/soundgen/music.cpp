@@ -18,8 +18,8 @@ constexpr int kBars = 12;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 struct Chord {
-  int root;         // bass note
-  int tones[3];     // pad notes
+  int root;      // bass note
+  int tones[3];  // pad notes
 };
 
 // | C | Am | F | G | C | Em | F | G | Am | F | C | G |, ending on G so it leans back into C.
@@ -36,21 +36,20 @@ struct Note {
 };
 
 const Note kMelody[] = {
-    {0, 0, 1, 76},   {0, 1, 1, 79},   {0, 2, 0.5, 81}, {0, 2.5, 0.5, 79}, {0, 3, 1, 76},
-    {1, 0, 1.5, 72}, {1, 1.5, 0.5, 74}, {1, 2, 2, 76},
-    {2, 0, 1, 77},   {2, 1, 1, 81},   {2, 2, 1, 79},   {2, 3, 1, 77},
-    {3, 0, 1.5, 74}, {3, 1.5, 0.5, 76}, {3, 2, 2, 74},
-    {4, 0, 1, 79},   {4, 1, 1, 76},   {4, 2, 0.5, 79}, {4, 2.5, 0.5, 81}, {4, 3, 1, 79},
-    {5, 0, 1, 76},   {5, 1, 1, 79},   {5, 2, 2, 83},
-    {6, 0, 1, 81},   {6, 1, 1, 79},   {6, 2, 1, 77},   {6, 3, 1, 76},
-    {7, 0, 2, 74},   {7, 2, 1, 67},   {7, 3, 1, 71},
-    {8, 0, 1, 72},   {8, 1, 1, 76},   {8, 2, 1.5, 81}, {8, 3.5, 0.5, 79},
-    {9, 0, 1, 77},   {9, 1, 1, 76},   {9, 2, 2, 72},
-    {10, 0, 1, 76},  {10, 1, 1, 74},  {10, 2, 1, 72},  {10, 3, 1, 76},
-    {11, 0, 2, 74},  {11, 2, 1, 71},  {11, 3, 1, 74},
+    {0, 0, 1, 76},   {0, 1, 1, 79},     {0, 2, 0.5, 81}, {0, 2.5, 0.5, 79}, {0, 3, 1, 76},
+    {1, 0, 1.5, 72}, {1, 1.5, 0.5, 74}, {1, 2, 2, 76},   {2, 0, 1, 77},     {2, 1, 1, 81},
+    {2, 2, 1, 79},   {2, 3, 1, 77},     {3, 0, 1.5, 74}, {3, 1.5, 0.5, 76}, {3, 2, 2, 74},
+    {4, 0, 1, 79},   {4, 1, 1, 76},     {4, 2, 0.5, 79}, {4, 2.5, 0.5, 81}, {4, 3, 1, 79},
+    {5, 0, 1, 76},   {5, 1, 1, 79},     {5, 2, 2, 83},   {6, 0, 1, 81},     {6, 1, 1, 79},
+    {6, 2, 1, 77},   {6, 3, 1, 76},     {7, 0, 2, 74},   {7, 2, 1, 67},     {7, 3, 1, 71},
+    {8, 0, 1, 72},   {8, 1, 1, 76},     {8, 2, 1.5, 81}, {8, 3.5, 0.5, 79}, {9, 0, 1, 77},
+    {9, 1, 1, 76},   {9, 2, 2, 72},     {10, 0, 1, 76},  {10, 1, 1, 74},    {10, 2, 1, 72},
+    {10, 3, 1, 76},  {11, 0, 2, 74},    {11, 2, 1, 71},  {11, 3, 1, 74},
 };
 
-double at(int bar, double beat) { return (bar * kBeatsPerBar + beat) * kBeat; }
+double at(int bar, double beat) {
+  return (bar * kBeatsPerBar + beat) * kBeat;
+}
 
 // A warm pad note: two slightly detuned soft tones with a slow swell and release.
 void padNote(Signal& s, double t0, double hold, double freq, double amp) {
@@ -85,8 +84,8 @@ void bassNote(Signal& s, double t0, double length, double freq, double amp) {
 }
 
 const std::vector<Partial>& musicBox() {
-  static const std::vector<Partial> p = {{1.0, 1.0, 0.7}, {2.0, 0.22, 0.3}, {3.0, 0.06, 0.15},
-                                         {5.02, 0.02, 0.06}};
+  static const std::vector<Partial> p = {
+      {1.0, 1.0, 0.7}, {2.0, 0.22, 0.3}, {3.0, 0.06, 0.15}, {5.02, 0.02, 0.06}};
   return p;
 }
 
@@ -103,8 +102,9 @@ Signal makeMusic() {
     for (double beat : {0.0, 2.0}) bassNote(mix, at(bar, beat), 2 * kBeat, midiToHz(c.root), 0.16);
     // From the fifth bar a soft broken chord in eighths adds gentle movement.
     if (bar >= 4) {
+      const int order[] = {0, 1, 2, 1};
       for (int i = 0; i < 8; ++i) {
-        const int tone = c.tones[(i % 4 == 3) ? 1 : i % 4 % 3] + 12;
+        const int tone = c.tones[order[i % 4]] + 12;
         strike(mix, at(bar, 0.5 * i), 0.9, midiToHz(tone), 0.035, musicBox(), 0.004, true);
       }
     }

@@ -33,9 +33,13 @@ std::uint64_t Rng::next() {
   return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double Rng::uniform() {
+  return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+double Rng::range(double lo, double hi) {
+  return lo + (hi - lo) * uniform();
+}
 
 Svf::Out Svf::process(double in, double cutoffHz, double q, int rate) {
   // Keep the cutoff below Nyquist; tan() explodes at half the sample rate.
@@ -195,6 +199,8 @@ void foldLoop(Signal& s, double overlap) {
   s.samples.resize(n);
 }
 
-double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double midiToHz(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 }  // namespace soundgen

@@ -24,7 +24,7 @@ class Rng {
 public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
   std::uint64_t next();
-  double uniform();                  // [0, 1)
+  double uniform();                    // [0, 1)
   double range(double lo, double hi);  // [lo, hi)
   double noise() { return uniform() * 2.0 - 1.0; }
 
@@ -55,7 +55,7 @@ private:
 
 // Envelope shapes over normalised time u in [0, 1].
 double attackDecay(double t, double attack, double decay);  // linear rise, exponential fall
-double bell(double u);                                       // smooth 0 -> 1 -> 0 (sin^2)
+double bell(double u);                                      // smooth 0 -> 1 -> 0 (sin^2)
 
 // Voices. `t0` and `dur` in seconds; `amp` is the peak before the clip is normalised.
 struct Partial {

@@ -17,7 +17,9 @@ void put16(std::vector<unsigned char>& b, std::uint16_t v) {
 void put32(std::vector<unsigned char>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xff));
 }
-void putTag(std::vector<unsigned char>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void putTag(std::vector<unsigned char>& b, const char* tag) {
+  b.insert(b.end(), tag, tag + 4);
+}
 }  // namespace
 
 bool writeWav(const std::string& path, const Signal& s, std::string& error) {
