@@ -39,9 +39,9 @@ void GameManager::ShowRateUsPanel(bool State) {
       Animations::ScaleTo(dialog, 1.f, kPanelSeconds).SetEase(Ease::OutBack);
     } else {
       SceneObject* panel = RateUsPanel;
-      Animations::ScaleTo(dialog, 0.f, kPanelSeconds)
-          .SetEase(Ease::InBack)
-          .OnComplete([panel] { panel->SetActive(false); });
+      Animations::ScaleTo(dialog, 0.f, kPanelSeconds).SetEase(Ease::InBack).OnComplete([panel] {
+        panel->SetActive(false);
+      });
     }
   }
   Make_Effect();
@@ -68,8 +68,12 @@ void GameManager::SlidePanel(SceneObject* panel, bool State) {
   Make_Effect();
 }
 
-void GameManager::ShowOption(bool State) { SlidePanel(OptionsPanel, State); }
-void GameManager::ShowMoreGame(bool State) { SlidePanel(MoreGamePanel, State); }
+void GameManager::ShowOption(bool State) {
+  SlidePanel(OptionsPanel, State);
+}
+void GameManager::ShowMoreGame(bool State) {
+  SlidePanel(MoreGamePanel, State);
+}
 
 void GameManager::RateUS() {
   Make_Effect();

@@ -14,8 +14,12 @@
 #include "platform/services/open_url.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/toggle.h"
 
 using engine::SettingsStore;
 
@@ -33,7 +37,9 @@ float GetBannerSize::adHeight() {
   return d * units;
 }
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+  instance = this;
+}
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ class Painter;
 class SetDisablePanel;
 
 enum class Game : int32_t { glow = 0, home = 1, fireworks = 2 };
+// Direction of a screen transition.
+enum class EventMode : int32_t {
+  GoTo_GroupImage = 0,
+  BackFrom_GroupImage = 1,
+  GoTo_Paint = 2,
+  BackFrom_Paint = 3,
+  GoTo_Glow = 4,
+  BackFrom_Glow = 5,
+  Null = 6,
+};
+// The activity a home-screen transition goes to or comes from.
+enum class GamePlay : int32_t { Glow = 0, FireWorks = 1, Painter = 2, GroupImage = 3, Null = 4 };
 
 // The height in screen pixels that a bottom banner advertisement occupies.
 class GetBannerSize {
@@ -88,16 +101,28 @@ public:
   void InitialImage();
   // Removes the selected picture from the lock list, stores it, plays the tile's unlock.
   void UnlockImage();
-  // Builds the gallery tiles. Until the gallery exists this only records that it is loaded.
+  // Builds the gallery tiles, or refreshes them once built (catalogue/gallery_builder.cpp).
   void LoadImage();
 
-  // Entry points that the screen transitions, panels and ads complete later; the start-up
-  // wiring already binds them.
+  // Screen transitions (transitions.cpp).
   void _DrawButton();
   void _FireWorksButton();
   void _GlowButton();
+  void Play();
+  void Stop();
+  void BackToMain();
+  void BackFromFireWorks();
+  engine::FrameTask Do_Animation(EventMode eventMode, GamePlay gamePlay);
+
+  // Panels, links and feedback (feedback.cpp).
+  void ShowRateUsPanel(bool State);
+  void ShowOption(bool State);
+  void ShowMoreGame(bool State);
+  void RateUS();
   void _PrivacyPolicy();
   void _NewGame();
+  void Make_Effect();
+  void Draw_Effect(engine::ColorF color);
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -108,4 +133,10 @@ protected:
 
 private:
   void ScheduleReminder();
+  void StartTransition(EventMode eventMode, GamePlay gamePlay);
+  void SlidePanel(engine::SceneObject* panel, bool State);
+  // Puts the selected picture's line art on the painter's picture widget.
+  void ShowSelectedLineArt();
+  // Plays the unlock of the selected picture's tile, when the gallery has one.
+  void UnlockSelectedTile();
 };

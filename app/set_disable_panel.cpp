@@ -7,9 +7,13 @@
 
 using engine::CanvasGroup;
 
-CanvasGroup* SetDisablePanel::Group() const { return object().GetComponent<CanvasGroup>(); }
+CanvasGroup* SetDisablePanel::Group() const {
+  return object().GetComponent<CanvasGroup>();
+}
 
-void SetDisablePanel::FadeIN() { StartTask(FadeInTask()); }
+void SetDisablePanel::FadeIN() {
+  StartTask(FadeInTask());
+}
 
 void SetDisablePanel::FadeOut(std::function<void()> CallBack) {
   StartTask(FadeOutTask(std::move(CallBack)));

@@ -7,6 +7,7 @@
 #include "catalogue/image_manager.h"
 #include "painter/painter.h"
 #include "platform/anim/animations.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -19,7 +20,9 @@ using engine::FrameTask;
 using engine::SceneObject;
 
 namespace {
-SceneObject* ObjectOf(engine::Component* c) { return c ? &c->object() : nullptr; }
+SceneObject* ObjectOf(engine::Component* c) {
+  return c ? &c->object() : nullptr;
+}
 
 float OwnWidth(engine::Component* c) {
   auto* r = c ? c->object().GetComponent<engine::RectTransform>() : nullptr;
@@ -40,7 +43,9 @@ void GameManager::StartTransition(EventMode eventMode, GamePlay gamePlay) {
   StartTask(Do_Animation(eventMode, gamePlay));
 }
 
-void GameManager::_DrawButton() { StartTransition(EventMode::GoTo_GroupImage, GamePlay::GroupImage); }
+void GameManager::_DrawButton() {
+  StartTransition(EventMode::GoTo_GroupImage, GamePlay::GroupImage);
+}
 
 void GameManager::_FireWorksButton() {
   game = Game::fireworks;
@@ -82,9 +87,8 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
   if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Click);
   const float Speed = 0.3f;
   SceneObject* gallery = ObjectOf(ScrollRectImage);
-  SceneObject* content = ScrollRectImage && ScrollRectImage->content
-                             ? &ScrollRectImage->content->object()
-                             : nullptr;
+  SceneObject* content =
+      ScrollRectImage && ScrollRectImage->content ? &ScrollRectImage->content->object() : nullptr;
 
   // Home widgets return (steps 7, 8, 10, 11, 12).
   auto comeHome = [this, Speed]() -> FrameTask {
@@ -102,9 +106,9 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
     case EventMode::GoTo_GroupImage: {
       if (DisablePanel) DisablePanel->blocksRaycasts(true);
       if (gamePlay == GamePlay::GroupImage || gamePlay == GamePlay::FireWorks) {
-        engine::Component* shaken =
-            gamePlay == GamePlay::GroupImage ? static_cast<engine::Component*>(DrawButton)
-                                             : static_cast<engine::Component*>(FireWorksButton);
+        engine::Component* shaken = gamePlay == GamePlay::GroupImage
+                                        ? static_cast<engine::Component*>(DrawButton)
+                                        : static_cast<engine::Component*>(FireWorksButton);
         myAnimation = Animations::ShakeScale(ObjectOf(shaken), Speed, 0.4f);
         co_await myAnimation;
       }
@@ -191,7 +195,8 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
         });
       co_return;
     }
-    default: co_return;
+    default:
+      co_return;
   }
 }
 
@@ -201,5 +206,5 @@ void GameManager::ShowSelectedLineArt() {
   if (SelectedImageID < 0 || SelectedImageID >= static_cast<int>(catalogue->coloringImage.size()))
     return;
   const auto& sprite = catalogue->coloringImage[SelectedImageID].OriginImage;
-  if (sprite) painter->TargetTex->texture = engine::TextureRef(sprite->texture);
+  if (sprite) painter->TargetTex->texture = engine::TextureRef(sprite->texture.get());
 }

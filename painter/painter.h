@@ -5,7 +5,9 @@
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +96,18 @@ public:
   void Back();
   void RendererTexturetoTexture2D();
 
+  // Tool and effect buttons (painter_tools.cpp).
+  void BrushButton(bool isBrush);
+  void PenButton();
+  void BucketButton();
+  void GlitterButton();
+  void PatternButton();
+  void GlitterAnimButton();
+  void SetMode(bool State);
+  // The palette shows the swatches of a paint effect and the tool display; it installs this
+  // when it exists. Called after each tool button with the effect it chose.
+  static std::function<void(::DrawMode)>& onToolChosen();
+
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:
@@ -119,4 +133,6 @@ private:
 
   std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
   AreaLock areaLock_;
+  size_t lockCells_ = 0;     // size of LockPixelState, reused (cleared) while the size holds
+  bool strokeStart_ = true;  // the next segment starts a stroke (the marker paints its cap)
 };

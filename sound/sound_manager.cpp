@@ -30,10 +30,16 @@ SoundPlayer& NewPlayer(const char* name, SceneObject* parent = nullptr) {
 }
 }  // namespace
 
-Clip FireWorksSound::DoExplosion() const { return Pick(Explosion); }
-Clip FireWorksSound::DoMecha() const { return Pick(Mecha); }
+Clip FireWorksSound::DoExplosion() const {
+  return Pick(Explosion);
+}
+Clip FireWorksSound::DoMecha() const {
+  return Pick(Mecha);
+}
 
-void SoundManager::Awake() { instance = this; }
+void SoundManager::Awake() {
+  instance = this;
+}
 
 void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -72,10 +78,18 @@ void SoundManager::PlaySfx(Sound audioIndex, SceneObject* Parent) {
   // Ids outside the table are ignored (negative ones too, as an unsigned comparison would).
   if (static_cast<uint32_t>(audioIndex) > 17u) return;
   switch (audioIndex) {
-    case Sound::Click: CreatGameSound(globalSound.ClickSound); break;
-    case Sound::Slash: CreatGameSound(globalSound.SlashSound); break;
-    case Sound::ScreenShots: CreatGameSound(globalSound.Screenshots); break;
-    case Sound::SelectColor: CreatGameSound2(paintSound.SelectColor); break;
+    case Sound::Click:
+      CreatGameSound(globalSound.ClickSound);
+      break;
+    case Sound::Slash:
+      CreatGameSound(globalSound.SlashSound);
+      break;
+    case Sound::ScreenShots:
+      CreatGameSound(globalSound.Screenshots);
+      break;
+    case Sound::SelectColor:
+      CreatGameSound2(paintSound.SelectColor);
+      break;
     case Sound::FinishDrawing: {
       const auto& clips = paintSound.FinishDrawing;
       if (clips.empty()) {
@@ -87,21 +101,45 @@ void SoundManager::PlaySfx(Sound audioIndex, SceneObject* Parent) {
       if (clips.size() >= 2) CreatGameSound(clips[engine::Random::Range(1, int(clips.size()))]);
       break;
     }
-    case Sound::OnFill: CreatGameSound(paintSound.OnFill); break;
-    case Sound::OnBrush: CreatGameSound(paintSound.OnBrush); break;
-    case Sound::SaveDraw: CreatGameSound2(paintSound.SaveDraw); break;
-    case Sound::TrashBin: CreatGameSound(paintSound.TrashBin); break;
-    case Sound::Undo: CreatGameSound(paintSound.Undo); break;
-    case Sound::PenMode: CreatGameSound(toolSound.PenMode); break;
-    case Sound::FillMode: CreatGameSound(toolSound.FillMode); break;
-    case Sound::BrushMode: CreatGameSound(toolSound.BrushMode); break;
-    case Sound::PatternMode: CreatGameSound(toolSound.PatternMode); break;
-    case Sound::GlitterMode: CreatGameSound(toolSound.GlitterMode); break;
-    case Sound::AnimationGlitterMode: CreatGameSound(toolSound.AnimationGlitterMode); break;
+    case Sound::OnFill:
+      CreatGameSound(paintSound.OnFill);
+      break;
+    case Sound::OnBrush:
+      CreatGameSound(paintSound.OnBrush);
+      break;
+    case Sound::SaveDraw:
+      CreatGameSound2(paintSound.SaveDraw);
+      break;
+    case Sound::TrashBin:
+      CreatGameSound(paintSound.TrashBin);
+      break;
+    case Sound::Undo:
+      CreatGameSound(paintSound.Undo);
+      break;
+    case Sound::PenMode:
+      CreatGameSound(toolSound.PenMode);
+      break;
+    case Sound::FillMode:
+      CreatGameSound(toolSound.FillMode);
+      break;
+    case Sound::BrushMode:
+      CreatGameSound(toolSound.BrushMode);
+      break;
+    case Sound::PatternMode:
+      CreatGameSound(toolSound.PatternMode);
+      break;
+    case Sound::GlitterMode:
+      CreatGameSound(toolSound.GlitterMode);
+      break;
+    case Sound::AnimationGlitterMode:
+      CreatGameSound(toolSound.AnimationGlitterMode);
+      break;
     case Sound::Explosion:
       CreatFireWorksSound(fireWorksSound.DoExplosion(), true, nullptr);
       break;
-    case Sound::Mecha: CreatFireWorksSound(fireWorksSound.DoMecha(), false, Parent); break;
+    case Sound::Mecha:
+      CreatFireWorksSound(fireWorksSound.DoMecha(), false, Parent);
+      break;
   }
 }
 

@@ -52,6 +52,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, s
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform);
   p->config_ = config;
+  p->headless_ = HeadlessVideo();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -200,6 +201,9 @@ void SdlPlatform::ClearFrame(ColorF c) {
 }
 
 void SdlPlatform::Present() {
+  // Offscreen windows are pbuffers, where a swap does nothing: without a flush the driver keeps
+  // queuing the frames' commands and memory grows without end.
+  if (headless_) glFlush();
   SDL_GL_SwapWindow(window_);
 }
 

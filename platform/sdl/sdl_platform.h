@@ -95,6 +95,7 @@ private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SdlPointerInput pointer_;
+  bool headless_ = false;  // an offscreen or dummy video driver
   bool quit_ = false;
   bool paused_ = false;
   bool mouseButtonPushed_ = false;  // the button state of pushed moves

@@ -1,0 +1,110 @@
+#include "catalogue/set_image.h"
+
+#include "app/ad_bridge.h"
+#include "app/game_manager.h"
+#include "platform/anim/animations.h"
+#include "platform/core/log.h"
+#include "platform/gfx/sprite.h"
+#include "platform/services/open_url.h"
+#include "platform/ui/graphic.h"
+
+using engine::Animations;
+using engine::SceneObject;
+
+namespace {
+// The tile's shakes: 0.3 s, strength 0.4, vibrato 10, randomness 90, fading out.
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeStrength = 0.4f;
+constexpr float kUnlockDelay = 0.2f;
+constexpr float kDialogSeconds = 0.4f;
+
+void ShowIcon(engine::Image* icon, bool shown) {
+  if (icon) icon->object().SetActive(shown);
+}
+
+// Shakes a tile and leaves it at scale 1, whatever scale the shake started from.
+engine::ValueAnimation ShakeToRest(SceneObject* tile, float delay) {
+  return Animations::ShakeScale(tile, kShakeSeconds, kShakeStrength)
+      .SetDelay(delay)
+      .OnComplete([handle = engine::ObjectHandle(tile)] {
+        if (SceneObject* t = handle.get()) t->SetLocalScale({1, 1, 1});
+      });
+}
+
+// Opens the watch-a-video panel for the selected tile: the tile shakes and the panel's dialog
+// (its first child) pops up from nothing. This is the opening half of the ad manager's panel;
+// asking for a video to load belongs to the ad manager once it is there.
+void OpenWatchAdPanel(GameManager& gm, SceneObject* tile) {
+  ShakeToRest(tile, 0);
+  SceneObject* panel = gm.AdWatchPanel;
+  if (!panel) return;
+  SceneObject* dialog = panel->childCount() > 0 ? panel->child(0) : nullptr;
+  if (dialog) dialog->SetLocalScale({0, 0, 0});
+  panel->SetActive(true);
+  if (dialog) Animations::ScaleTo(dialog, 1.f, kDialogSeconds).SetEase(engine::Ease::OutBack);
+}
+}  // namespace
+
+SetImage* TileOf(const engine::Image* picture) {
+  if (!picture) return nullptr;
+  SceneObject* frame = picture->object().parent();
+  SceneObject* root = frame ? frame->parent() : nullptr;
+  return root ? root->GetComponent<SetImage>() : nullptr;
+}
+
+void SetImage::OnClick() {
+  GameManager* gm = GameManager::instance;
+  // The lock comes first: a locked ad tile behaves as locked.
+  if (Locked) {
+    if (gm) {
+      gm->SelectedImage = image;
+      gm->SelectedImageID = ID;
+      OpenWatchAdPanel(*gm, &object());
+    }
+    engine::Log("Image Locked");
+    return;
+  }
+  if (!Ad) {
+    AdBridge::ShowInterstitial();
+    if (gm) {
+      gm->SelectedImage = image;
+      gm->SelectedImageID = ID;
+      gm->Play();
+    }
+    return;
+  }
+  // An ad tile leaves the selection alone; a refused address is logged by OpenURL.
+  engine::OpenURL(URL);
+}
+
+void SetImage::LoadImage(std::shared_ptr<engine::SpriteImage> _sprite, bool isAd, bool isLocked,
+                         const std::string& URlGame) {
+  if (image) image->sprite = std::move(_sprite);
+  ShowIcon(AdIcon, false);
+  ShowIcon(LockedIcon, false);
+  Locked = isLocked;
+  Ad = isAd;
+  if (isAd) {
+    ShowIcon(AdIcon, true);
+    URL = URlGame;
+  }
+  if (isLocked) ShowIcon(LockedIcon, true);
+}
+
+void SetImage::Unlock() {
+  ShowIcon(AdIcon, false);
+  ShowIcon(LockedIcon, false);
+  Locked = false;
+  Ad = false;
+  ShakeToRest(&object(), kUnlockDelay);
+}
+
+void SetImage::Reflect(engine::FieldVisitor& v) {
+  v.Field("ID", ID);
+  v.Ref("image", image);
+  v.Field("Locked", Locked);
+  v.Ref("LockedIcon", LockedIcon);
+  v.Field("Ad", Ad);
+  v.Ref("AdIcon", AdIcon);
+  v.Field("URL", URL);
+}

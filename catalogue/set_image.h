@@ -1,0 +1,41 @@
+// SetImage: the component on each gallery tile. It shows the tile's picture with its lock and
+// ad icons and decides what a tap does: a locked picture offers the watch-a-video panel, a
+// plain picture opens the painting screen, an ad tile opens its web address.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace engine {
+class Image;
+struct SpriteImage;
+}  // namespace engine
+
+class SetImage : public engine::Cloneable<SetImage> {
+public:
+  int32_t ID = 0;                  // the picture's catalogue index
+  engine::Image* image = nullptr;  // the picture, two levels below the tile's root
+  bool Locked = false;
+  engine::Image* LockedIcon = nullptr;  // shown while Locked
+  bool Ad = false;                      // the tile links to another game
+  engine::Image* AdIcon = nullptr;      // shown while Ad
+  std::string URL;                      // what an ad tile opens
+
+  // The tap: bound to the tile's button.
+  void OnClick();
+  // Shows the picture and sets the ad and lock state with their icons. URL changes only for
+  // an ad tile, so a plain reload keeps the address it had.
+  void LoadImage(std::shared_ptr<engine::SpriteImage> _sprite, bool isAd, bool isLocked,
+                 const std::string& URlGame);
+  // Clears lock and ad state and shakes the tile, which comes to rest at scale 1.
+  void Unlock();
+
+  void Reflect(engine::FieldVisitor& v) override;
+};
+
+// The tile whose picture widget this is: the SetImage on the picture's parent's parent, or
+// nullptr when the picture is not placed that way.
+SetImage* TileOf(const engine::Image* picture);

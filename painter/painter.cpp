@@ -1,0 +1,208 @@
+// Painter set-up: construction defaults, fitting the drawing area above the banner, the screen
+// quad, and the loading routine that captures the selected picture's line art each time the
+// painting screen opens.
+#include "painter/painter.h"
+
+#include <cmath>
+
+#include "app/ad_bridge.h"
+#include "app/game_manager.h"
+#include "painter/span_batch.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/gpu_texture.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/renderer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+Painter* Painter::instance = nullptr;
+
+Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}
+
+// A copy takes the settings and scene references, never the canvas state.
+Painter::Painter(const Painter& o)
+    : engine::Cloneable<Painter>(o),
+      PaintColor(o.PaintColor),
+      mode(o.mode),
+      DrawMode(o.DrawMode),
+      BrushSize(o.BrushSize),
+      Hardness(o.Hardness),
+      tolerance(o.tolerance),
+      MainCanvas(o.MainCanvas),
+      FinalRendererTexture(o.FinalRendererTexture),
+      OriginalRendererTexture(o.OriginalRendererTexture),
+      OffsetScale(o.OffsetScale),
+      Maincam(o.Maincam),
+      Drawcam(o.Drawcam),
+      eventSystem(o.eventSystem),
+      paintLayerMask(o.paintLayerMask),
+      Mat(o.Mat),
+      CustomRenderTex(o.CustomRenderTex),
+      CustomSize(o.CustomSize),
+      BottomTools(o.BottomTools),
+      TopTools(o.TopTools),
+      CustomRendercam(o.CustomRendercam),
+      TargetTex(o.TargetTex),
+      MaxElement(o.MaxElement),
+      spans_(std::make_unique<SpanBatch>()) {}
+
+Painter::~Painter() {
+  if (OriginalTexture) engine::TextureCache::Forget(*OriginalTexture);
+  if (drawingTexture) engine::TextureCache::Forget(*drawingTexture);
+}
+
+void Painter::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+engine::Material* Painter::CanvasMaterial() const {
+  auto* r = object().GetComponent<engine::MeshRenderer>();
+  return r ? &r->material() : nullptr;
+}
+
+LineArt Painter::Art() const {
+  return {Pixels.data(), texWidth, texHeight, tolerance};
+}
+
+void Painter::Awake() {
+  instance = this;
+  if (!MainCanvas || !CustomSize) return;
+  // The drawing area is fitted above the banner: b' is the banner height in canvas units.
+  const float b = GetBannerSize::adHeight();
+  const float k = static_cast<float>(engine::Screen::height) / MainCanvas->rect().height;
+  const float bc = b / k;
+  const Vec2 offset = CustomSize->offsetMin();
+  CustomSize->SetOffsetMin({offset.x, offset.y + bc});
+  if (BottomTools) BottomTools->SetAnchoredPosition({0, bc});
+  const int w = static_cast<int>(std::floor(CustomSize->rect().width));
+  const int h = static_cast<int>(std::floor(CustomSize->rect().height));
+  for (engine::RenderTarget* t : {CustomRenderTex, OriginalRendererTexture, FinalRendererTexture}) {
+    if (!t) continue;
+    t->Release();
+    t->Resize(w, h);
+  }
+  object().SetLocalScale({1, CustomSize->rect().height / MainCanvas->rect().height, 1});
+  if (Maincam) {
+    const Vec3 p = CustomSize->object().position();
+    const Vec3 world = Maincam->ScreenToWorldPoint({p.x, p.y, 0});
+    object().SetPosition({world.x, world.y, 0});
+  }
+}
+
+void Painter::CreateQuad() {
+  auto* filter = object().GetComponent<engine::MeshFilter>();
+  engine::Material* mat = CanvasMaterial();
+  const Vec2 size = CustomSize ? CustomSize->rect().size() : Vec2{};
+  if (filter && filter->mesh && mat) {
+    mat->SetTexture("_MainTex", nullptr);
+    mat->SetVector("_Size", {size.x, size.y, 0, 0});
+    mat->SetTexture("_OriginalTex", engine::TextureRef(CustomRenderTex));
+    engine::Mesh& mesh = *filter->mesh;
+    mesh.Clear();
+    const float W = static_cast<float>(engine::Screen::width);
+    const float H = static_cast<float>(engine::Screen::height);
+    const float depth = Maincam ? 0.01f - Maincam->object().position().z : 0.01f;
+    std::vector<Vec3> vertices;
+    for (Vec2 s : {Vec2{0, 0}, Vec2{0, H}, Vec2{W, H}, Vec2{W, 0}})
+      vertices.push_back(Maincam ? Maincam->ScreenToWorldPoint({s.x, s.y, depth})
+                                 : Vec3{s.x, s.y, depth});
+    mesh.SetVertices(std::move(vertices));
+    mesh.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+    mesh.SetTangents({{1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}});
+  } else if (mat) {
+    mat->SetVector("_Size", {size.x, size.y, 0, 0});
+    mat->SetTexture("_MainTex", nullptr);
+    mat->SetTexture("_OriginalTex",
+                    OriginalTexture ? engine::TextureRef(*OriginalTexture) : engine::TextureRef());
+  }
+  if (!object().GetComponent<engine::MeshCollider>()) {
+    auto& collider = object().AddComponent<engine::MeshCollider>();
+    if (filter) collider.sharedMesh = filter->mesh;
+  }
+}
+
+void Painter::OnEnable() {
+  AdBridge::ShowBanner();
+  StartTask(Initialization());
+}
+
+void Painter::OnDisable() {
+  if (engine::Material* mat = CanvasMaterial()) mat->SetTexture("_MainTex", nullptr);
+}
+
+void Painter::Update() {
+  MouseDraw();
+}
+
+engine::FrameTask Painter::Initialization() {
+  // 1: a fresh line-art texture at the drawing area's size; the scene renders the selected
+  // picture into CustomRenderTex during this frame.
+  if (OriginalTexture) engine::TextureCache::Forget(*OriginalTexture);
+  const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
+  const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
+  OriginalTexture = std::make_unique<engine::PixelTexture>(w, h, "CustomTexture");
+  OriginalTexture->SetFilterMode(engine::FilterMode::Bilinear);
+  OriginalTexture->SetWrapMode(engine::WrapMode::Clamp);
+  co_await engine::EndOfFrame{};
+  // 2: read the rendered line art back.
+  if (CustomRenderTex) {
+    engine::RenderTarget::SetActive(CustomRenderTex);
+    engine::Graphics::ReadPixels({0, 0, CustomRenderTex->width(), CustomRenderTex->height()},
+                                 *OriginalTexture, 0, 0);
+    engine::RenderTarget::SetActive(nullptr);
+  }
+  OriginalTexture->Apply();
+  co_await engine::EndOfFrame{};
+  // 3: the quad, the save buffer and the picture on the canvas.
+  CreateQuad();
+  SetTexture();
+  RendererTexturetoTexture2D();
+}
+
+void Painter::SetTexture() {
+  if (drawingTexture) engine::TextureCache::Forget(*drawingTexture);
+  const int w = OriginalTexture ? OriginalTexture->width() : 0;
+  const int h = OriginalTexture ? OriginalTexture->height() : 0;
+  drawingTexture = std::make_unique<engine::PixelTexture>(w, h, "drawingTexture");
+  drawingTexture->SetFilterMode(engine::FilterMode::Bilinear);
+  drawingTexture->SetWrapMode(engine::WrapMode::Clamp);
+}
+
+void Painter::Reflect(engine::FieldVisitor& v) {
+  v.Field("PaintColor", PaintColor);
+  v.Field("mode", mode);
+  v.Field("DrawMode", DrawMode);
+  v.Field("BrushSize", BrushSize);
+  v.Field("Hardness", Hardness);
+  v.Field("tolerance", tolerance);
+  v.Field("paintLayerMask", paintLayerMask);
+  v.Field("texWidth", texWidth);
+  v.Field("texHeight", texHeight);
+  v.Field("SavedElement", SavedElement);
+  v.Field("MaxElement", MaxElement);
+  v.Field("PointerOverUIObject", PointerOverUIObject);
+  v.Field("ClickOutside", ClickOutside);
+  v.Field("pixelUV", pixelUV);
+  v.Field("pixelUVOld", pixelUVOld);
+  v.Ref("MainCanvas", MainCanvas);
+  v.Ref("Maincam", Maincam);
+  v.Ref("Drawcam", Drawcam);
+  v.Ref("eventSystem", eventSystem);
+  v.Ref("CustomSize", CustomSize);
+  v.Ref("BottomTools", BottomTools);
+  v.Ref("TopTools", TopTools);
+  v.Ref("CustomRendercam", CustomRendercam);
+  v.Ref("TargetTex", TargetTex);
+}

@@ -1,0 +1,17 @@
+// The painter's two materials, for the scene builder: the brush material (the painter's Mat,
+// drawing span lines into the canvas) and the canvas material (the screen quad's, showing the
+// canvas and animating the animated glitter). Shaders are read from <assetDir>/shaders/.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+class Material;
+}
+
+// The brush material, alpha-blended; nullptr (and a log line) when a shader file is missing.
+std::shared_ptr<engine::Material> CreateBrushMaterial(const std::filesystem::path& assetDir);
+// The canvas material. When a shader file is missing it logs and falls back to the engine's
+// unlit material, which still shows "_MainTex" (without the glitter animation).
+std::shared_ptr<engine::Material> CreateCanvasMaterial(const std::filesystem::path& assetDir);

@@ -1,0 +1,46 @@
+// Everything the scene owns besides its objects: textures and sprites loaded from the built
+// assets, sound clips, render targets and materials. It outlives the scene's objects.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/game_config.h"
+#include "platform/audio/sound_clip.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/sprite.h"
+
+class SceneAssets {
+public:
+  // assetDir: the built assets (interface art, sounds, shaders, paint sources).
+  SceneAssets(std::filesystem::path assetDir, GameConfig config);
+
+  const GameConfig& config() const { return config_; }
+  const std::filesystem::path& assetDir() const { return assetDir_; }
+
+  // Interface art "ui/<name>.png"; a missing file gives a small magenta sprite and a log line
+  // (the game still runs, and the gap is plain to see).
+  std::shared_ptr<engine::SpriteImage> Ui(const std::string& name);
+  // Any PNG by path (pictures, paint sources, promoted-game icons); SVG line art given by an
+  // edition's configuration is rasterised first. Loaded once per path.
+  std::shared_ptr<engine::SpriteImage> Picture(const std::filesystem::path& path);
+  // A clip "sounds/<name>.wav"; a missing one is null (the sound manager logs it when used).
+  std::shared_ptr<engine::SoundClip> Sound(const std::string& name);
+  engine::RenderTarget& Target(const std::string& name);
+  std::shared_ptr<engine::Material> Material(const std::string& name);
+  void AddMaterial(const std::string& name, std::shared_ptr<engine::Material> material);
+
+private:
+  std::shared_ptr<engine::SpriteImage> LoadPng(const std::filesystem::path& path);
+
+  std::filesystem::path assetDir_;
+  GameConfig config_;
+  std::map<std::string, std::shared_ptr<engine::SpriteImage>> sprites_;
+  std::map<std::string, std::shared_ptr<engine::SoundClip>> clips_;
+  std::map<std::string, std::unique_ptr<engine::RenderTarget>> targets_;
+  std::map<std::string, std::shared_ptr<engine::Material>> materials_;
+};

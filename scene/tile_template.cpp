@@ -1,0 +1,60 @@
+#include "scene/tile_template.h"
+
+#include "catalogue/set_image.h"
+#include "platform/core/scene.h"
+#include "scene/ui_factory.h"
+
+using engine::SceneObject;
+using engine::Vec2;
+
+namespace {
+// The card art leaves a white margin of 44 of its 512 pixels around the picture.
+constexpr float kPictureInset = 44.f / 512.f;
+
+// A rectangle between two fractions of the parent's rectangle, so it scales with the cell.
+ui::Place Between(Vec2 min, Vec2 max) {
+  ui::Place p;
+  p.anchorMin = min;
+  p.anchorMax = max;
+  return p;
+}
+
+engine::Image& Icon(engine::Scene& scene, const char* name, SceneObject* parent, Vec2 min, Vec2 max,
+                    std::shared_ptr<engine::SpriteImage> sprite) {
+  engine::Image& icon = ui::Image(scene, name, parent, Between(min, max), std::move(sprite));
+  // Taps go through to the tile.
+  icon.raycastTarget = false;
+  icon.object().SetActive(false);
+  return icon;
+}
+}  // namespace
+
+SceneObject* BuildTileTemplate(engine::Scene& scene, SceneAssets& assets, SceneObject* parent) {
+  const Vec2 cell = assets.config().gallery.CellSize;
+  SceneObject* root = ui::Rect(scene, "ImageTemplate", parent, ui::At({0.5f, 0.5f}, {}, cell));
+
+  engine::Image& frame = ui::Image(scene, "Frame", root, ui::Stretch(), assets.Ui("tile_frame"));
+  // Pictures are portrait (1080 x 1600): preserveAspect fits them inside the card unstretched.
+  engine::Image& picture = ui::Image(
+      scene, "Picture", &frame.object(),
+      Between({kPictureInset, kPictureInset}, {1 - kPictureInset, 1 - kPictureInset}), nullptr);
+  picture.preserveAspect = true;
+
+  engine::Image& adIcon =
+      Icon(scene, "AdIcon", root, {0.64f, 0.64f}, {0.98f, 0.98f}, assets.Ui("icon_ad"));
+  engine::Image& lockIcon =
+      Icon(scene, "LockedIcon", root, {0.60f, 0.02f}, {0.98f, 0.40f}, assets.Ui("icon_lock"));
+
+  auto& tile = root->AddComponent<SetImage>();
+  tile.image = &picture;
+  tile.LockedIcon = &lockIcon;
+  tile.AdIcon = &adIcon;
+
+  auto& button = root->AddComponent<engine::Button>();
+  button.targetGraphic = &frame;
+  button.pressedScale = 0.95f;
+  button.onClick.Bind(&tile, [](SetImage& t) { t.OnClick(); });
+
+  root->SetActive(false);
+  return root;
+}
