@@ -15,13 +15,13 @@
 #include "platform/core/scene.h"
 #include "platform/sdl/app.h"
 #include "platform/sdl/app_options.h"
-#include "platform/sdl/demo_scene.h"
 #include "platform/sdl/entry_point.h"
 #include "platform/sdl/script.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/services/device.h"
 #include "platform/services/notifications.h"
 #include "platform/store/settings_store.h"
+#include "scene/game_setup.h"
 
 int main(int argc, char** argv) {
   const std::string program =
@@ -67,13 +67,25 @@ int main(int argc, char** argv) {
   }
   if (options.offline) engine::Device::SetNetworkReachable(false);
 
-  engine::PlatformConfig config;
-  config.width = options.windowWidth;
-  config.height = options.windowHeight;
-  config.dpi = options.dpi;
-  config.vsync = !options.fixedDt && !engine::SdlPlatform::HeadlessVideo();
+  // The configuration is checked before any window opens: a broken entry stops the game here,
+  // with its name, never later.
+  const GameStart start{DefaultAssetDir(argc > 0 ? argv[0] : nullptr), options.configFile,
+                        options.openPicture};
+  ConfigResult config = LoadStartConfig(start);
+  if (!config.config) {
+    std::fprintf(stderr, "%s: the configuration cannot be used: %s\n", program.c_str(),
+                 config.error.c_str());
+    engine::SettingsStore::SetCurrent(nullptr);
+    return engine::kExitFailure;
+  }
+
+  engine::PlatformConfig platformConfig;
+  platformConfig.width = options.windowWidth;
+  platformConfig.height = options.windowHeight;
+  platformConfig.dpi = options.dpi;
+  platformConfig.vsync = !options.fixedDt && !engine::SdlPlatform::HeadlessVideo();
   std::string error;
-  std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(config, error);
+  std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(platformConfig, error);
   if (!platform) {
     engine::Log(error);
     engine::SettingsStore::SetCurrent(nullptr);
@@ -82,13 +94,15 @@ int main(int argc, char** argv) {
 
   int status = engine::kExitOk;
   {
-    // The scene goes before the platform: its GPU objects need the context.
+    // The assets outlive the scene's objects, and both go before the platform: their GPU
+    // objects need the context.
+    std::unique_ptr<SceneAssets> assets;
     engine::Scene scene;
     engine::App app(*platform, scene, options.fixedDt);
     app.SetPersist([&store] {
       if (store.isOpen() && !store.Save()) engine::Log("settings could not be saved");
     });
-    engine::BuildDemoScene(scene);
+    assets = StartGame(scene, start, std::move(*config.config));
     status = app.Run(script ? &*script : nullptr, options.exitAfterScript, options.screenshotDir);
   }
   engine::SettingsStore::SetCurrent(nullptr);

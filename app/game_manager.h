@@ -113,6 +113,11 @@ public:
   void BackToMain();
   void BackFromFireWorks();
   engine::FrameTask Do_Animation(EventMode eventMode, GamePlay gamePlay);
+  // Opens picture `index` straight into the painting screen, as a tap on its tile would after
+  // the animations: selects it, puts its line art on the painter's picture widget and switches
+  // the screens behind the opaque overlay (the painter fades in once its canvas is ready).
+  // False, with a log line, for an index outside the catalogue or an advertisement tile.
+  bool OpenPictureNow(int index);
 
   // Panels, links and feedback (feedback.cpp).
   void ShowRateUsPanel(bool State);

@@ -7,6 +7,7 @@
 #include "catalogue/image_manager.h"
 #include "painter/painter.h"
 #include "platform/anim/animations.h"
+#include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -207,4 +208,28 @@ void GameManager::ShowSelectedLineArt() {
     return;
   const auto& sprite = catalogue->coloringImage[SelectedImageID].OriginImage;
   if (sprite) painter->TargetTex->texture = engine::TextureRef(sprite->texture.get());
+}
+
+bool GameManager::OpenPictureNow(int index) {
+  ImageManager* catalogue = ImageManager::instance;
+  const int count = catalogue ? static_cast<int>(catalogue->coloringImage.size()) : 0;
+  if (index < 0 || index >= count) {
+    engine::Log("--open-picture: there is no picture " + std::to_string(index) + " (the catalogue has " +
+                std::to_string(count) + ")");
+    return false;
+  }
+  if (catalogue->coloringImage[index].Ads) {
+    engine::Log("--open-picture: picture " + std::to_string(index) + " is a link to another game");
+    return false;
+  }
+  SelectedImageID = index;
+  SetActive(BackroundEffect, false);
+  ShowSelectedLineArt();
+  if (DisablePanel)
+    DisablePanel->FadeOut([this] {
+      SetActive(ObjectOf(ScrollRectImage), false);
+      SetActive(painterPanel, true);
+      SetActive(MainParent, false);
+    });
+  return true;
 }

@@ -128,15 +128,19 @@ void Scene::Destroy(SceneObject* object, float delaySeconds) {
 }
 
 void Scene::DestroyNow(SceneObject* object) {
-  // Children first, then this object's components (each disabled, then destroyed).
-  for (SceneObject* child : object->children()) DestroyNow(child);
-  for (auto& c : object->components_) c->RunDestroyed();
-  tasks_.StopOwnedBy(object);
+  // Every component of the subtree hears of it (children first, each disabled then destroyed)
+  // before any object is freed, since components may refer to their children's components.
+  auto notify = [&](auto& self, SceneObject* o) -> void {
+    for (SceneObject* child : o->children()) self(self, child);
+    for (auto& c : o->components_) c->RunDestroyed();
+    tasks_.StopOwnedBy(o);
+  };
+  notify(notify, object);
   SceneObject* p = object->parent_;
   if (!p) return;
   auto& siblings = p->children_;
-  auto it =
-      std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == object; });
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](auto& c) { return c.get() == object; });
   if (it == siblings.end()) return;
   std::unique_ptr<SceneObject> doomed = std::move(*it);
   siblings.erase(it);

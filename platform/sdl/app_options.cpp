@@ -62,6 +62,20 @@ CommandLine BuildCommandLine(AppOptions& o) {
   cl.Switch("--offline", "behave as if no network were reachable", [&o] { o.offline = true; });
   cl.Switch("--list-notifications", "print the pending notifications (UTC time, title, text)",
             [&o] { o.listNotifications = true; });
+  cl.Value("--config", "FILE", "play an edition's configuration instead of the built-in one",
+           [&o](std::string_view v) -> std::string {
+             if (v.empty()) return "expected a file";
+             o.configFile = v;
+             return {};
+           });
+  cl.Value("--open-picture", "N", "open picture N straight into the painting screen",
+           [&o](std::string_view v) -> std::string {
+             long long n = 0;
+             if (!ParseInt(v, n) || n < 0 || n > 100000)
+               return "expected a picture number from 0, got '" + std::string(v) + "'";
+             o.openPicture = static_cast<int>(n);
+             return {};
+           });
   cl.Switch("--help", "show this help", [&o] { o.help = true; });
   return cl;
 }

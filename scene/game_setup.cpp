@@ -1,0 +1,52 @@
+#include "scene/game_setup.h"
+
+#include <system_error>
+
+#include "app/game_manager.h"
+#include "platform/core/scene.h"
+#include "platform/services/ads/ad_overlay.h"
+#include "platform/services/ads/simulated_ad_network.h"
+#include "platform/services/device.h"
+#include "scene/game_scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Runs once, after every start-up step: opens the picture asked for on the command line.
+class OpenPictureAtStart : public engine::Cloneable<OpenPictureAtStart> {
+public:
+  int index = 0;
+
+protected:
+  void Start() override {
+    if (GameManager::instance) GameManager::instance->OpenPictureNow(index);
+  }
+};
+}  // namespace
+
+ConfigResult LoadStartConfig(const GameStart& start) {
+  return LoadGameConfig(start.configFile.empty() ? start.assetDir / "game.json" : start.configFile);
+}
+
+std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& start,
+                                       GameConfig c) {
+  engine::Application::Configure({c.ProductName, c.ApplicationId, c.StoreUrlForm});
+  if (auto* ads = engine::ads::Simulator()) {
+    ads->options.loadDelaySeconds = c.ads.LoadDelaySeconds;
+    ads->options.rewardSeconds = c.ads.RewardSeconds;
+  }
+  auto assets = std::make_unique<SceneAssets>(start.assetDir, std::move(c));
+  BuildGameScene(scene, *assets);
+  engine::ads::InstallAdOverlay(scene);
+  if (start.openPicture)
+    scene.CreateObject("OpenPictureAtStart")->AddComponent<OpenPictureAtStart>().index =
+        *start.openPicture;
+  return assets;
+}
+
+fs::path DefaultAssetDir(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::absolute(argv0 ? argv0 : "colorbook", ec);
+  return exe.parent_path() / "assets";
+}
