@@ -225,6 +225,8 @@ bool GameManager::OpenPictureNow(int index) {
   SelectedImageID = index;
   SetActive(BackroundEffect, false);
   ShowSelectedLineArt();
+  // A fade already running (the start-up fade-in) would fight this one over the same alpha.
+  if (DisablePanel) DisablePanel->StopAllTasks();
   if (DisablePanel)
     DisablePanel->FadeOut([this] {
       SetActive(ObjectOf(ScrollRectImage), false);

@@ -79,13 +79,14 @@ struct Builder {
 };
 
 void Builder::Cameras() {
-  // World units are screen pixels: the camera sits over the screen's centre.
+  // World units are screen pixels, with the world's origin at the screen's centre (the
+  // painter builds its quad from the screen's corners around it).
   SceneObject* cam = scene.CreateObject("Main Camera");
   auto& camera = cam->AddComponent<engine::Camera>();
   camera.orthographicSize = engine::Screen::height * 0.5f;
   camera.backgroundColor = ColorF{0.99f, 0.97f, 0.92f, 1};
   camera.cullingMask = 1;
-  cam->SetPosition({engine::Screen::width * 0.5f, engine::Screen::height * 0.5f, -10});
+  cam->SetPosition({0, 0, -10});
 }
 
 void Builder::Managers() {
@@ -341,12 +342,11 @@ void Builder::PaintingScreen() {
   SceneObject* capture = scene.CreateObject("CustomRendercam", screen);
   auto& cam = capture->AddComponent<engine::Camera>();
   cam.targetTexture = painter->CustomRenderTex;
-  cam.cullingMask = 0;
-  cam.clearFlags = engine::CameraClearFlags::Nothing;
-  auto& lineArt = capture->AddComponent<LineArtCapture>();
-  lineArt.source = &target;
-  lineArt.target = painter->CustomRenderTex;
-  lineArt.whileActive = screen;
+  cam.cullingMask = 1u << LineArtCapture::kLayer;
+  cam.backgroundColor = ColorF::White();
+  SceneObject* lineArt = scene.CreateObject("LineArt", capture);
+  lineArt->SetLayer(LineArtCapture::kLayer);
+  lineArt->AddComponent<LineArtCapture>().source = &target;
   painter->CustomRendercam = &cam;
 
   Button("BackButton", top, At({0, 0.5f}, {24, 0}, {120, 120}), "button_back")
@@ -442,4 +442,10 @@ void BuildGameScene(engine::Scene& scene, SceneAssets& assets) {
   b.OtherScreens();
   b.DrawEffect();
   b.Overlay();
+  // Lay the interface out for this screen now, so that components reading rectangles and
+  // positions when they are created (the painter fits its canvas) find them in place.
+  for (SceneObject* o : scene.AllObjects()) {
+    if (auto* c = o->GetComponent<engine::Canvas>(); c && c->isRootCanvas()) c->Refresh();
+    if (auto* r = o->GetComponent<engine::RectTransform>()) r->Sync();
+  }
 }

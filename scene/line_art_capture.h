@@ -1,23 +1,21 @@
-// Renders the picture shown by the painter's picture widget into the line-art target, every
-// frame while the painting screen is open: white ground, the picture fitted inside (keeping its
-// proportions) and centred. The painter reads the target back one frame after it opens.
+// Draws the picture shown by the painter's picture widget, fitted inside the target (keeping
+// its proportions) and centred on the white ground the capture camera clears to. It lives on
+// a layer only the capture camera sees, so the picture reaches the line-art target in the very
+// frame the painting screen opens; the painter reads the target back at that frame's end.
 #pragma once
 
-#include "platform/core/component.h"
+#include "platform/gfx/renderer.h"
 
 namespace engine {
 class RawImage;
-class RenderTarget;
-}  // namespace engine
+}
 
-class LineArtCapture : public engine::Cloneable<LineArtCapture> {
+class LineArtCapture : public engine::Cloneable<LineArtCapture, engine::Renderer> {
 public:
+  static constexpr int kLayer = 5;
   engine::RawImage* source = nullptr;
-  engine::RenderTarget* target = nullptr;
-  engine::SceneObject* whileActive = nullptr;  // the painting screen
 
+  engine::Bounds bounds() const override;
+  void Render(const engine::RenderContext& context) override;
   void Reflect(engine::FieldVisitor& v) override;
-
-protected:
-  void LateUpdate() override;
 };

@@ -33,17 +33,16 @@ SceneObject* BuildTileTemplate(engine::Scene& scene, SceneAssets& assets, SceneO
   const Vec2 cell = assets.config().gallery.CellSize;
   // The card is the root's own graphic: the button's pressed tint then never points into a
   // child, which goes first when a tile is destroyed.
-  engine::Button& button =
-      ui::Button(scene, "ImageTemplate", parent, ui::At({0.5f, 0.5f}, {}, cell),
-                 assets.Ui("tile_frame"));
+  engine::Button& button = ui::Button(scene, "ImageTemplate", parent,
+                                      ui::At({0.5f, 0.5f}, {}, cell), assets.Ui("tile_frame"));
   button.pressedScale = 0.95f;
   SceneObject* root = &button.object();
   // The card fills the cell whatever its proportions, so the picture area below matches it.
   root->GetComponent<engine::Image>()->preserveAspect = false;
   // The card's white inside, where the picture goes.
-  SceneObject* frame = ui::Rect(scene, "Frame", root,
-                                Between({kPictureInset, kPictureInset},
-                                        {1 - kPictureInset, 1 - kPictureInset}));
+  SceneObject* frame =
+      ui::Rect(scene, "Frame", root,
+               Between({kPictureInset, kPictureInset}, {1 - kPictureInset, 1 - kPictureInset}));
   // Pictures are portrait (1080 x 1600): preserveAspect fits them inside the card unstretched.
   engine::Image& picture = ui::Image(scene, "Picture", frame, ui::Stretch(), nullptr);
   picture.preserveAspect = true;

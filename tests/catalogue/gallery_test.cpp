@@ -220,7 +220,8 @@ TEST_F(Gallery, SavedColouringReplacesLineArtUnlessUnreadable) {
   // The record's icons still apply to a coloured thumbnail.
   EXPECT_TRUE(Shown(saved->LockedIcon));
   EXPECT_TRUE(Shown(saved->AdIcon));
-  for (int id : {0, 1, 3}) EXPECT_EQ(Tile(id)->image->sprite, catalogue->coloringImage[id].OriginImage);
+  for (int id : {0, 1, 3})
+    EXPECT_EQ(Tile(id)->image->sprite, catalogue->coloringImage[id].OriginImage);
 }
 
 TEST_F(Gallery, IconsAndUrlFollowTheFlags) {
@@ -374,8 +375,8 @@ TEST_F(Gallery, UnlockImageUnlocksTheSelectedTile) {
     const char* storedAfter;
   };
   // An index in the list; one already unlocked; a stale index beyond the catalogue.
-  for (Case c : {Case{"1;3;4", 6, 3, "1;4"}, Case{"1;3;4", 6, 2, "1;3;4"},
-                 Case{"12", 8, 5, "12"}}) {
+  for (Case c :
+       {Case{"1;3;4", 6, 3, "1;4"}, Case{"1;3;4", 6, 2, "1;3;4"}, Case{"12", 8, 5, "12"}}) {
     SCOPED_TRACE(c.stored + std::string(" unlock ") + std::to_string(c.selected));
     for (SceneObject* tile : content->object().children()) ui.scene.Destroy(tile);
     gm->AdWatchPanel->SetActive(false);

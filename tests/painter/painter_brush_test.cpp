@@ -1,0 +1,222 @@
+// Brush rendering: the span batch, the shapes each tool paints, and the outlines on top.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "painter/span_batch.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/immediate.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "tests/painter/painter_fixture.h"
+
+using engine::Color8;
+using engine::PixelTexture;
+using engine::Vec2;
+using namespace painter_test;
+
+namespace {
+
+TEST(SpanBatch, CoversTheSpanAndOnePixelEachSideClippedToTheCanvas) {
+  struct Case {
+    float x, x2, y;  // as the fill passes them: right end + 1, left end - 1, row
+    bool kept;
+    int x0, x1, row;
+  } cases[] = {
+      {11, 4, 7, true, 4, 11, 7},     // span 5..10: columns 4..11
+      {1, -1, 0, true, 0, 1, 0},      // span at column 0: the left end is clipped
+      {20, 17, 9, true, 17, 19, 9},   // span ending at the last column: clipped on the right
+      {5, 4, 3, true, 4, 5, 3},       // one-pixel span
+      {5, 4, -1, false, 0, 0, 0},     // rows off the canvas are dropped
+      {5, 4, 10, false, 0, 0, 0},
+      {-3, -10, 2, false, 0, 0, 0},   // wholly left of the canvas
+  };
+  for (const Case& c : cases) {
+    SpanBatch b;
+    b.Begin(20, 10);
+    b.DrawLine(c.x, c.x2, c.y, c.y);
+    ASSERT_EQ(b.spans().size(), c.kept ? 1u : 0u) << c.x << " " << c.x2 << " " << c.y;
+    if (!c.kept) continue;
+    EXPECT_EQ(b.spans()[0].x0, c.x0);
+    EXPECT_EQ(b.spans()[0].x1, c.x1);
+    EXPECT_EQ(b.spans()[0].y, c.row);
+  }
+}
+
+// The batch must paint exactly what the span lines cover under the documented line rule (row y,
+// columns min .. max - 1). The lines are drawn left to right here: drawn right to left, Mesa
+// covers min + 1 .. max instead, which the platform's line rule does not describe.
+TEST(SpanBatch, DrawsThePixelsTheSpanLinesCover) {
+  PainterScene s;  // for the GL context
+  engine::RenderTarget lines(24, 8), batch(24, 8);
+  const float spans[][3] = {{11, 4, 1}, {1, -1, 3}, {24, 21, 5}, {6, 5, 7}, {15, 2, 6}};
+  auto draw = [&](engine::RenderTarget& t, bool batched) {
+    t.Clear({0, 0, 0, 1});
+    engine::RenderTarget::SetActive(&t);
+    engine::GL::PushMatrix();
+    engine::GL::LoadPixelMatrix(0, 24, 0, 8);
+    engine::Material::ClearActivePass();
+    engine::GL::Color({1, 1, 1, 1});
+    SpanBatch b;
+    b.Begin(24, 8);
+    for (const auto& sp : spans) {
+      if (batched) {
+        b.DrawLine(sp[0], sp[1], sp[2], sp[2]);
+      } else {
+        engine::GL::Begin(engine::GL::Lines);
+        engine::GL::Vertex3(sp[1], sp[2], 0);
+        engine::GL::Vertex3(sp[0] + 1, sp[2], 0);
+        engine::GL::End();
+      }
+    }
+    if (batched) b.Draw();
+    engine::GL::PopMatrix();
+    engine::RenderTarget::SetActive(nullptr);
+  };
+  draw(lines, false);
+  draw(batch, true);
+  const PixelTexture l = s.h->ReadTarget(lines), b = s.h->ReadTarget(batch);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 24; ++x)
+      EXPECT_EQ(l.GetPixel(x, y), b.GetPixel(x, y)) << "pixel " << x << "," << y;
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = ab.x * ab.x + ab.y * ab.y;
+  float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
+  t = std::clamp(t, 0.f, 1.f);
+  const Vec2 q{a.x + ab.x * t - p.x, a.y + ab.y * t - p.y};
+  return std::sqrt(q.x * q.x + q.y * q.y);
+}
+
+// A 16 x 16 tile of two colours for the pattern looks.
+PixelTexture& StripeTile() {
+  static PixelTexture t = [] {
+    PixelTexture p(16, 16, "stripes");
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        p.SetPixel(x, y, ((x + y) / 4) % 2 ? Color8{250, 200, 40, 255} : Color8{60, 120, 230, 255});
+    p.Apply();
+    return p;
+  }();
+  return t;
+}
+
+struct Look {
+  const char* name;
+  Mode mode;
+  DrawMode drawMode;
+  float isBrush, usePattern, radius;
+  engine::ColorF color;
+};
+const Look kLooks[] = {
+    {"brush", Mode::Brush, DrawMode::Default, 1, 0, 15, {0.9f, 0.1f, 0.1f, 1}},
+    {"marker", Mode::Futre, DrawMode::Default, 0, 0, 15, {0.1f, 0.5f, 0.9f, 1}},
+    {"pen", Mode::Pen, DrawMode::Default, 0, 0, 5, {0.1f, 0.6f, 0.2f, 1}},
+    {"pattern", Mode::Brush, DrawMode::Pattern, 0, 1, 15, {1, 1, 1, 1}},
+    {"animated glitter", Mode::Brush, DrawMode::AnimationGlitter, 0, 0, 15, {0.8f, 0.2f, 0.8f, 1}},
+};
+
+void Apply(PainterScene& s, const Look& l) {
+  s.painter->mode = l.mode;
+  s.painter->DrawMode = l.drawMode;
+  s.painter->PaintColor = l.color;
+  s.brush().SetFloat("_isBrush", l.isBrush);
+  s.brush().SetFloat("_UsePattern", l.usePattern);
+  s.brush().SetTexture("_PatternTex", StripeTile());
+}
+
+TEST(PainterBrush, EachLookLeavesPixelsOutsideTheStrokeUnchangedAndPaintsItsCore) {
+  for (const Look& l : kLooks) {
+    PainterScene s;
+    Apply(s, l);
+    const Vec2 a{80, 85}, b{100, 95};
+    PainterAccess::CreateAreaLock(*s.painter, 90, 90);
+    PainterAccess::PaintLine(*s.painter, a, b, l.radius);
+    const PixelTexture c = s.Canvas();
+    int outsideChanged = 0, coreUnpainted = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const float d = SegmentDistance({x + 0.5f, y + 0.5f}, a, b);
+        const bool same = c.GetPixel(x, y) == s.art.GetPixel(x, y);
+        if (d >= l.radius) outsideChanged += !same;
+        if (d < l.radius * 0.5f) coreUnpainted += same;
+      }
+    EXPECT_EQ(outsideChanged, 0) << l.name;
+    EXPECT_EQ(coreUnpainted, 0) << l.name;
+  }
+}
+
+TEST(PainterBrush, PaintOverAnOutlineKeepsItDark) {
+  for (const Look& l : kLooks) {
+    PainterScene s;
+    Apply(s, l);
+    PainterAccess::CreateAreaLock(*s.painter, 40, 40);
+    PainterAccess::PaintLine(*s.painter, {45, 40}, {59, 40}, l.radius);
+    const PixelTexture c = s.Canvas();
+    for (int y = 30; y <= 50; ++y)
+      for (int x : {60, 61}) {
+        const Color8 p = c.GetPixel(x, y);
+        EXPECT_TRUE(p.r <= 30 && p.g <= 30 && p.b <= 30) << l.name << " at " << x << "," << y;
+      }
+    // Beyond the ring (grey rim and paper) nothing changes.
+    for (int y = 0; y < 120; ++y)
+      for (int x = 62; x < 120; ++x)
+        ASSERT_EQ(c.GetPixel(x, y), s.art.GetPixel(x, y)) << l.name << " at " << x << "," << y;
+  }
+}
+
+TEST(PainterBrush, BucketFillPaintsWholeSpansAndLeavesNoRenderTargetActive) {
+  PainterScene s;
+  s.painter->mode = Mode::FloodFill;
+  s.brush().SetFloat("_isBrush", 0);
+  PainterAccess::CreateAreaLock(*s.painter, 40, 40);
+  PainterAccess::PaintLine(*s.painter, {40, 40}, {40, 40}, 120 * 120);
+  EXPECT_EQ(engine::RenderTarget::active(), nullptr);
+  EXPECT_FLOAT_EQ(s.brush().GetFloat("_Rad"), 120 * 120);
+  const PixelTexture c = s.Canvas();
+  for (int y = 21; y <= 58; ++y)
+    for (int x = 21; x <= 58; ++x) ASSERT_EQ(c.GetPixel(x, y), (Color8{255, 0, 0, 255})) << x << "," << y;
+}
+
+// Paints one band per look (and a bucket fill in box A), writes the canvas and two frames of
+// the screen a moment apart (the animated glitter sparkles) for a person to look at.
+TEST(PainterBrush, LooksSheetForAPersonToCheck) {
+  PainterScene s;
+  PainterAccess::CreateAreaLock(*s.painter, 90, 90);
+  float y = 110;
+  for (const Look& l : kLooks) {
+    Apply(s, l);
+    // A stroke of short segments, as a finger gives them, with a bend; the marker keeps a
+    // marker's radius (from 10 up), the others are drawn thinner to fit the small canvas.
+    const float radius = l.mode == Mode::Futre ? 10 : std::min(l.radius, 6.f);
+    Vec2 prev{70, y};
+    for (int i = 1; i <= 12; ++i) {
+      const Vec2 p{70 + 4.f * i, y - (i > 6 ? 1.5f * (i - 6) : 0)};
+      PainterAccess::PaintLine(*s.painter, prev, p, radius);
+      prev = p;
+    }
+    y -= 17;
+  }
+  // Crossing strokes of the marker build up.
+  Apply(s, kLooks[1]);
+  PainterAccess::PaintLine(*s.painter, {75, 20}, {110, 20}, 10);
+  PainterAccess::PaintLine(*s.painter, {92, 5}, {92, 35}, 10);
+  s.painter->mode = Mode::FloodFill;
+  s.painter->DrawMode = DrawMode::Default;
+  s.painter->PaintColor = {1, 0.6f, 0.1f, 1};
+  s.brush().SetFloat("_UsePattern", 0);
+  PainterAccess::CreateAreaLock(*s.painter, 40, 40);
+  PainterAccess::PaintLine(*s.painter, {40, 40}, {40, 40}, 120 * 120);
+  const PixelTexture c = s.Canvas();
+  // The marker crossing is darker than either stroke alone.
+  EXPECT_LT(c.GetPixel(92, 20).r, c.GetPixel(80, 20).r);
+  std::printf("canvas: %s\n", WritePng(c, "painter_looks_canvas").c_str());
+  s.h->Step();
+  std::printf("frame: %s\n", WritePng(s.h->ReadFrame(), "painter_looks_frame_a").c_str());
+  s.h->Step(20);
+  std::printf("frame: %s\n", WritePng(s.h->ReadFrame(), "painter_looks_frame_b").c_str());
+}
+
+}  // namespace
