@@ -8,8 +8,8 @@
 //   bucket fill  _Rad covers the whole canvas: every span pixel, opaque;
 //   brush        _isBrush 1: soft round edge, its width from _Hardness;
 //   marker       _isBrush 0, radius of 10 or more: firm edge, translucent; strokes build up
-//                where they cross (a segment skips the core of its start disc, which the
-//                previous segment of the stroke painted, unless _StrokeStart is 1);
+//                where they cross, not at every joint of one stroke (a segment skips its
+//                start disc, which the previous segment painted, unless _StrokeStart is 1);
 //   pen          _isBrush 0, radius below 10: thin, crisp, opaque;
 //   glitter, pattern  _UsePattern 1: _PatternTex tiled over the canvas at its own pixel size;
 //   animated glitter  _AnimatedGlitter 1: the colour with kGlitterAlpha in the canvas alpha,
@@ -70,7 +70,7 @@ void main() {
     if (brush) coverage = coverage * coverage * (3.0 - 2.0 * coverage);
     if (marker) {
       opacity = kMarkerOpacity;
-      if (_StrokeStart < 0.5 && length(p - _From.xy) < _Rad - soft) discard;
+      if (_StrokeStart < 0.5 && length(p - _From.xy) < _Rad) discard;
     }
   }
 

@@ -192,6 +192,7 @@ TEST(PainterBrush, LooksSheetForAPersonToCheck) {
     // marker's radius (from 10 up), the others are drawn thinner to fit the small canvas.
     const float radius = l.mode == Mode::Futre ? 10 : std::min(l.radius, 6.f);
     Vec2 prev{70, y};
+    PainterAccess::StartStroke(*s.painter);
     for (int i = 1; i <= 12; ++i) {
       const Vec2 p{70 + 4.f * i, y - (i > 6 ? 1.5f * (i - 6) : 0)};
       PainterAccess::PaintLine(*s.painter, prev, p, radius);
@@ -201,8 +202,10 @@ TEST(PainterBrush, LooksSheetForAPersonToCheck) {
   }
   // Crossing strokes of the marker build up.
   Apply(s, kLooks[1]);
-  PainterAccess::PaintLine(*s.painter, {75, 20}, {110, 20}, 10);
-  PainterAccess::PaintLine(*s.painter, {92, 5}, {92, 35}, 10);
+  for (auto [a, b] : {std::pair<Vec2, Vec2>{{75, 20}, {110, 20}}, {{92, 5}, {92, 35}}}) {
+    PainterAccess::StartStroke(*s.painter);
+    PainterAccess::PaintLine(*s.painter, a, b, 10);
+  }
   s.painter->mode = Mode::FloodFill;
   s.painter->DrawMode = DrawMode::Default;
   s.painter->PaintColor = {1, 0.6f, 0.1f, 1};

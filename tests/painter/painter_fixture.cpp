@@ -63,7 +63,10 @@ PainterScene::PainterScene(PixelTexture lineArt, const std::string& storedValue)
 
         engine::SceneObject* root = s.CreateObject("Canvas");
         auto& rootRect = root->AddComponent<engine::RectTransform>();
-        root->AddComponent<engine::Canvas>().referenceHeight = kWindowH;
+        auto& canvas = root->AddComponent<engine::Canvas>();
+        canvas.referenceHeight = kWindowH;
+        // On the screen before the painter wakes: it reads the drawing area's screen position.
+        canvas.Refresh();
         s.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
 
         auto makeRect = [&](const char* name, Vec2 anchor, Vec2 pivot, Vec2 size) {

@@ -25,6 +25,8 @@ public:
     p.PaintLine(a, b, r);
   }
   static void CreateAreaLock(Painter& p, int x, int y) { p.CreateAreaLock(x, y); }
+  // The next segment begins a stroke, as after a press.
+  static void StartStroke(Painter& p) { p.strokeStart_ = true; }
   static void SaveHistory(Painter& p) { p.SaveHistory(); }
   static int texWidth(const Painter& p) { return p.texWidth; }
   static int texHeight(const Painter& p) { return p.texHeight; }

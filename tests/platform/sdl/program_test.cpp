@@ -61,7 +61,7 @@ TEST_F(Program, HelpListsTheFlags) {
 
 TEST_F(Program, FailingScriptExitsWithOneAndNamesTheLine) {
   WriteFile("fail.txt",
-            "frames 2\n# the demo has a sheet, but no button\nexpect-active Sheet\n"
+            "frames 2\n# the home screen has a draw button, but no play button\nexpect-active DrawButton\n"
             "expect-active PlayButton\nframes 1\n");
   EXPECT_EQ(Run("--fixed-dt 0.02 --script fail.txt --exit-after-script"), 1);
   EXPECT_NE(output_.find("fail.txt:4: no object named 'PlayButton'"), std::string::npos) << output_;
@@ -72,7 +72,7 @@ TEST_F(Program, FailingScriptExitsWithOneAndNamesTheLine) {
 }
 
 TEST_F(Program, ScriptScreenshotsAndSavesSettingsOnExit) {
-  WriteFile("shot.txt", "frames 2\ntap-object Sheet\nscreenshot after-tap\n");
+  WriteFile("shot.txt", "frames 2\ntap-object DrawButton\nscreenshot after-tap\n");
   ASSERT_EQ(Run("--window 200x300 --fixed-dt 0.02 --seed 5 --script shot.txt "
                 "--screenshot-dir shots --exit-after-script"),
             0)
