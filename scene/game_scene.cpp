@@ -122,9 +122,9 @@ void Builder::Catalogue(ImageManager& images) {
 
 void Builder::Sounds(SoundManager& s) {
   s.globalSound = {assets.Sound("click"), assets.Sound("slash"), assets.Sound("screenshots")};
-  for (int i = 0;; ++i) {
+  for (int i = 0; assets.HasSound("finish_drawing_" + std::to_string(i)); ++i) {
     auto clip = assets.Sound("finish_drawing_" + std::to_string(i));
-    if (!clip) break;
+    if (!clip) continue;
     s.paintSound.FinishDrawing.push_back(clip);
   }
   s.paintSound.OnFill = assets.Sound("fill");
@@ -136,14 +136,14 @@ void Builder::Sounds(SoundManager& s) {
   s.toolSound = {assets.Sound("pen_mode"),     assets.Sound("fill_mode"),
                  assets.Sound("brush_mode"),   assets.Sound("pattern_mode"),
                  assets.Sound("glitter_mode"), assets.Sound("animated_glitter_mode")};
-  for (int i = 0;; ++i) {
+  for (int i = 0; assets.HasSound("explosion_" + std::to_string(i)); ++i) {
     auto clip = assets.Sound("explosion_" + std::to_string(i));
-    if (!clip) break;
+    if (!clip) continue;
     s.fireWorksSound.Explosion.push_back(clip);
   }
-  for (int i = 0;; ++i) {
+  for (int i = 0; assets.HasSound("rocket_loop_" + std::to_string(i)); ++i) {
     auto clip = assets.Sound("rocket_loop_" + std::to_string(i));
-    if (!clip) break;
+    if (!clip) continue;
     s.fireWorksSound.Mecha.push_back(clip);
   }
   s.BackgroundMusic = assets.Sound("music");

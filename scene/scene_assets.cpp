@@ -57,6 +57,11 @@ std::shared_ptr<engine::SoundClip> SceneAssets::Sound(const std::string& name) {
   return slot;
 }
 
+bool SceneAssets::HasSound(const std::string& name) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(assetDir_ / "sounds" / (name + ".wav"), ec);
+}
+
 engine::RenderTarget& SceneAssets::Target(const std::string& name) {
   auto& slot = targets_[name];
   if (!slot) slot = std::make_unique<engine::RenderTarget>(256, 256, name);

@@ -30,6 +30,8 @@ public:
   std::shared_ptr<engine::SpriteImage> Picture(const std::filesystem::path& path);
   // A clip "sounds/<name>.wav"; a missing one is null (the sound manager logs it when used).
   std::shared_ptr<engine::SoundClip> Sound(const std::string& name);
+  // True when the sound's file exists (numbered variants are counted this way, unlogged).
+  bool HasSound(const std::string& name) const;
   engine::RenderTarget& Target(const std::string& name);
   std::shared_ptr<engine::Material> Material(const std::string& name);
   void AddMaterial(const std::string& name, std::shared_ptr<engine::Material> material);

@@ -1,0 +1,135 @@
+// The real program started twice on one data folder, headless, as a child process: the home
+// screen after the fade-in, what the first start stores, the scene dump's fields and the one
+// pending reminder that each start moves to 24 hours after itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/png_codec.h"
+#include "platform/store/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameStart : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "colorbook-start-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the game in the temporary folder on its data folder; output in output_.
+  int Run(const std::string& args) {
+    const std::string command =
+        "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        COLORBOOK_BINARY_DIR "/colorbook' --data-dir data " + args + " > output.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "output.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    output_ = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // A start that plays to the home screen and leaves.
+  void StartOnce() {
+    std::ofstream(dir_ / "home.txt") << "wait 2\nexpect-active DrawButton\n"
+                                        "screenshot home\ndump scene.json\n";
+    ASSERT_EQ(Run("--fixed-dt 0.016667 --script home.txt --exit-after-script"), 0) << output_;
+  }
+
+  // The pending reminders' lines, and the fire time of each as seconds since the epoch.
+  std::vector<std::time_t> Reminders() {
+    EXPECT_EQ(Run("--list-notifications"), 0) << output_;
+    std::vector<std::time_t> times;
+    std::istringstream lines(output_);
+    for (std::string line; std::getline(lines, line);) {
+      std::tm tm{};
+      if (!strptime(line.c_str(), "%Y-%m-%dT%H:%M:%SZ\t", &tm)) continue;
+      times.push_back(timegm(&tm));
+    }
+    return times;
+  }
+
+  fs::path dir_;
+  std::string output_;
+};
+
+nlohmann::json FieldsOf(const nlohmann::json& objects, const std::string& type) {
+  for (const auto& o : objects) {
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == type) return c["fields"];
+    nlohmann::json inner = FieldsOf(o.value("children", nlohmann::json::array()), type);
+    if (!inner.is_null()) return inner;
+  }
+  return nullptr;
+}
+
+TEST_F(GameStart, FirstStartShowsHomeStoresItsStateAndKeepsOneReminderPerStart) {
+  const std::time_t before = std::time(nullptr);
+  StartOnce();
+
+  // The home screen is showing: its sky, not the white fade overlay, fills much of the frame.
+  std::ifstream shot(dir_ / "home.png", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(shot)), {});
+  const engine::PngDecodeResult png = engine::DecodePng(bytes);
+  ASSERT_TRUE(png.ok()) << png.error;
+  const engine::PixelTexture& frame = *png.texture;
+  int sky = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      const engine::Color8 c = frame.GetPixel(x, y);
+      sky += c.b > c.r + 30;
+    }
+  EXPECT_GT(sky, frame.width() * frame.height() / 4) << "still behind the fade overlay";
+
+  std::ifstream dump(dir_ / "scene.json");
+  const nlohmann::json scene = nlohmann::json::parse(dump, nullptr, false);
+  ASSERT_FALSE(scene.is_discarded());
+  const nlohmann::json game = FieldsOf(scene["objects"], "GameManager");
+  for (const char* field : {"game", "SelectedImageID", "offsetMin", "LockedImageId", "ImageLoaded"})
+    EXPECT_TRUE(game.contains(field)) << field;
+  EXPECT_EQ(game["ImageLoaded"], true);
+  const nlohmann::json sound = FieldsOf(scene["objects"], "SoundManager");
+  EXPECT_EQ(sound["EffectMuet"], false);
+  EXPECT_EQ(sound["MusicMuet"], false);
+
+  {
+    engine::SettingsStore store;
+    ASSERT_TRUE(store.Open(dir_ / "data"));
+    // The locked pictures of the built-in catalogue, as decimal ids separated by ';'.
+    EXPECT_EQ(store.GetString("LockedImage"), "5;10;15;16");
+    EXPECT_EQ(store.GetString("SoundStatut"), "False");
+    EXPECT_EQ(store.GetString("MusicStatut"), "False");
+  }
+
+  const std::vector<std::time_t> first = Reminders();
+  ASSERT_EQ(first.size(), 1u) << output_;
+  EXPECT_GE(first[0], before + 24 * 3600);
+  EXPECT_LE(first[0], std::time(nullptr) + 24 * 3600);
+
+  // A second start a little later replaces the reminder with one due a day after itself.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  const std::time_t secondStart = std::time(nullptr);
+  StartOnce();
+  const std::vector<std::time_t> second = Reminders();
+  ASSERT_EQ(second.size(), 1u) << output_;
+  EXPECT_GE(second[0], secondStart + 24 * 3600);
+  EXPECT_GT(second[0], first[0]);
+}
+
+}  // namespace

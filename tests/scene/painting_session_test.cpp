@@ -1,0 +1,259 @@
+// The whole game in the harness, opened on the cat as --open-picture 0 does, played with
+// script lines at window positions; the canvas is read back from FinalRendererTexture. The
+// places to press are found on the captured line art, so the checks do not depend on where the
+// picture's lines happen to be.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_manager.h"
+#include "catalogue/texture_store.h"
+#include "painter/painter.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/mesh.h"
+#include "platform/store/settings_store.h"
+#include "scene/game_setup.h"
+#include "tests/harness/harness.h"
+#include "tests/painter/painter_fixture.h"
+
+using engine::Color8;
+using engine::PixelTexture;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+bool Dark(Color8 c) {
+  return c.r + c.g + c.b < 3 * 100;
+}
+bool Light(Color8 c) {
+  return c.r + c.g + c.b > 3 * 230;
+}
+
+// The light pixels joined to (x, y) through light pixels: a region of the picture as a child
+// sees it. Anti-aliased edge pixels are neither light nor dark and belong to no region.
+std::vector<bool> RegionOf(const PixelTexture& art, int x, int y) {
+  const int w = art.width(), h = art.height();
+  std::vector<bool> in(static_cast<size_t>(w) * h, false);
+  std::deque<std::pair<int, int>> todo{{x, y}};
+  in[y * w + x] = true;
+  while (!todo.empty()) {
+    auto [px, py] = todo.front();
+    todo.pop_front();
+    const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+    for (auto [nx, ny] : next) {
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || in[ny * w + nx]) continue;
+      if (!Light(art.GetPixel(nx, ny))) continue;
+      in[ny * w + nx] = true;
+      todo.push_back({nx, ny});
+    }
+  }
+  return in;
+}
+
+class PaintingSession : public ::testing::Test {
+protected:
+  std::unique_ptr<SceneAssets> assets;
+  std::unique_ptr<harness::Harness> h;
+  Painter* painter = nullptr;
+
+  void SetUp() override {
+    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
+    ConfigResult config = LoadStartConfig(start);
+    ASSERT_TRUE(config.config) << config.error;
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+    Settle();
+    engine::SceneObject* quad = h->Find("Painter");
+    ASSERT_NE(quad, nullptr) << "the painting screen did not open";
+    painter = quad->GetComponent<Painter>();
+    ASSERT_NE(painter, nullptr);
+    ASSERT_NE(painter->OriginalTexture, nullptr);
+    ASSERT_GT(painter->texWidth, 100);
+  }
+
+  // Enough frames for the fade, the line-art capture and the loading routine.
+  void Settle() { h->Step(90); }
+
+  const PixelTexture& art() const { return *painter->OriginalTexture; }
+  PixelTexture Canvas() { return h->ReadTarget(*painter->FinalRendererTexture); }
+
+  // The window pixel over the centre of canvas pixel (x, y), through the quad and the camera.
+  Vec2 WindowOf(int x, int y) const {
+    const auto& v = painter->object().GetComponent<engine::MeshFilter>()->mesh->vertices;
+    const engine::Mat4 m = painter->object().localToWorld();
+    const Vec3 bl = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[0]));
+    const Vec3 tr = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[2]));
+    const float u = (x + 0.5f) / painter->texWidth, w = (y + 0.5f) / painter->texHeight;
+    return h->ToWindow({bl.x + u * (tr.x - bl.x), bl.y + w * (tr.y - bl.y)});
+  }
+  std::string At(int x, int y) const {
+    const Vec2 p = WindowOf(x, y);
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+  }
+  void Script(const std::string& lines) {
+    const engine::ScriptResult r = h->Run(lines);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  void Drag(Vec2 a, Vec2 b, int moves = 12) {
+    const Vec2 wa = WindowOf(int(a.x), int(a.y)), wb = WindowOf(int(b.x), int(b.y));
+    Script("drag " + std::to_string(wa.x) + " " + std::to_string(wa.y) + " " +
+           std::to_string(wb.x) + " " + std::to_string(wb.y) + " " + std::to_string(moves));
+  }
+
+  // A horizontal walk from the middle of the picture: a light pixel, the dark outline it meets
+  // going right, and the first light pixel past that outline (in another region).
+  struct Crossing {
+    Vec2 inside, outline, beyond;
+  };
+  Crossing FindCrossing() const {
+    const int w = art().width(), hgt = art().height();
+    for (int y = hgt / 2; y < hgt - 40; y += 7) {
+      for (int x = w / 4; x < w - 60; ++x) {
+        if (!Light(art().GetPixel(x, y)) || !Light(art().GetPixel(x + 1, y))) continue;
+        int ink = x + 1;
+        while (ink < w && !Dark(art().GetPixel(ink, y))) ++ink;
+        if (ink - x < 30 || ink >= w - 40) continue;  // keep clear of the outline itself
+        int past = ink;
+        while (past < w && !Light(art().GetPixel(past, y))) ++past;
+        if (past + 30 >= w || past - ink > 20) continue;
+        const Vec2 inside{float(ink - 30), float(y)};
+        if (RegionOf(art(), ink - 30, y)[y * w + past + 20]) continue;  // same region
+        return {inside, {float(ink), float(y)}, {float(past + 20), float(y)}};
+      }
+    }
+    ADD_FAILURE() << "no outline crossing found on the line art";
+    return {};
+  }
+
+  // Canvas pixels that differ from the line art.
+  static int Changed(const PixelTexture& canvas, const PixelTexture& art) {
+    return painter_test::CountDifferences(canvas, art);
+  }
+};
+
+TEST_F(PaintingSession, OpensOnTheLineArtAndAStrokeAcrossAnOutlinePaintsOnlyTheInside) {
+  EXPECT_EQ(h->Field("GameManager", "GameManager", "SelectedImageID"), 0);
+  ASSERT_EQ(Changed(Canvas(), art()), 0) << "a fresh canvas is the line art";
+  const Crossing c = FindCrossing();
+  const std::vector<bool> region = RegionOf(art(), int(c.inside.x), int(c.inside.y));
+  Drag(c.inside, c.beyond);
+  const PixelTexture canvas = Canvas();
+  painter_test::WritePng(canvas, "session_stroke", 1);
+  EXPECT_GT(Changed(canvas, art()), 200) << "the stroke painted";
+  const int w = canvas.width();
+  int outside = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < w; ++x) {
+      if (region[y * w + x] || canvas.GetPixel(x, y) == art().GetPixel(x, y)) continue;
+      // Anti-aliased rim pixels of the region's own outline may darken; nothing else changes.
+      bool nearRegion = false;
+      for (int dy = -2; dy <= 2 && !nearRegion; ++dy)
+        for (int dx = -2; dx <= 2 && !nearRegion; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          nearRegion = nx >= 0 && ny >= 0 && nx < w && ny < canvas.height() && region[ny * w + nx];
+        }
+      outside += !nearRegion || Light(art().GetPixel(x, y));
+    }
+  EXPECT_EQ(outside, 0) << "paint crossed the outline";
+  EXPECT_TRUE(Dark(canvas.GetPixel(int(c.outline.x), int(c.outline.y))));
+  EXPECT_EQ(canvas.GetPixel(int(c.beyond.x), int(c.beyond.y)),
+            art().GetPixel(int(c.beyond.x), int(c.beyond.y)));
+}
+
+TEST_F(PaintingSession, PressOnAnOutlineOrATapPaintsNothing) {
+  const Crossing c = FindCrossing();
+  Drag(c.outline, c.inside);
+  EXPECT_EQ(Changed(Canvas(), art()), 0) << "a stroke that starts on an outline";
+  Script("tap " + At(int(c.inside.x), int(c.inside.y)));
+  EXPECT_EQ(Changed(Canvas(), art()), 0) << "a tap with the brush";
+}
+
+TEST_F(PaintingSession, BucketTapFillsExactlyTheRegionUnderTheFinger) {
+  Script("tap-object BucketButton");
+  const Crossing c = FindCrossing();
+  const int x = int(c.inside.x), y = int(c.inside.y);
+  Script("tap " + At(x, y));
+  const PixelTexture canvas = Canvas();
+  painter_test::WritePng(canvas, "session_bucket", 1);
+  const std::vector<bool> region = RegionOf(art(), x, y);
+  EXPECT_NE(canvas.GetPixel(x, y), art().GetPixel(x, y));
+  int missed = 0, spilled = 0;
+  const int w = canvas.width();
+  for (int py = 0; py < canvas.height(); ++py)
+    for (int px = 0; px < w; ++px) {
+      const bool changed = canvas.GetPixel(px, py) != art().GetPixel(px, py);
+      if (region[py * w + px]) missed += !changed;
+      // Outside the light region only its anti-aliased rim (not light) may take paint.
+      else if (changed && Light(art().GetPixel(px, py)))
+        ++spilled;
+    }
+  EXPECT_EQ(missed, 0);
+  EXPECT_EQ(spilled, 0);
+}
+
+TEST_F(PaintingSession, DraggingOffTheCanvasAndBackLeavesTheGapUnpainted) {
+  const Crossing c = FindCrossing();
+  const int y = int(c.inside.y);
+  // From inside, out through the bottom toolbar's side of the window, and back in.
+  const Vec2 a = WindowOf(int(c.inside.x), y);
+  Script("press " + std::to_string(a.x) + " " + std::to_string(a.y) + "\nmove " +
+         std::to_string(a.x) + " " + std::to_string(a.y + 4) + "\nmove " + std::to_string(a.x) +
+         " 958\nmove " + std::to_string(a.x + 2) + " 959\nmove " + std::to_string(a.x) + " " +
+         std::to_string(a.y + 6) + "\nrelease " + std::to_string(a.x) + " " +
+         std::to_string(a.y + 6));
+  const PixelTexture canvas = Canvas();
+  // Nothing was painted between the press and the window's bottom edge except near the ends.
+  const Vec2 bottom = WindowOf(int(c.inside.x), 0);
+  int bridged = 0;
+  for (int py = 0; py < y - 40; ++py)
+    bridged += canvas.GetPixel(int(c.inside.x), py) != art().GetPixel(int(c.inside.x), py);
+  EXPECT_EQ(bridged, 0) << "bottom of the canvas at window y " << bottom.y;
+}
+
+TEST_F(PaintingSession, FivePressesFiveUndosClearAndUndoKeepTheLineArt) {
+  const Crossing c = FindCrossing();
+  std::vector<PixelTexture> states{Canvas()};
+  for (int i = 0; i < 5; ++i) {
+    Drag({c.inside.x - 4 * i, c.inside.y}, {c.inside.x - 4 * i, c.inside.y + 12}, 4);
+    states.push_back(Canvas());
+  }
+  for (int i = 1; i <= 5; ++i) EXPECT_NE(Changed(states[i], states[i - 1]), 0) << i;
+  // Four snapshots are kept: undo walks back to the state after the first stroke, then stops.
+  for (int i = 4; i >= 1; --i) {
+    Script("tap-object UndoButton");
+    EXPECT_EQ(Changed(Canvas(), states[i]), 0) << "undo to state " << i;
+  }
+  Script("tap-object UndoButton");
+  EXPECT_EQ(Changed(Canvas(), states[1]), 0) << "the fifth undo only plays its sound";
+
+  Script("tap-object ClearButton\ntap-object UndoButton");
+  EXPECT_EQ(Changed(Canvas(), art()), 0) << "clear then undo keeps the line art";
+}
+
+TEST_F(PaintingSession, LeavingSavesThePictureAndReopeningShowsThePaint) {
+  Script("tap-object BucketButton");
+  const Crossing c = FindCrossing();
+  Script("tap " + At(int(c.inside.x), int(c.inside.y)));
+  const PixelTexture painted = Canvas();
+  Script("tap-object BackButton");
+  h->Step(90);
+  EXPECT_EQ(h->Find("Painter"), nullptr) << "the painting screen closed";
+  const std::optional<PixelTexture> saved = TextureStore::ReadTextureFromStore("image_0");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->width(), painted.width());
+  EXPECT_EQ(Changed(*saved, painted), 0);
+
+  ASSERT_NE(h->Find("Image 0"), nullptr) << "the gallery shows the picture's tile";
+  Script("tap-object Image 0");
+  Settle();
+  ASSERT_NE(h->Find("Painter"), nullptr);
+  EXPECT_EQ(Changed(Canvas(), painted), 0) << "reopening shows the paint";
+}
+
+}  // namespace
