@@ -5,6 +5,7 @@
 #include "app/game_manager.h"
 #include "app/set_disable_panel.h"
 #include "catalogue/image_manager.h"
+#include "catalogue/set_image.h"
 #include "painter/painter.h"
 #include "platform/anim/animations.h"
 #include "platform/core/log.h"
@@ -214,8 +215,8 @@ bool GameManager::OpenPictureNow(int index) {
   ImageManager* catalogue = ImageManager::instance;
   const int count = catalogue ? static_cast<int>(catalogue->coloringImage.size()) : 0;
   if (index < 0 || index >= count) {
-    engine::Log("--open-picture: there is no picture " + std::to_string(index) + " (the catalogue has " +
-                std::to_string(count) + ")");
+    engine::Log("--open-picture: there is no picture " + std::to_string(index) +
+                " (the catalogue has " + std::to_string(count) + ")");
     return false;
   }
   if (catalogue->coloringImage[index].Ads) {
@@ -223,6 +224,14 @@ bool GameManager::OpenPictureNow(int index) {
     return false;
   }
   SelectedImageID = index;
+  // The tile stands selected as after a tap, so leaving the picture refreshes its thumbnail.
+  if (ScrollRectImage && ScrollRectImage->content) {
+    SceneObject& content = ScrollRectImage->content->object();
+    for (size_t i = 0; i < content.childCount(); ++i)
+      if (const SetImage* tile = content.child(i)->GetComponent<SetImage>();
+          tile && tile->ID == index)
+        SelectedImage = tile->image;
+  }
   SetActive(BackroundEffect, false);
   ShowSelectedLineArt();
   // A fade already running (the start-up fade-in) would fight this one over the same alpha.

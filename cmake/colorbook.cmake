@@ -14,7 +14,7 @@ endfunction()
 function(colorbook_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE COLORBOOK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              COLORBOOK_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -132,4 +132,22 @@ TEST_F(GameStart, FirstStartShowsHomeStoresItsStateAndKeepsOneReminderPerStart) 
   EXPECT_GT(second[0], first[0]);
 }
 
+TEST_F(GameStart, OpenPictureFlagPaintsAndBackSavesThePicture) {
+  std::ofstream(dir_ / "paint.txt") << "wait 2.5\nexpect-active painterPanel\n"
+                                       "tap-object BucketButton\ntap 60 300\n"
+                                       "tap-object BackButton\nwait 2.5\n"
+                                       "expect-active ScrollRectImage\n";
+  ASSERT_EQ(Run("--open-picture 0 --fixed-dt 0.016667 --script paint.txt --exit-after-script"), 0)
+      << output_;
+  engine::SettingsStore store;
+  ASSERT_TRUE(store.Open(dir_ / "data"));
+  EXPECT_TRUE(store.HasKey("image_0"));
+
+  // A picture the catalogue does not have is refused with a message; the game still runs.
+  std::ofstream(dir_ / "home.txt") << "wait 2.5\nexpect-active DrawButton\n";
+  ASSERT_EQ(Run("--open-picture 99 --fixed-dt 0.016667 --script home.txt --exit-after-script"), 0)
+      << output_;
+  EXPECT_NE(output_.find("there is no picture 99"), std::string::npos) << output_;
+}
+
 }  // namespace

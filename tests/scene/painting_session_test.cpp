@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "app/game_manager.h"
+#include "catalogue/set_image.h"
 #include "catalogue/texture_store.h"
 #include "painter/painter.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/sprite.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/graphic.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 #include "tests/painter/painter_fixture.h"
@@ -249,7 +252,11 @@ TEST_F(PaintingSession, LeavingSavesThePictureAndReopeningShowsThePaint) {
   EXPECT_EQ(saved->width(), painted.width());
   EXPECT_EQ(Changed(*saved, painted), 0);
 
-  ASSERT_NE(h->Find("Image 0"), nullptr) << "the gallery shows the picture's tile";
+  // The gallery's tile now shows the painted picture.
+  ASSERT_NE(h->Find("Image 0"), nullptr);
+  const SetImage* tile = h->Find("Image 0")->GetComponent<SetImage>();
+  ASSERT_TRUE(tile && tile->image && tile->image->sprite && tile->image->sprite->texture);
+  EXPECT_EQ(Changed(*tile->image->sprite->texture, painted), 0);
   Script("tap-object Image 0");
   Settle();
   ASSERT_NE(h->Find("Painter"), nullptr);
