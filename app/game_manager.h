@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/anim/value_animation.h"
 #include "platform/core/component.h"
+#include "platform/gfx/sprite.h"
 
 namespace engine {
 class Button;
@@ -142,6 +144,10 @@ private:
   void SlidePanel(engine::SceneObject* panel, bool State);
   // Puts the selected picture's line art on the painter's picture widget.
   void ShowSelectedLineArt();
+  // Takes it off again once the painting screen is hidden (the canvas keeps its own copy).
+  void ReleaseLineArt();
   // Plays the unlock of the selected picture's tile, when the gallery has one.
   void UnlockSelectedTile();
+
+  std::shared_ptr<engine::SpriteImage> shownLineArt_;  // the full-size line art on show
 };

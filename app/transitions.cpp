@@ -191,6 +191,7 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
           AdBridge::ShowInterstitial();
           SetActive(MainParent, true);
           SetActive(painterPanel, false);
+          ReleaseLineArt();
           SetActive(gallery, true);
           LoadImage();
           DisablePanel->FadeIN();
@@ -207,8 +208,15 @@ void GameManager::ShowSelectedLineArt() {
   if (!painter || !painter->TargetTex || !catalogue) return;
   if (SelectedImageID < 0 || SelectedImageID >= static_cast<int>(catalogue->coloringImage.size()))
     return;
-  const auto& sprite = catalogue->coloringImage[SelectedImageID].OriginImage;
-  if (sprite) painter->TargetTex->texture = engine::TextureRef(sprite->texture.get());
+  const ColoringImage& record = catalogue->coloringImage[SelectedImageID];
+  shownLineArt_ = record.LoadLineArt ? record.LoadLineArt() : record.OriginImage;
+  if (shownLineArt_ && shownLineArt_->texture)
+    painter->TargetTex->texture = engine::TextureRef(shownLineArt_->texture.get());
+}
+
+void GameManager::ReleaseLineArt() {
+  if (painter && painter->TargetTex) painter->TargetTex->texture = {};
+  shownLineArt_.reset();
 }
 
 bool GameManager::OpenPictureNow(int index) {

@@ -2,6 +2,7 @@
 // id everywhere) and the promoted games.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "platform/gfx/sprite.h"
 
 struct ColoringImage {
-  std::shared_ptr<engine::SpriteImage> OriginImage;  // the line art
+  std::shared_ptr<engine::SpriteImage> OriginImage;  // the line art, as the gallery shows it
+  // The line art at full size for the painting screen, loaded when the picture opens (the
+  // gallery keeps only small copies); unset, OriginImage serves both.
+  std::function<std::shared_ptr<engine::SpriteImage>()> LoadLineArt;
   bool Ads = false;  // a tile that links to another game instead of a picture
   std::string URL = "https://example.com/";
   bool Locked = false;  // overwritten from the lock list at start-up

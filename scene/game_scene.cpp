@@ -105,7 +105,8 @@ void Builder::Managers() {
 void Builder::Catalogue(ImageManager& images) {
   for (const PictureEntry& p : assets.config().catalogue) {
     ColoringImage record;
-    record.OriginImage = assets.Picture(p.Picture);
+    record.OriginImage = assets.Thumbnail(p.Picture);
+    record.LoadLineArt = [&assets = assets, path = p.Picture] { return assets.LineArt(path); };
     record.Ads = p.Ads;
     record.URL = p.URL;
     record.Locked = p.Locked;

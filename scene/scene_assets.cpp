@@ -1,5 +1,6 @@
 #include "scene/scene_assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -35,19 +36,56 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Ui(const std::string& name) {
   return Picture(assetDir_ / "ui" / (name + ".png"));
 }
 
-std::shared_ptr<engine::SpriteImage> SceneAssets::Picture(const fs::path& path) {
-  auto& slot = sprites_[path.string()];
-  if (slot) return slot;
+fs::path SceneAssets::PngOf(const fs::path& path) {
   std::string ext = path.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".svg") {
-    std::string error;
-    std::optional<fs::path> png = RasterizeSvg(path, error);
-    if (!png) engine::Log(error);
-    slot = LoadPng(png ? *png : path);
-  } else {
-    slot = LoadPng(path);
-  }
+  if (ext != ".svg") return path;
+  std::string error;
+  std::optional<fs::path> png = RasterizeSvg(path, error);
+  if (!png) engine::Log(error);
+  return png ? *png : path;
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::Picture(const fs::path& path) {
+  auto& slot = sprites_[path.string()];
+  if (!slot) slot = LoadPng(PngOf(path));
+  return slot;
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::LineArt(const fs::path& path) {
+  return LoadPng(PngOf(path));
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path) {
+  auto& slot = sprites_["thumbnail:" + path.string()];
+  if (slot) return slot;
+  const fs::path built = path.parent_path() / "thumbs" / path.filename().replace_extension(".png");
+  std::error_code ec;
+  if (fs::is_regular_file(built, ec)) return slot = LoadPng(built);
+  // Shrunk by whole steps with a box filter, to about the built thumbnails' width.
+  std::shared_ptr<engine::SpriteImage> full = LoadPng(PngOf(path));
+  const engine::PixelTexture& big = *full->texture;
+  const int step = std::max(1, big.width() / kThumbnailWidth);
+  if (step == 1) return slot = full;
+  auto small =
+      std::make_shared<engine::PixelTexture>(big.width() / step, big.height() / step, big.name());
+  for (int y = 0; y < small->height(); ++y)
+    for (int x = 0; x < small->width(); ++x) {
+      int sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < step; ++dy)
+        for (int dx = 0; dx < step; ++dx) {
+          const engine::Color8 c = big.GetPixel(x * step + dx, y * step + dy);
+          sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
+        }
+      const int n = step * step;
+      small->SetPixel(
+          x, y,
+          engine::Color8{static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
+                         static_cast<uint8_t>(sum[2] / n), static_cast<uint8_t>(sum[3] / n)});
+    }
+  small->Apply();
+  slot = engine::SpriteImage::FromTexture(small, 1);
+  slot->name = full->name;
   return slot;
 }
 

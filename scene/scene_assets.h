@@ -28,6 +28,12 @@ public:
   // Any PNG by path (pictures, paint sources, promoted-game icons); SVG line art given by an
   // edition's configuration is rasterised first. Loaded once per path.
   std::shared_ptr<engine::SpriteImage> Picture(const std::filesystem::path& path);
+  // A picture's line art at full size, loaded afresh on each call and never cached: the painting
+  // screen holds it only while the picture is open.
+  std::shared_ptr<engine::SpriteImage> LineArt(const std::filesystem::path& path);
+  // A small copy of a picture for the gallery's tiles: the build's "thumbs/<name>.png" beside
+  // it, or else the picture shrunk here (an edition's own pictures). Loaded once per path.
+  std::shared_ptr<engine::SpriteImage> Thumbnail(const std::filesystem::path& path);
   // A clip "sounds/<name>.wav"; a missing one is null (the sound manager logs it when used).
   std::shared_ptr<engine::SoundClip> Sound(const std::string& name);
   // True when the sound's file exists (numbered variants are counted this way, unlogged).
@@ -37,7 +43,10 @@ public:
   void AddMaterial(const std::string& name, std::shared_ptr<engine::Material> material);
 
 private:
+  static constexpr int kThumbnailWidth = 270;  // as the build makes them
   std::shared_ptr<engine::SpriteImage> LoadPng(const std::filesystem::path& path);
+  // The PNG to load for a path: an SVG is rasterised first (its error logged).
+  static std::filesystem::path PngOf(const std::filesystem::path& path);
 
   std::filesystem::path assetDir_;
   GameConfig config_;

@@ -10,8 +10,23 @@ bool ValidSize(int width, int height) {
 }
 }  // namespace
 
+namespace {
+PixelTexture::ReleaseHook& Hook() {
+  static PixelTexture::ReleaseHook hook = nullptr;
+  return hook;
+}
+}  // namespace
+
 PixelTexture::PixelTexture(int width, int height, std::string name) : name_(std::move(name)) {
   Reinitialize(width, height);
+}
+
+PixelTexture::~PixelTexture() {
+  if (ReleaseHook hook = Hook()) hook(*this);
+}
+
+void PixelTexture::SetReleaseHook(ReleaseHook hook) {
+  Hook() = hook;
 }
 
 bool PixelTexture::Reinitialize(int width, int height) {

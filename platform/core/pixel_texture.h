@@ -28,6 +28,17 @@ public:
   PixelTexture() = default;
   // A width x height texture of transparent black; an invalid size gives an empty texture.
   PixelTexture(int width, int height, std::string name = {});
+  PixelTexture(const PixelTexture&) = default;
+  PixelTexture(PixelTexture&&) = default;
+  PixelTexture& operator=(const PixelTexture&) = default;
+  PixelTexture& operator=(PixelTexture&&) = default;
+  // Tells the release hook, so that a GPU copy never outlives its texture.
+  ~PixelTexture();
+
+  // Called with each texture as it is destroyed; the GPU layer installs one that frees the
+  // texture's GPU copy. Null (the default) when nothing keeps copies.
+  using ReleaseHook = void (*)(const PixelTexture&);
+  static void SetReleaseHook(ReleaseHook hook);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -15,9 +15,24 @@ struct CacheEntry {
   WrapMode wrap = WrapMode::Clamp;
 };
 
+// The copies, by texture. While the cache exists, a texture being destroyed drops its copy (and
+// its GL texture); the hook goes with the cache, so textures that outlive it at exit are fine.
+struct Copies {
+  std::unordered_map<const PixelTexture*, CacheEntry> map;
+  Copies() {
+    PixelTexture::SetReleaseHook([](const PixelTexture& t) { Cache().erase(&t); });
+  }
+  ~Copies() { PixelTexture::SetReleaseHook(nullptr); }
+  static std::unordered_map<const PixelTexture*, CacheEntry>& Cache();
+};
+
+std::unordered_map<const PixelTexture*, CacheEntry>& Copies::Cache() {
+  static Copies copies;
+  return copies.map;
+}
+
 std::unordered_map<const PixelTexture*, CacheEntry>& Cache() {
-  static std::unordered_map<const PixelTexture*, CacheEntry> cache;
-  return cache;
+  return Copies::Cache();
 }
 
 GLuint& WhiteId() {

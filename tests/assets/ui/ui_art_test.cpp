@@ -177,8 +177,10 @@ TEST(UiArt, ImagesTintedAtRunTimeAreWhite) {
 TEST(UiArt, BackgroundsAreOpaqueScreens) {
   for (const char* name : {"home_background", "fireworks_background"}) {
     const auto t = Decode(name);
-    EXPECT_EQ(t.width(), 1080) << name;
-    EXPECT_EQ(t.height(), 1920) << name;
+    // The screen's shape at half the reference resolution: stretched over the screen, soft
+    // art loses nothing, and each costs a quarter of the memory.
+    EXPECT_EQ(t.width(), 540) << name;
+    EXPECT_EQ(t.height(), 960) << name;
     int holes = 0;
     for (const auto& p : t.pixels()) holes += p.a != 255;
     EXPECT_EQ(holes, 0) << name;

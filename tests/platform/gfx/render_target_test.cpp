@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/core/log.h"
+#include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -162,6 +165,25 @@ TEST_F(RenderTargetTest, ReadScreenGivesTheWholeDefaultFramebuffer) {
   EXPECT_EQ(shot.height(), testing::kScreenHeight);
   EXPECT_EQ(shot.GetPixel(testing::kScreenWidth - 1, testing::kScreenHeight - 1),
             Color8(0, 255, 0, 255));
+}
+
+// A texture that goes away takes its GPU copy with it, and a new texture built in the same place
+// shows its own pixels, not the old copy's.
+TEST_F(RenderTargetTest, DestroyedTexturesDropTheirGpuCopies) {
+  RenderTarget t(2, 2);
+  const size_t before = TextureCache::size();
+  alignas(PixelTexture) unsigned char slot[sizeof(PixelTexture)];
+  auto* red = new (slot) PixelTexture(2, 2);
+  red->Fill(kRed);
+  Graphics::Blit(*red, t);
+  EXPECT_EQ(TextureCache::size(), before + 1);
+  red->~PixelTexture();
+  EXPECT_EQ(TextureCache::size(), before);
+  auto* blue = new (slot) PixelTexture(2, 2);
+  blue->Fill(kBlue);
+  Graphics::Blit(*blue, t);
+  EXPECT_EQ(ReadAll(t).GetPixel(1, 1), kBlue);
+  blue->~PixelTexture();
 }
 
 }  // namespace
