@@ -2,7 +2,6 @@
 // screen after the fade-in, what the first start stores, the scene dump's fields and the one
 // pending reminder that each start moves to 24 hours after itself.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
+#include "tests/harness/program_run.h"
 
 namespace {
 
@@ -25,24 +25,10 @@ namespace fs = std::filesystem;
 
 class GameStart : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "colorbook-start-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the game in the temporary folder on its data folder; output in output_.
   int Run(const std::string& args) {
-    const std::string command =
-        "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-        COLORBOOK_BINARY_DIR "/colorbook' --data-dir data " + args + " > output.txt 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir_ / "output.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    output_ = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = run_.Run(args);
+    output_ = run_.output;
+    return status;
   }
 
   // A start that plays to the home screen and leaves.
@@ -65,7 +51,8 @@ protected:
     return times;
   }
 
-  fs::path dir_;
+  harness::ProgramRun run_;
+  const fs::path& dir_ = run_.dir;
   std::string output_;
 };
 

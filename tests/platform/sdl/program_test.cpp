@@ -1,6 +1,5 @@
 // The real program, started as a child process headless: exit statuses, messages, screenshots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <sstream>
 
 #include "platform/store/png_codec.h"
+#include "tests/harness/program_run.h"
 
 namespace {
 
@@ -15,31 +15,15 @@ namespace fs = std::filesystem;
 
 class Program : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "colorbook-program-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name) << text;
-  }
-
-  // Runs the program in the temporary folder; returns its exit status, output in output_.
+  void WriteFile(const std::string& name, const std::string& text) { run_.WriteFile(name, text); }
   int Run(const std::string& args) {
-    const std::string command =
-        "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-        COLORBOOK_BINARY_DIR "/colorbook' --data-dir data " + args + " > output.txt 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(dir_ / "output.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    output_ = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = run_.Run(args);
+    output_ = run_.output;
+    return status;
   }
 
-  fs::path dir_;
+  harness::ProgramRun run_;
+  const std::filesystem::path& dir_ = run_.dir;
   std::string output_;
 };
 
@@ -61,7 +45,8 @@ TEST_F(Program, HelpListsTheFlags) {
 
 TEST_F(Program, FailingScriptExitsWithOneAndNamesTheLine) {
   WriteFile("fail.txt",
-            "frames 2\n# the home screen has a draw button, but no play button\nexpect-active DrawButton\n"
+            "frames 2\n# the home screen has a draw button, but no play button\nexpect-active "
+            "DrawButton\n"
             "expect-active PlayButton\nframes 1\n");
   EXPECT_EQ(Run("--fixed-dt 0.02 --script fail.txt --exit-after-script"), 1);
   EXPECT_NE(output_.find("fail.txt:4: no object named 'PlayButton'"), std::string::npos) << output_;

@@ -1,0 +1,56 @@
+// The real program started as a child process, headless, in a temporary folder of its own
+// (removed afterwards) with its data folder inside: exit status and everything it printed.
+//
+//   harness::ProgramRun game;
+//   EXPECT_EQ(game.Run("--script s.txt --exit-after-script"), 0) << game.output;
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace harness {
+
+class ProgramRun {
+public:
+  ProgramRun() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "colorbook-program-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    dir = pattern;
+  }
+  ~ProgramRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  void WriteFile(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name) << text;
+  }
+
+  // Runs the game in the folder with `--data-dir data` and the arguments; returns its exit
+  // status (-1 when it did not exit normally) and keeps its output in `output`.
+  int Run(const std::string& args) {
+    const std::string command =
+        "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        COLORBOOK_BINARY_DIR "/colorbook' --data-dir data " + args + " > output.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "output.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path dir;
+  std::string output;
+};
+
+}  // namespace harness
