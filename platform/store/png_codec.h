@@ -1,8 +1,9 @@
-// PNG encoding and decoding of PixelTextures through libpng.
+// PNG encoding and decoding of PixelTextures.
 // The PNG's first row is the picture's top row; a PixelTexture's row 0 is its bottom row, so
-// both directions flip. Decoding converts every colour type and bit depth to RGBA8 and refuses
-// (with a message, never a crash) data that is not a PNG, truncated data and images larger
-// than the limits, which are checked on the header before any pixel memory is taken.
+// both directions flip. Encoding is done by our own writer for painted pictures (see EncodePng)
+// or by libpng. Decoding goes through libpng, converts every colour type and bit depth to RGBA8
+// and refuses (with a message, never a crash) data that is not a PNG, truncated data and images
+// larger than the limits, which are checked on the header before any pixel memory is taken.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +25,23 @@ enum class PngRowFilter {
   Adaptive,  // libpng picks a filter per row (its default)
 };
 
-struct PngOptions {
-  // zlib level 0..9, or -1 for libpng's default.
-  int compressionLevel = 1;
-  PngRowFilter filter = PngRowFilter::None;
+enum class PngWriter {
+  Libpng,    // libpng's writer, with the zlib level and row filter of PngOptions
+  Painting,  // ours, made for painted pictures; the level and filter do not apply
+};
 
-  // Ours: level 1 without row filters. On a painted 1080 x 1920 picture (bench/png_bench.cpp)
-  // this encodes about 5 times faster than libpng's defaults and decodes about twice as fast,
-  // for a file some 10 to 25 % larger: leaving a picture must not stall a phone, and a few
-  // hundred kilobytes more in the settings file cost nothing a child notices.
-  static PngOptions Ours() { return {}; }
-  static PngOptions LibpngDefaults() { return {-1, PngRowFilter::Adaptive}; }
+struct PngOptions {
+  // libpng's writer only: zlib level 0..9, or -1 for libpng's default, and the row filter.
+  int compressionLevel = -1;
+  PngRowFilter filter = PngRowFilter::Adaptive;
+  PngWriter writer = PngWriter::Libpng;
+
+  // Ours: the painting writer. On painted pictures (bench/png_bench.cpp) it encodes in an eighth
+  // to a sixth of the time libpng's defaults take, to a file 8 to 13 % smaller, which libpng
+  // decodes in about a third of the time it takes for its own default file. Leaving a picture
+  // must not stall a phone, and the picture is stored again every time it is left.
+  static PngOptions Ours() { return {.writer = PngWriter::Painting}; }
+  static PngOptions LibpngDefaults() { return {}; }
 };
 
 struct PngLimits {
@@ -51,8 +58,14 @@ struct PngDecodeResult {
   bool ok() const { return texture.has_value(); }
 };
 
-// The PNG bytes of the texture (RGBA, 8 bits per channel), or an empty vector when the texture
-// is empty (a PNG cannot be 0 pixels wide) or libpng fails.
+// The PNG bytes of the texture (RGBA, 8 bits per channel, not interlaced), or an empty vector
+// when the texture is empty (a PNG cannot be 0 pixels wide) or encoding fails (out of memory).
+//
+// The painting writer leaves every row unfiltered and deflates the rows itself, with a match
+// search that prefers, among matches of equal length, the same bytes 16 pixels back, then the
+// row above, over the nearest earlier copy. Painted pictures are mostly flat colour, and a run
+// of one colour copied from 1 or 4 bytes back (what a nearest-first search such as zlib's
+// picks) inflates several times slower per byte than one copied from 64 bytes back or more.
 std::vector<uint8_t> EncodePng(const PixelTexture& texture,
                                PngOptions options = PngOptions::Ours());
 

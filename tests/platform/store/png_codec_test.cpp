@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,59 @@ TEST(PngCodec, RoundTripsWithTheTopRowFirstInTheFile) {
     Color8 firstInFile(file[0], file[1], file[2], file[3]);
     EXPECT_EQ(firstInFile, picture.GetPixel(0, 2));
     EXPECT_NE(firstInFile, picture.GetPixel(0, 0));
+  }
+}
+
+// Each picture drives a part of the painting writer: flat regions (copies from 16 pixels back and
+// from the row above, 258-byte matches), noise (literals only: many blocks, several IDAT chunks),
+// soft shading (short repeats found by the hash chain), a single column or row, rows longer than
+// deflate's 32 KiB window, and transparent pixels, which must keep their colour.
+TEST(PngCodec, PaintingWriterRoundTripsEveryKindOfPicture) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::function<Color8(int x, int y)> pixel;
+  };
+  auto noise = [](int x, int y) {
+    uint32_t v = static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u;
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    return Color8(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                  static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24));
+  };
+  auto regions = [](int x, int y) {
+    if ((x + y / 3) % 97 < 3) return Color8(20, 20, 20);  // outline
+    const uint8_t shade = static_cast<uint8_t>((x + y / 3) / 97 * 60);
+    return Color8(shade, static_cast<uint8_t>(255 - shade), 90);
+  };
+  const Case cases[] = {
+      {"flat regions", 301, 203, regions},
+      {"noise", 257, 257, noise},
+      {"soft shading", 123, 77,
+       [](int x, int y) {
+         return Color8(static_cast<uint8_t>(x * y / 40), static_cast<uint8_t>(200 - y), 180);
+       }},
+      {"one column", 1, 700, [](int, int y) { return Color8(static_cast<uint8_t>(y / 9), 0, 0); }},
+      {"one row", 999, 1, [](int x, int) { return Color8(0, static_cast<uint8_t>(x / 13), 7); }},
+      {"rows longer than the window", 8200, 3,
+       [&](int x, int y) { return x % 1000 < 900 ? regions(x, y) : noise(x, y); }},
+      {"transparent", 64, 64,
+       [](int x, int y) {
+         if (x < 32) return Color8(0, 0, 0, 0);
+         return y < 32 ? Color8(200, 10, 10, 0) : Color8(200, 10, 10, static_cast<uint8_t>(x));
+       }},
+  };
+  for (const Case& c : cases) {
+    PixelTexture picture(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) picture.SetPixel(x, y, c.pixel(x, y));
+    const std::vector<uint8_t> png = EncodePng(picture);
+    ASSERT_FALSE(png.empty()) << c.name;
+    PngDecodeResult decoded = DecodePng(png, PngLimits{.maxWidth = 8200});
+    ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
+    EXPECT_EQ(decoded.texture->width(), c.width) << c.name;
+    EXPECT_EQ(decoded.texture->height(), c.height) << c.name;
+    EXPECT_TRUE(Pixels(*decoded.texture) == Pixels(picture)) << c.name;
   }
 }
 
