@@ -1,14 +1,23 @@
 // The CPU side of painting on a 1080 x 1920 line-art canvas whose largest region is about half
-// of it. Each figure is read as a ratio to the baseline measured in the same run:
+// of it. The figures are read as ratios between benchmarks of the same run, printed after the
+// table (medians with --benchmark_repetitions):
 //   baseline: read every RGBA byte of the canvas once and write W x H bools once;
-//   lock:     the area lock of the half-canvas region (a new all-false array, then the walk);
-//   bucket:   the bucket fill of the same region (marks reset over the whole box, spans emitted).
+//   lock:     the area lock of the half-canvas region (a new all-false array, then the walk),
+//             read against the baseline;
+//   bucket:   the bucket fill of the same region (marks reset over the whole box, spans emitted),
+//             read against the lock.
+// The brush segment is read as nanoseconds per pixel of its box.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "painter/scanline_fill.h"
 
@@ -123,6 +132,41 @@ void BM_BrushSegment_Radius15(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BrushSegment_Radius15);
+
+// Keeps each benchmark's time per iteration so the ratios can be printed after the table; with
+// --benchmark_repetitions the median stands for the benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  // Colour only on a terminal, as the library's own reporter does.
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median)
+        seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+void PrintRatio(const RatioReporter& r, const char* what, const std::string& ours,
+                const std::string& baseline) {
+  auto o = r.seconds.find(ours), b = r.seconds.find(baseline);
+  if (o == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
+  std::printf("ratio %s: %.3f\n", what, o->second / b->second);
+}
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Canvas();  // drawn before timing starts
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatio(reporter, "lock/baseline", "BM_AreaLock_HalfCanvas",
+             "BM_Baseline_ReadBytesWriteBools");
+  PrintRatio(reporter, "bucket/lock", "BM_BucketFill_HalfCanvas", "BM_AreaLock_HalfCanvas");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,96 +10,152 @@ namespace paint {
 namespace {
 
 #if defined(__SSE2__)
-// A 4-bit mask, bit k set when pixel k of the four at p is paintable.
-inline int PaintableMask4(const engine::Color8* p, __m128i threshold) {
+// The subtrahend of the outline test: threshold - 1 in the red, green and blue bytes, 255 in
+// alpha. After a saturating byte subtraction a pixel's lane is zero exactly when its three
+// colour bytes are below the threshold (alpha always drops to zero: it never counts).
+inline __m128i OutlineCut(int threshold) {
+  const uint32_t t = static_cast<uint32_t>(threshold - 1);
+  return _mm_set1_epi32(static_cast<int>(t * 0x010101u | 0xFF000000u));
+}
+
+// All-ones lanes where the pixel is an outline.
+inline __m128i OutlineLanes(const engine::Color8* p, __m128i cut) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Byte 0 of each 32-bit lane becomes max(r, g, b).
-  __m128i m = _mm_max_epu8(v, _mm_srli_epi32(v, 8));
-  m = _mm_max_epu8(m, _mm_srli_epi32(v, 16));
-  // max(m, t) == m exactly when m >= t, byte by byte.
-  const __m128i ge = _mm_cmpeq_epi8(_mm_max_epu8(m, threshold), m);
-  const int bytes = _mm_movemask_epi8(ge);
-  // Keep the bit of byte 0 of each lane: bits 0, 4, 8, 12.
-  return (bytes & 1) | ((bytes >> 3) & 2) | ((bytes >> 6) & 4) | ((bytes >> 9) & 8);
+  return _mm_cmpeq_epi32(_mm_subs_epu8(v, cut), _mm_setzero_si128());
 }
 
-// True when all sixteen pixels at p are paintable (the fast path of long runs).
-inline bool AllPaintable16(const engine::Color8* p, __m128i threshold) {
-  __m128i all = _mm_set1_epi8(-1);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
-    __m128i m = _mm_max_epu8(v, _mm_srli_epi32(v, 8));
-    m = _mm_max_epu8(m, _mm_srli_epi32(v, 16));
-    all = _mm_and_si128(all, _mm_cmpeq_epi8(_mm_max_epu8(m, threshold), m));
-  }
-  return (_mm_movemask_epi8(all) & 0x1111) == 0x1111;
+// Bit k set when pixel k of the sixteen at p is an outline.
+inline unsigned OutlineBits16(const engine::Color8* p, __m128i cut) {
+  const __m128i a = _mm_packs_epi32(OutlineLanes(p, cut), OutlineLanes(p + 4, cut));
+  const __m128i b = _mm_packs_epi32(OutlineLanes(p + 8, cut), OutlineLanes(p + 12, cut));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
 }
 
-// True when none of the sixteen pixels at p is paintable (the fast path of thick outlines).
-inline bool NonePaintable16(const engine::Color8* p, __m128i threshold) {
-  __m128i any = _mm_setzero_si128();
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
-    __m128i m = _mm_max_epu8(v, _mm_srli_epi32(v, 8));
-    m = _mm_max_epu8(m, _mm_srli_epi32(v, 16));
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_max_epu8(m, threshold), m));
-  }
-  return (_mm_movemask_epi8(any) & 0x1111) == 0;
+// Bit k set when pixel k of the four at p is an outline.
+inline unsigned OutlineBits4(const engine::Color8* p, __m128i cut) {
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(OutlineLanes(p, cut))));
+}
+
+// Bit k set when marks[k] of the sixteen at m is set.
+inline unsigned MarkBits16(const bool* m) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) &
+         0xFFFFu;
+}
+
+// Bit k set when marks[k] of the four at m is set.
+inline unsigned MarkBits4(const bool* m) {
+  int32_t w;
+  std::memcpy(&w, m, 4);
+  const __m128i v = _mm_cvtsi32_si128(w);
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFu;
 }
 #endif
+
+inline int HighBit(unsigned bits) {
+  return 31 - __builtin_clz(bits);
+}
+
+// The stop scans, rightwards and leftwards, at outlines and, with kMarks, at set marks. The
+// threshold is in 1 .. 255.
+template <bool kMarks>
+int StopRight(const engine::Color8* row, const bool* marks, int x, int end, int threshold) {
+#if defined(__SSE2__)
+  const __m128i cut = OutlineCut(threshold);
+  for (; x + 16 <= end; x += 16) {
+    unsigned bits = OutlineBits16(row + x, cut);
+    if (kMarks) bits |= MarkBits16(marks + x);
+    if (bits) return x + __builtin_ctz(bits);
+  }
+  for (; x + 4 <= end; x += 4) {
+    unsigned bits = OutlineBits4(row + x, cut);
+    if (kMarks) bits |= MarkBits4(marks + x);
+    if (bits) return x + __builtin_ctz(bits);
+  }
+#endif
+  for (; x < end; ++x)
+    if (!IsPaintable(row[x], threshold) || (kMarks && marks[x])) return x;
+  return end;
+}
+
+template <bool kMarks>
+int StopLeft(const engine::Color8* row, const bool* marks, int x, int lo, int threshold) {
+#if defined(__SSE2__)
+  const __m128i cut = OutlineCut(threshold);
+  for (; x - 15 >= lo; x -= 16) {
+    unsigned bits = OutlineBits16(row + x - 15, cut);
+    if (kMarks) bits |= MarkBits16(marks + x - 15);
+    if (bits) return x - 15 + HighBit(bits);
+  }
+  for (; x - 3 >= lo; x -= 4) {
+    unsigned bits = OutlineBits4(row + x - 3, cut);
+    if (kMarks) bits |= MarkBits4(marks + x - 3);
+    if (bits) return x - 3 + HighBit(bits);
+  }
+#endif
+  for (; x >= lo; --x)
+    if (!IsPaintable(row[x], threshold) || (kMarks && marks[x])) return x;
+  return lo - 1;
+}
+
+// First set mark in [x, end), or end.
+int FirstMark(const bool* marks, int x, int end) {
+  if (x >= end) return end;
+  const void* p = std::memchr(marks + x, 1, static_cast<size_t>(end - x));
+  return p ? static_cast<int>(static_cast<const bool*>(p) - marks) : end;
+}
+
+// Last set mark in [lo, x], or lo - 1.
+int LastMark(const bool* marks, int x, int lo) {
+  if (x < lo) return lo - 1;
+  const void* p = memrchr(marks + lo, 1, static_cast<size_t>(x - lo + 1));
+  return p ? static_cast<int>(static_cast<const bool*>(p) - marks) : lo - 1;
+}
 
 }  // namespace
 
 int FindOutline(const engine::Color8* row, int x, int end, int threshold) {
   if (threshold <= 0) return end;
-#if defined(__SSE2__)
-  if (threshold <= 255) {
-    const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
-    while (x + 16 <= end && AllPaintable16(row + x, t)) x += 16;
-    for (; x + 4 <= end; x += 4) {
-      const int m = PaintableMask4(row + x, t);
-      if (m != 0xF) return x + __builtin_ctz(~m & 0xF);
-    }
-  }
-#endif
-  for (; x < end; ++x)
-    if (!IsPaintable(row[x], threshold)) return x;
-  return end;
+  if (threshold > 255) return x < end ? x : end;
+  return StopRight<false>(row, nullptr, x, end, threshold);
+}
+
+int FindOutlineLeft(const engine::Color8* row, int x, int lo, int threshold) {
+  if (threshold <= 0) return lo - 1;
+  if (threshold > 255) return x >= lo ? x : lo - 1;
+  return StopLeft<false>(row, nullptr, x, lo, threshold);
+}
+
+int FindOutlineOrMark(const engine::Color8* row, const bool* marks, int x, int end, int threshold) {
+  if (threshold <= 0) return FirstMark(marks, x, end);
+  if (threshold > 255) return x < end ? x : end;
+  return StopRight<true>(row, marks, x, end, threshold);
+}
+
+int FindOutlineOrMarkLeft(const engine::Color8* row, const bool* marks, int x, int lo,
+                          int threshold) {
+  if (threshold <= 0) return LastMark(marks, x, lo);
+  if (threshold > 255) return x >= lo ? x : lo - 1;
+  return StopLeft<true>(row, marks, x, lo, threshold);
 }
 
 int FindPaintable(const engine::Color8* row, int x, int end, int threshold) {
   if (threshold > 255) return end;
+  if (threshold <= 0) return x < end ? x : end;
 #if defined(__SSE2__)
-  if (threshold > 0) {
-    const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
-    while (x + 16 <= end && NonePaintable16(row + x, t)) x += 16;
-    for (; x + 4 <= end; x += 4) {
-      const int m = PaintableMask4(row + x, t);
-      if (m != 0) return x + __builtin_ctz(m);
-    }
+  const __m128i cut = OutlineCut(threshold);
+  for (; x + 16 <= end; x += 16) {
+    const unsigned bits = ~OutlineBits16(row + x, cut) & 0xFFFFu;
+    if (bits) return x + __builtin_ctz(bits);
+  }
+  for (; x + 4 <= end; x += 4) {
+    const unsigned bits = ~OutlineBits4(row + x, cut) & 0xFu;
+    if (bits) return x + __builtin_ctz(bits);
   }
 #endif
   for (; x < end; ++x)
     if (IsPaintable(row[x], threshold)) return x;
   return end;
-}
-
-int FindOutlineLeft(const engine::Color8* row, int x, int lo, int threshold) {
-  if (threshold <= 0) return lo - 1;
-#if defined(__SSE2__)
-  if (threshold <= 255) {
-    const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
-    // Pixels x-3 .. x; the highest clear bit is the nearest outline.
-    while (x - 15 >= lo && AllPaintable16(row + x - 15, t)) x -= 16;
-    for (; x - 3 >= lo; x -= 4) {
-      const int m = PaintableMask4(row + x - 3, t);
-      if (m != 0xF) return x - 3 + (31 - __builtin_clz(~m & 0xF));
-    }
-  }
-#endif
-  for (; x >= lo; --x)
-    if (!IsPaintable(row[x], threshold)) return x;
-  return lo - 1;
 }
 
 }  // namespace paint

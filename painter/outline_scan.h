@@ -1,7 +1,7 @@
 // Finding runs of paintable pixels in a row of line art, the inner loop of the fills and the
 // area lock. A pixel is paintable when one of its red, green or blue bytes reaches the outline
-// threshold; dark pixels (all three below it) are outlines. Rows are scanned four pixels at a
-// time with SSE2 where available, one at a time otherwise.
+// threshold; dark pixels (all three below it) are outlines. With SSE2 rows are scanned sixteen
+// pixels at a time, then four, then one; without it one at a time.
 #pragma once
 
 #include <cmath>
@@ -31,5 +31,11 @@ int FindOutline(const engine::Color8* row, int x, int end, int threshold);
 int FindPaintable(const engine::Color8* row, int x, int end, int threshold);
 // Scanning down from x to lo (inclusive): the first x whose pixel is not paintable, or lo - 1.
 int FindOutlineLeft(const engine::Color8* row, int x, int lo, int threshold);
+
+// As FindOutline, but a set mark (marks[x], the same row's marks) also stops the scan.
+int FindOutlineOrMark(const engine::Color8* row, const bool* marks, int x, int end, int threshold);
+// As FindOutlineLeft, but a set mark also stops the scan.
+int FindOutlineOrMarkLeft(const engine::Color8* row, const bool* marks, int x, int lo,
+                          int threshold);
 
 }  // namespace paint

@@ -1,5 +1,6 @@
 #include "painter/scanline_fill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,23 +9,11 @@
 using engine::Color8;
 using paint::FindOutline;
 using paint::FindOutlineLeft;
+using paint::FindOutlineOrMark;
+using paint::FindOutlineOrMarkLeft;
 using paint::FindPaintable;
 
 namespace {
-// Last index in [lo, hi] holding true, or lo - 1.
-int LastMarked(const bool* marks, int lo, int hi) {
-  if (hi < lo) return lo - 1;
-  const void* p = memrchr(marks + lo, 1, static_cast<size_t>(hi - lo + 1));
-  return p ? static_cast<int>(static_cast<const bool*>(p) - marks) : lo - 1;
-}
-
-// First index in [lo, hi] holding true, or hi + 1.
-int FirstMarked(const bool* marks, int lo, int hi) {
-  if (hi < lo) return hi + 1;
-  const void* p = std::memchr(marks + lo, 1, static_cast<size_t>(hi - lo + 1));
-  return p ? static_cast<int>(static_cast<const bool*>(p) - marks) : hi + 1;
-}
-
 // First index in [lo, hi] holding false, or hi + 1.
 int FirstUnmarked(const bool* marks, int lo, int hi) {
   if (hi < lo) return hi + 1;
@@ -36,16 +25,40 @@ int FirstUnmarked(const bool* marks, int lo, int hi) {
 int LastBelow(float bound) {
   return static_cast<int>(std::ceil(bound)) - 1;
 }
+
+// The first x in [x, end] of a row that is neither marked nor an outline, or end + 1. Columns
+// skipLo .. skipHi are known to be marked (the span a run grew from) and are stepped over
+// without reading them.
+int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, int skipLo,
+             int skipHi) {
+  while (x <= end) {
+    if (x >= skipLo && x <= skipHi) {
+      x = skipHi + 1;
+    } else if (mk[x]) {
+      x = FirstUnmarked(mk, x, x < skipLo ? std::min(end, skipLo - 1) : end);
+    } else if (paint::IsPaintable(row[x], threshold)) {
+      return x;
+    } else {
+      x = FindPaintable(row, x + 1, end + 1, threshold);
+    }
+  }
+  return end + 1;
+}
+
+// Seeds along one neighbour row of a span.
+struct SeedRow {
+  const Color8* pixels;
+  const bool* marks;
+  int end, threshold;
+  int skipLo = 0, skipHi = -1;  // the columns of the parent span, when it lies in this row
+  int Next(int x) const { return NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi); }
+};
 }  // namespace
 
 bool ScanlineFill::CheckPixel(const LineArt& art, int i) {
   const Color8 p = art.Pixels[i];
   return static_cast<float>(p.r) >= art.tolerance || static_cast<float>(p.g) >= art.tolerance ||
          static_cast<float>(p.b) >= art.tolerance;
-}
-
-bool ScanlineFill::Paintable(int x, int y) const {
-  return paint::IsPaintable(art_.Pixels[y * art_.texWidth + x], threshold_);
 }
 
 void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, const bool* lock,
@@ -57,91 +70,138 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   sink_ = sink;
   threshold_ = paint::OutlineThreshold(art.tolerance);
   ranges_.clear();
+  parents_.clear();
   head_ = 0;
   const int W = art.texWidth, H = art.texHeight;
+  // Columns the scans may move into: left while x - 1 > stX, right while x + 1 < endX.
+  lo_ = static_cast<int>(std::floor(data.stX)) + 1;
+  hi_ = std::min(LastBelow(data.endX), W - 1);
+  rowLo_ = 0;
+  rowHi_ = -1;
   if (W <= 0 || H <= 0 || !art.Pixels || !marks) return;
 
-  // Reset the marks over the box: columns from (int) stX while below endX, rows likewise.
-  const int x0 = static_cast<int>(data.stX), y0 = static_cast<int>(data.stY);
-  const int x1 = std::min(LastBelow(data.endX), W - 1);
+  // The marks over the box are reset, columns from (int) stX while below endX, rows likewise.
+  // Each row is reset just before the fill first reads it (so the row is still in the cache
+  // when the fill marks it); rows the fill never reaches are reset at the end.
+  clearX0_ = static_cast<int>(data.stX);
+  const int y0 = static_cast<int>(data.stY);
   const int y1 = std::min(LastBelow(data.endY), H - 1);
-  if (x1 >= x0)
-    for (int j = y0; j <= y1; ++j) std::memset(marks + j * W + x0, 0, x1 - x0 + 1);
+  if (hi_ >= clearX0_ && y1 >= y0) {
+    rowLo_ = y0;
+    rowHi_ = y1;
+    pending_.assign(static_cast<size_t>(y1 - y0 + 1), 1);
+  }
 
   // The seed must lie on the canvas; a hit on the quad's top or right edge gives W or H.
   const float fx = data.from.x, fy = data.from.y;
-  if (!(fx > -1 && fx < W && fy > -1 && fy < H)) return;
-  const int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
-  if (sx < 0 || sy < 0 || sx >= W || sy >= H) return;
-  LinearFill(sx, sy);
-  Drain();
+  if (fx > -1 && fx < W && fy > -1 && fy < H) {
+    const int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
+    if (sx >= 0 && sy >= 0 && sx < W && sy < H) {
+      LinearFill(sx, sy);
+      Drain();
+    }
+  }
+  ResetPendingRows();
 }
 
-void ScanlineFill::LinearFill(int x0, int y) {
+void ScanlineFill::ResetRow(int y) {
+  if (y < rowLo_ || y > rowHi_ || !pending_[y - rowLo_]) return;
+  pending_[y - rowLo_] = 0;
+  std::memset(marks_ + y * art_.texWidth + clearX0_, 0, hi_ - clearX0_ + 1);
+}
+
+void ScanlineFill::ResetPendingRows() {
+  const int W = art_.texWidth;
+  for (int y = rowLo_; y <= rowHi_; ++y) {
+    if (!pending_[y - rowLo_]) continue;
+    if (clearX0_ == 0 && hi_ == W - 1) {
+      // Whole rows: consecutive ones are one block.
+      int end = y;
+      while (end + 1 <= rowHi_ && pending_[end + 1 - rowLo_]) ++end;
+      std::memset(marks_ + y * W, 0, static_cast<size_t>(end - y + 1) * W);
+      std::fill(pending_.begin() + (y - rowLo_), pending_.begin() + (end - rowLo_ + 1), 0);
+      y = end;
+    } else {
+      ResetRow(y);
+    }
+  }
+}
+
+void ScanlineFill::LinearFill(int x, int y) {
+  Grow(x, y, -1, false);
+}
+
+int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   const int W = art_.texWidth;
   const Color8* row = art_.Pixels + y * W;
   bool* mk = marks_ + y * W;
+  ResetRow(y);
   mk[x0] = true;  // the seed is marked without an outline test
 
-  // Left scan: moves to x - 1 while x - 1 > stX, unmarked and paintable.
-  const int lo = static_cast<int>(std::floor(data_.stX)) + 1;
-  int L = x0;
-  if (x0 - 1 >= lo) {
-    const int outline = FindOutlineLeft(row, x0 - 1, lo, threshold_);
-    const int marked = LastMarked(mk, outline + 1, x0 - 1);
-    L = std::max(outline, marked) + 1;
+  // Within the cleared box, every run of paintable pixels between lo_ and hi_ is either wholly
+  // marked or wholly unmarked: the marks start cleared and each fill marks the whole run it
+  // enters (its scans stop only at outlines, lo_ and hi_, or at a mark, which by the same rule
+  // lies in another run). So from a fresh seed (unmarked and paintable) inside those columns
+  // the scans meet no mark and need only look for outlines. Any other seed, at a column the
+  // left scans never enter, on a row outside the box, or given by a caller, is scanned with
+  // the marks.
+  const bool clear = fresh && x0 >= lo_ && x0 <= hi_ && y >= rowLo_ && y <= rowHi_;
+  int L = x0, R = x0;
+  if (x0 - 1 >= lo_) {
+    L = (clear ? FindOutlineLeft(row, x0 - 1, lo_, threshold_)
+               : FindOutlineOrMarkLeft(row, mk, x0 - 1, lo_, threshold_)) +
+        1;
   }
-  // Right scan: moves to x + 1 while x + 1 < endX, unmarked and paintable.
-  const int hi = std::min(LastBelow(data_.endX), W - 1);
-  int R = x0;
-  if (x0 + 1 <= hi) {
-    const int outline = FindOutline(row, x0 + 1, hi + 1, threshold_);
-    const int marked = FirstMarked(mk, x0 + 1, outline - 1);
-    R = std::min(outline, marked) - 1;
+  if (x0 + 1 <= hi_) {
+    R = (clear ? FindOutline(row, x0 + 1, hi_ + 1, threshold_)
+               : FindOutlineOrMark(row, mk, x0 + 1, hi_ + 1, threshold_)) -
+        1;
   }
-  if (L < x0) std::memset(mk + L, 1, x0 - L);
-  if (R > x0) std::memset(mk + x0 + 1, 1, R - x0);
+  std::memset(mk + L, 1, R - L + 1);
 
   if (lock_ && lock_[y * W + x0] && sink_) {
     sink_->DrawLine(static_cast<float>(R + 1), static_cast<float>(L - 1), static_cast<float>(y),
                     static_cast<float>(y));
   }
   ranges_.emplace_back(L, R, y);
-}
-
-int ScanlineFill::NextSeed(int x, int end, int y) const {
-  const Color8* row = art_.Pixels + y * art_.texWidth;
-  const bool* mk = marks_ + y * art_.texWidth;
-  while (x <= end) {
-    if (mk[x]) {
-      x = FirstUnmarked(mk, x, end);
-      continue;
-    }
-    if (paint::IsPaintable(row[x], threshold_)) return x;
-    x = FindPaintable(row, x + 1, end + 1, threshold_);
-  }
-  return end + 1;
+  parents_.push_back(parent);
+  return R;
 }
 
 void ScanlineFill::Drain() {
+  const int W = art_.texWidth;
   while (head_ < ranges_.size()) {
-    const FloodFillRange r = ranges_[head_++];
+    const int32_t index = static_cast<int32_t>(head_);
+    const FloodFillRange r = ranges_[head_];
+    const int32_t parent = parents_[head_];
+    ++head_;
     if (r.StartX > r.EndX) continue;
     const int y = r.Y;
-    const bool below = static_cast<float>(y) > data_.stY;
-    const bool above = static_cast<float>(y) < data_.endY - 1;
     const int none = r.EndX + 1;
     // Walk x upward; at each x the row below is tried before the row above. Each fill marks
-    // its whole span, so the next candidate of that row is searched after it.
-    int xb = below ? NextSeed(r.StartX, r.EndX, y - 1) : none;
-    int xa = above ? NextSeed(r.StartX, r.EndX, y + 1) : none;
+    // its whole span, so the next candidate of that row is searched after the span's end. The
+    // span this one grew from is wholly marked: the searches step over its columns.
+    SeedRow below{}, above{};
+    int xb = none, xa = none;
+    if (static_cast<float>(y) > data_.stY) {
+      ResetRow(y - 1);
+      below = {art_.Pixels + (y - 1) * W, marks_ + (y - 1) * W, r.EndX, threshold_};
+      if (parent >= 0 && ranges_[parent].Y == y - 1)
+        below.skipLo = ranges_[parent].StartX, below.skipHi = ranges_[parent].EndX;
+      xb = below.Next(r.StartX);
+    }
+    if (static_cast<float>(y) < data_.endY - 1) {
+      ResetRow(y + 1);
+      above = {art_.Pixels + (y + 1) * W, marks_ + (y + 1) * W, r.EndX, threshold_};
+      if (parent >= 0 && ranges_[parent].Y == y + 1)
+        above.skipLo = ranges_[parent].StartX, above.skipHi = ranges_[parent].EndX;
+      xa = above.Next(r.StartX);
+    }
     while (xb <= r.EndX || xa <= r.EndX) {
       if (xb <= xa) {
-        LinearFill(xb, y - 1);
-        xb = NextSeed(xb + 1, r.EndX, y - 1);
+        xb = below.Next(Grow(xb, y - 1, index, true) + 1);
       } else {
-        LinearFill(xa, y + 1);
-        xa = NextSeed(xa + 1, r.EndX, y + 1);
+        xa = above.Next(Grow(xa, y + 1, index, true) + 1);
       }
     }
   }
@@ -158,16 +218,21 @@ void AreaLock::ClearArea(const LineArt& art, bool* lock, int aX, int aY) {
   if (lock[aY * W + aX] || !paint::IsPaintable(seedRow[aX], t)) return;
 
   // Claims the whole run of paintable pixels through x on row y (runs end only at outlines
-  // and edges, so a locked pixel is always part of a fully claimed run).
-  auto claim = [&](int x, int y) {
+  // and edges, so a locked pixel is always part of a fully claimed run) and returns its right
+  // end. `from` is the run whose neighbour row was being searched.
+  auto claim = [&](int x, int y, const Run* from) {
     const Color8* row = art.Pixels + y * W;
     const int l = x > 0 ? FindOutlineLeft(row, x - 1, 0, t) + 1 : 0;
     const int r = FindOutline(row, x + 1, W, t) - 1;
     std::memset(lock + y * W + l, 1, r - l + 1);
-    stack_.push_back({y, l, r});
+    if (from)
+      stack_.push_back({y, l, r, from->y, from->x0, from->x1});
+    else
+      stack_.push_back({y, l, r, -1, 0, -1});
+    return r;
   };
   stack_.clear();
-  claim(aX, aY);
+  claim(aX, aY, nullptr);
   while (!stack_.empty()) {
     const Run run = stack_.back();
     stack_.pop_back();
@@ -175,17 +240,11 @@ void AreaLock::ClearArea(const LineArt& art, bool* lock, int aX, int aY) {
       if (ny < 0 || ny >= H) continue;
       const Color8* row = art.Pixels + ny * W;
       const bool* lk = lock + ny * W;
-      int x = run.x0;
-      while (x <= run.x1) {
-        if (lk[x]) {
-          x = FirstUnmarked(lk, x, run.x1);
-        } else if (!paint::IsPaintable(row[x], t)) {
-          x = FindPaintable(row, x + 1, run.x1 + 1, t);
-        } else {
-          claim(x, ny);
-          x = stack_.back().x1 + 1;
-        }
-      }
+      // The run this one was found from is locked: its columns need no look.
+      const bool back = ny == run.fromY;
+      const int skipLo = back ? run.fromX0 : 0, skipHi = back ? run.fromX1 : -1;
+      int x = NextSeed(row, lk, run.x0, run.x1, t, skipLo, skipHi);
+      while (x <= run.x1) x = NextSeed(row, lk, claim(x, ny, &run) + 1, run.x1, t, skipLo, skipHi);
     }
   }
 }

@@ -49,9 +49,12 @@ public:
   const std::vector<FloodFillRange>& ranges() const { return ranges_; }
 
 private:
-  bool Paintable(int x, int y) const;
-  // Next x in [x, end] of row y that is neither marked nor an outline, or end + 1.
-  int NextSeed(int x, int end, int y) const;
+  // Fills the span through (x, y), records it with the index of the span it grew from (-1 for
+  // none) and returns its right end. `fresh`: the seed is known to be unmarked and paintable.
+  int Grow(int x, int y, int32_t parent, bool fresh);
+  // Resets row y's marks over the box if Fill has not yet done so.
+  void ResetRow(int y);
+  void ResetPendingRows();
 
   LineArt art_;
   PaintData data_;
@@ -59,7 +62,12 @@ private:
   const bool* lock_ = nullptr;
   SpanSink* sink_ = nullptr;
   int threshold_ = 200;
+  int lo_ = 0, hi_ = -1;                // the columns the scans may move into
+  int clearX0_ = 0;                     // the box's first column, where the reset starts
+  int rowLo_ = 0, rowHi_ = -1;          // the rows whose marks Fill resets
+  std::vector<uint8_t> pending_;        // for each of those rows, 1 while not yet reset
   std::vector<FloodFillRange> ranges_;  // reused: head_ is the oldest unprocessed range
+  std::vector<int32_t> parents_;        // for each range, the range it grew from, or -1
   size_t head_ = 0;
 };
 
@@ -70,8 +78,10 @@ public:
   void ClearArea(const LineArt& art, bool* lock, int aX, int aY);
 
 private:
+  // A claimed run and the run it was found from (fromY -1 for the first).
   struct Run {
     int y, x0, x1;
+    int fromY, fromX0, fromX1;
   };
   std::vector<Run> stack_;
 };

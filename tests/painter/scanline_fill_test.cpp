@@ -3,9 +3,12 @@
 // 4-connectivity and the order in which spans are found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "painter/outline_scan.h"
 #include "painter/scanline_fill.h"
 
 using engine::Color8;
@@ -347,5 +350,175 @@ TEST(ScanlineFill, BucketCoversTheLockedRegionExactly) {
       ASSERT_EQ(covered[i], lock[i]) << "pixel " << i % W << "," << i / W;
     }
     EXPECT_GT(locked, 50);
+  }
+}
+
+namespace {
+// The fill and the lock pixel by pixel, the way their rules read: the vectorised versions must
+// find the same spans in the same order, the same lines, marks and regions.
+struct PlainFill {
+  LineArt art;
+  PaintData d;
+  bool* mk = nullptr;
+  const bool* lock = nullptr;
+  std::vector<Span> spans;
+  std::vector<Line> lines;
+
+  bool Free(int x, int y) const {
+    return !mk[y * art.texWidth + x] && ScanlineFill::CheckPixel(art, y * art.texWidth + x);
+  }
+  void Linear(int x0, int y) {
+    const int W = art.texWidth;
+    mk[y * W + x0] = true;
+    int L = x0, R = x0;
+    while (L - 1 > d.stX && Free(L - 1, y)) mk[y * W + --L] = true;
+    while (R + 1 < d.endX && R + 1 < W && Free(R + 1, y)) mk[y * W + ++R] = true;
+    if (lock && lock[y * W + x0]) lines.push_back({R + 1.f, L - 1.f, float(y), float(y)});
+    spans.push_back({L, R, y});
+  }
+  void Run() {
+    const int W = art.texWidth, H = art.texHeight;
+    for (int y = static_cast<int>(d.stY); y < d.endY && y < H; ++y)
+      for (int x = static_cast<int>(d.stX); x < d.endX && x < W; ++x) mk[y * W + x] = false;
+    const float fx = d.from.x, fy = d.from.y;
+    if (!(fx > -1 && fx < W && fy > -1 && fy < H)) return;
+    const int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
+    if (sx < 0 || sy < 0) return;
+    Linear(sx, sy);
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const Span r = spans[i];
+      for (int x = r.StartX; x <= r.EndX; ++x) {
+        if (r.Y > d.stY && Free(x, r.Y - 1)) Linear(x, r.Y - 1);
+        if (r.Y < d.endY - 1 && Free(x, r.Y + 1)) Linear(x, r.Y + 1);
+      }
+    }
+  }
+};
+
+std::vector<bool> PlainLock(const LineArt& art, int x, int y) {
+  const int W = art.texWidth, H = art.texHeight;
+  std::vector<bool> lock(W * H);
+  if (x == W) x = W - 1;
+  if (x < 0 || x >= W || y < 0 || y >= H || !ScanlineFill::CheckPixel(art, y * W + x)) return lock;
+  std::vector<int> todo = {y * W + x};
+  lock[y * W + x] = true;
+  while (!todo.empty()) {
+    const int i = todo.back();
+    todo.pop_back();
+    const int px = i % W, py = i / W;
+    for (int n : {px > 0 ? i - 1 : -1, px < W - 1 ? i + 1 : -1, py > 0 ? i - W : -1,
+                  py < H - 1 ? i + W : -1})
+      if (n >= 0 && !lock[n] && ScanlineFill::CheckPixel(art, n)) {
+        lock[n] = true;
+        todo.push_back(n);
+      }
+  }
+  return lock;
+}
+
+// Outlined boxes, strokes and specks on paper, with colours either side of the threshold and
+// random alpha (which never counts).
+std::vector<Color8> RandomArt(int W, int H, uint32_t seed) {
+  auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  std::vector<Color8> px(W * H);
+  for (Color8& p : px) p = {255, 255, 255, static_cast<uint8_t>(next())};
+  const Color8 inks[] = {{0, 0, 0}, {199, 199, 199}, {199, 120, 0}, {10, 10, 10, 0}};
+  for (int k = 0; k < 25; ++k) {
+    const int x0 = next() % W, y0 = next() % H, w = 1 + next() % (W / 2), h = 1 + next() % H;
+    const Color8 ink = inks[next() % 4];
+    const int kind = next() % 3;
+    for (int y = y0; y < std::min(H, y0 + h); ++y)
+      for (int x = x0; x < std::min(W, x0 + w); ++x) {
+        const bool edge = x == x0 || y == y0 || x == x0 + w - 1 || y == y0 + h - 1;
+        if (kind == 0 ? edge : kind == 1 ? y == y0 : next() % 9 == 0) px[y * W + x] = ink;
+      }
+  }
+  for (int k = 0; k < 30; ++k) px[next() % (W * H)] = {200, 0, 0, 0};  // paintable red
+  return px;
+}
+}  // namespace
+
+// Wide random pictures, several tolerances, presses and segments (bucket taps and brush boxes
+// with fractional ends) on shared marks that carry over from segment to segment.
+TEST(ScanlineFill, MatchesThePixelByPixelRules) {
+  const int W = 203, H = 67;
+  uint32_t seed = 7;
+  auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (float tolerance : {200.f, 199.5f, 1.f, 0.f, 255.f, 256.f}) {
+    const std::vector<Color8> px = RandomArt(W, H, next());
+    const LineArt art{px.data(), W, H, tolerance};
+    std::unique_ptr<bool[]> marks(new bool[W * H]()), plainMarks(new bool[W * H]());
+    ScanlineFill fill;  // reused, as the painter does
+    for (int press = 0; press < 6; ++press) {
+      // The first presses sit on the left edge (the left scans never enter column 0) and the
+      // right edge (a column of W).
+      const int ax = press == 0 ? 0 : press == 1 ? W : next() % (W + 1), ay = next() % H;
+      SCOPED_TRACE(testing::Message() << "tolerance " << tolerance << " press " << ax << "," << ay);
+      std::unique_ptr<bool[]> lock(new bool[W * H]());
+      AreaLock().ClearArea(art, lock.get(), ax, ay);
+      const std::vector<bool> plainLock = PlainLock(art, ax, ay);
+      ASSERT_TRUE(std::equal(plainLock.begin(), plainLock.end(), lock.get()));
+      // A bucket tap at the press, then a stroke from it whose segments may leave the region.
+      engine::Vec2 from{ax + (next() % 8) / 8.f, ay + (next() % 8) / 8.f};
+      for (int segment = 0; segment < 8; ++segment) {
+        const engine::Vec2 to = segment == 0 ? from
+                                             : engine::Vec2{from.x + (next() % 81) / 4.f - 10,
+                                                            from.y + (next() % 41) / 4.f - 5};
+        const float rad = segment == 0 ? float(W * H) : 0.5f + (next() % 60) / 2.f;
+        PaintData d;
+        d.SetData(from, to, rad, {float(W), float(H)});
+        Recorder rec;
+        fill.Fill(art, d, marks.get(), lock.get(), &rec);
+        PlainFill plain{art, d, plainMarks.get(), lock.get(), {}, {}};
+        plain.Run();
+        ASSERT_EQ(Spans(fill), plain.spans) << "segment " << segment;
+        ASSERT_EQ(rec.lines, plain.lines) << "segment " << segment;
+        ASSERT_TRUE(std::equal(marks.get(), marks.get() + W * H, plainMarks.get()));
+        from = to;
+      }
+    }
+  }
+}
+
+// The block scans against one pixel at a time, from every start to every end of rows long
+// enough for several blocks and their tails, with marks scattered in.
+TEST(OutlineScan, MatchesOnePixelAtATime) {
+  const int W = 75;
+  uint32_t seed = 3;
+  auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (int threshold : {0, 1, 200, 255, 256}) {
+    for (int rowKind = 0; rowKind < 3; ++rowKind) {
+      // Mostly paintable, mostly outline, or mixed; channels near the threshold.
+      std::vector<Color8> row(W);
+      bool marks[W];
+      for (int x = 0; x < W; ++x) {
+        const bool dark = next() % 8 < (rowKind == 0 ? 1u : rowKind == 1 ? 7u : 4u);
+        const int v = std::clamp(threshold + (dark ? -1 : 0), 0, 255);
+        const int channel = next() % 3;
+        row[x] = {0, 0, 0, static_cast<uint8_t>(next())};
+        (channel == 0 ? row[x].r : channel == 1 ? row[x].g : row[x].b) = static_cast<uint8_t>(v);
+        if (dark && threshold > 0) row[x].r = static_cast<uint8_t>(next() % threshold);
+        marks[x] = next() % 16 == 0;
+      }
+      auto outline = [&](int x) { return !paint::IsPaintable(row[x], threshold); };
+      for (int a = 0; a <= W; ++a)
+        for (int b = a; b <= W; ++b) {
+          // Rightwards over [a, b), leftwards from b - 1 down to a.
+          int o = a, p = a, m = a, ol = b - 1, ml = b - 1;
+          while (o < b && !outline(o)) ++o;
+          while (p < b && outline(p)) ++p;
+          while (m < b && !outline(m) && !marks[m]) ++m;
+          while (ol >= a && !outline(ol)) --ol;
+          while (ml >= a && !outline(ml) && !marks[ml]) --ml;
+          const std::array<int, 5> got = {
+              paint::FindOutline(row.data(), a, b, threshold),
+              paint::FindPaintable(row.data(), a, b, threshold),
+              paint::FindOutlineOrMark(row.data(), marks, a, b, threshold),
+              paint::FindOutlineLeft(row.data(), b - 1, a, threshold),
+              paint::FindOutlineOrMarkLeft(row.data(), marks, b - 1, a, threshold)};
+          ASSERT_EQ(got, (std::array<int, 5>{o, p, m, ol, ml}))
+              << "threshold " << threshold << " row " << rowKind << " from " << a << " to " << b;
+        }
+    }
   }
 }
