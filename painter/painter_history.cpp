@@ -31,7 +31,8 @@ void ReleaseAll(std::vector<std::unique_ptr<PixelTexture>>& history) {
   history.clear();
 }
 
-// Reads the whole canvas target into a texture of the same size (never the window).
+// Reads the whole canvas target into a texture of the same size (never the window). Apply only
+// marks the pixels changed: the GPU copy is made again when a blit (Undo) next uses it.
 void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
   if (!canvas) return;
   engine::RenderTarget::SetActive(canvas);

@@ -1,7 +1,6 @@
 #include "platform/gfx/graphics.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -65,15 +64,15 @@ bool ReadPixels(RectInt rect, PixelTexture& dst, int dstX, int dstY) {
   int y1 = std::min({rect.y + rect.height, srcH, rect.y + (dst.height() - dstY)});
   if (x1 <= x0 || y1 <= y0) return false;
   int w = x1 - x0, h = y1 - y0;
-  std::vector<Color8> rows(static_cast<size_t>(w) * h);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // Straight into dst: its rows are the pack rows (row length dst.width()), so no staging
+  // buffer, no second copy and, for whole rows, one contiguous read the driver can memcpy.
+  const int outX = dstX + (x0 - rect.x), outY = dstY + (y0 - rect.y);
+  Color8* out = dst.pixels().data() + static_cast<ptrdiff_t>(outY) * dst.width() + outX;
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // rows of 4-byte pixels are always 4-aligned
+  glPixelStorei(GL_PACK_ROW_LENGTH, w == dst.width() ? 0 : dst.width());
+  glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   if (!gl::CheckError("Graphics::ReadPixels")) return false;
-  std::span<Color8> out = dst.pixels();
-  int outX = dstX + (x0 - rect.x), outY = dstY + (y0 - rect.y);
-  for (int row = 0; row < h; ++row)
-    std::copy_n(rows.begin() + static_cast<ptrdiff_t>(row) * w, w,
-                out.begin() + static_cast<ptrdiff_t>(outY + row) * dst.width() + outX);
   return true;
 }
 

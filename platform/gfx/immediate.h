@@ -54,10 +54,12 @@ void End();
 struct Span {
   int y, x0, x1;
 };
-// Draws every span as a one-pixel-high quad from (x0, y) to (x1 + 1, y + 1) in the current
-// matrices, all in ONE draw call, with the current colour. Under the pixel matrix of the
-// target each span covers exactly pixels x0..x1 of row y on any GPU. Vertex uv is the pixel
-// position divided by the pixel matrix's extent (0..1 over the target).
+// Draws every span, all in ONE draw call, with the current colour. Under the pixel matrix of
+// the target each span covers exactly pixels x0..x1 of row y on any GPU, and a pixel gets one
+// fragment for each span covering it; the spans are then drawn as few tall primitives (whole
+// runs of rows at once), in an order of their own. Under other matrices each span is a quad
+// from (x0, y) to (x1 + 1, y + 1). Vertex uv is the pixel position divided by the pixel
+// matrix's extent (0..1 over the target).
 void DrawSpans(std::span<const Span> spans);
 
 // Drops the state between frames or tests (matrices, half-built primitives).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/gfx/immediate.h"
@@ -146,6 +148,111 @@ TEST_F(ImmediateTest, PopRestoresTheMatrixAndStrayCallsAreHarmless) {
   EXPECT_EQ(rows[kSize - 1], std::string("##.............."));
   EXPECT_EQ(rows[kSize - 3], std::string(kSize, '.'));
   GL::PushMatrix();  // for TearDown's pop
+}
+
+// Spans are regrouped into larger primitives under the pixel matrix; whatever the shape, every
+// pixel must get exactly one fragment per span covering it, with its own position and uv.
+class SpanCoverageTest : public testing::GfxTest {
+protected:
+  static constexpr int kSize = 96;
+  RenderTarget target{kSize, kSize};
+  // Counts fragments in red (additively, one step each); green and blue show the floor of the
+  // interpolated position's x and of uv.y in pixels.
+  Material counter{R"(
+in vec3 a_Position; in vec2 a_UV; uniform mat4 _MVP; out vec2 pos; out vec2 uv;
+void main() { pos = a_Position.xy; uv = a_UV; gl_Position = _MVP * vec4(a_Position, 1.0); })",
+                   R"(
+in vec2 pos; in vec2 uv; out vec4 o;
+void main() { o = vec4(1.0 / 255.0, floor(pos.x) / 255.0, floor(uv.y * 96.0) / 255.0, 1.0); })"};
+
+  // Draws the spans under a pixel matrix of kSize / scale units and reads the target back.
+  PixelTexture Draw(const std::vector<GL::Span>& spans, int scale = 1) {
+    target.Clear(ColorF::Clear());
+    RenderTarget::SetActive(&target);
+    GL::PushMatrix();
+    GL::LoadPixelMatrix(0, static_cast<float>(kSize / scale), 0, static_cast<float>(kSize / scale));
+    counter.SetBlendMode(BlendMode::Additive);
+    EXPECT_TRUE(counter.SetPass(0)) << counter.error();
+    GL::DrawSpans(spans);
+    GL::PopMatrix();
+    RenderTarget::SetActive(nullptr);
+    PixelTexture px(kSize, kSize);
+    target.ReadPixels({0, 0, kSize, kSize}, px, 0, 0);
+    return px;
+  }
+};
+
+TEST_F(SpanCoverageTest, EveryShapeCoversEachPixelOncePerSpanAtItsOwnPosition) {
+  using Spans = std::vector<GL::Span>;
+  auto disc = [](int cx, int cy, double r) {
+    Spans s;
+    for (int y = 0; y < kSize; ++y) {
+      const double dy = y + 0.5 - cy, h2 = r * r - dy * dy;
+      if (h2 < 0) continue;
+      const int h = static_cast<int>(std::sqrt(h2));
+      if (h > 0) s.push_back({y, cx - h, cx + h - 1});
+    }
+    return s;
+  };
+  Spans ring;  // a disc with a round hole: two spans on the rows through the hole
+  const Spans hole = disc(40, 56, 16);
+  for (const GL::Span& o : disc(48, 48, 44)) {
+    auto h = std::find_if(hole.begin(), hole.end(), [&](const GL::Span& s) { return s.y == o.y; });
+    if (h == hole.end()) {
+      ring.push_back(o);
+      continue;
+    }
+    ring.push_back({o.y, o.x0, h->x0 - 1});
+    ring.push_back({o.y, h->x1 + 1, o.x1});
+  }
+  Spans scattered;  // overlapping, repeated and reversed spans, some reaching past the sides
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    return static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 8) % n;
+  };
+  for (int i = 0; i < 300; ++i) scattered.push_back({next(kSize), next(110) - 7, next(110) - 7});
+  Spans slanted, steep, zigzag, column, whole;
+  for (int y = 0; y <= 35; ++y) slanted.push_back({y, y * 5 / 2, y * 5 / 2 + 6});
+  for (int y = 2; y <= 10; ++y) steep.push_back({y, y * 9 - 10, y * 9});  // rows share a column
+  for (int y = 5; y <= 60; ++y) zigzag.push_back({y, 10 + y % 2 * 4, 80 - y % 3 * 5});
+  for (int y = 0; y < kSize; ++y) column.push_back({y, 95, 95}), whole.push_back({y, 0, 95});
+  struct Case {
+    const char* name;
+    Spans spans;
+    int scale = 1;
+  } cases[] = {
+      {"disc", disc(48, 48, 40)},
+      {"disc with a hole", ring},
+      {"slanted band", slanted},
+      {"steep thin band", steep},
+      {"zigzag sides", zigzag},
+      {"last column", column},
+      {"whole target", whole},
+      {"scattered", scattered},
+      {"disc, 2 pixels a unit", disc(24, 24, 20), 2},
+  };
+  for (const Case& c : cases) {
+    const PixelTexture px = Draw(c.spans, c.scale);
+    std::vector<int> expected(kSize * kSize, 0);
+    for (const GL::Span& s : c.spans)
+      for (int x = std::min(s.x0, s.x1); x <= std::max(s.x0, s.x1); ++x)
+        for (int dy = 0; dy < c.scale; ++dy)
+          for (int dx = 0; dx < c.scale; ++dx) {
+            const int X = x * c.scale + dx, Y = s.y * c.scale + dy;
+            if (X >= 0 && X < kSize && Y >= 0 && Y < kSize) ++expected[Y * kSize + X];
+          }
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const Color8 p = px.GetPixel(x, y);
+        const int n = expected[y * kSize + x];
+        const bool ok = p.r == n && (n != 1 || (p.g == x / c.scale && p.b == y));
+        if (!ok && wrong++ == 0)
+          ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " got " << int(p.r) << " ("
+                        << int(p.g) << "," << int(p.b) << ") fragments, expected " << n;
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+// The GPU side of painting on a 1080 x 1920 canvas, each figure read as a ratio to a baseline
+// measured in the same run (printed after the table):
+//   bucket spans: the spans of a bucket fill of a region of about half the canvas (found once
+//                 by the real area lock and fill, collected by a SpanBatch), drawn with the brush
+//                 material as the bucket sets it up, into a canvas target, glFinish included;
+//     baseline:   one quad over the whole canvas with the same material into the same target;
+//   read-back:    the history snapshot's read of the whole canvas target into a PixelTexture of
+//                 the same size (the recycled buffer of a full history);
+//     baseline:   memcpy of the canvas's bytes between two buffers.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "painter/painter_materials.h"
+#include "painter/scanline_fill.h"
+#include "painter/span_batch.h"
+#include "platform/core/screen.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/immediate.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int W = 1080, H = 1920;
+
+bool EnsureContext() {
+  static bool ready = [] {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* w =
+        SDL_CreateWindow("painter gpu bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w || !SDL_GL_CreateContext(w)) return false;
+    Screen::width = 64;
+    Screen::height = 64;
+    return true;
+  }();
+  return ready;
+}
+
+// White ground, 7 px dark outlines: a big rounded blob (about half the canvas) containing a few
+// outlined shapes, and a scattering of small shapes outside it.
+const PixelTexture& LineArtTexture() {
+  static const PixelTexture art = [] {
+    PixelTexture t(W, H, "line art");
+    t.Fill(Color8{255, 255, 255, 255});
+    auto ring = [&](float cx, float cy, float rx, float ry) {
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+          const float d = std::sqrt(dx * dx + dy * dy);
+          if (std::abs(d - 1) * std::min(rx, ry) < 3.5f) t.SetPixel(x, y, Color8{25, 25, 25, 255});
+        }
+    };
+    ring(540, 960, 520, 760);  // the half-canvas region
+    ring(400, 1200, 90, 120);
+    ring(700, 700, 120, 80);
+    ring(540, 1500, 60, 60);
+    for (int i = 0; i < 6; ++i) ring(90 + i * 180, 80, 40, 40);
+    t.Apply();
+    return t;
+  }();
+  return art;
+}
+
+constexpr Vec2 kPress{540, 300};  // inside the half-canvas region
+
+// The spans a bucket press at kPress paints: the area lock, then the fill over the whole canvas
+// (a radius of W x H), collected as the painter collects them.
+const SpanBatch& BucketSpans() {
+  static const SpanBatch batch = [] {
+    const PixelTexture& art = LineArtTexture();
+    const LineArt lineArt{art.pixels().data(), W, H, 200};
+    std::unique_ptr<bool[]> lock(new bool[W * H]());
+    AreaLock().ClearArea(lineArt, lock.get(), static_cast<int>(kPress.x),
+                         static_cast<int>(kPress.y));
+    std::unique_ptr<bool[]> marks(new bool[W * H]());
+    PaintData data;
+    data.SetData(kPress, kPress, static_cast<float>(W * H), {float(W), float(H)});
+    SpanBatch spans;
+    spans.Begin(W, H);
+    ScanlineFill().Fill(lineArt, data, marks.get(), lock.get(), &spans);
+    return spans;
+  }();
+  return batch;
+}
+
+std::filesystem::path AssetDir() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+// The canvas target and the brush material set up for a bucket fill (as Painter::PaintLine
+// does for a press in fill mode).
+struct BucketCanvas {
+  RenderTarget target{W, H, "canvas"};
+  std::shared_ptr<Material> brush = CreateBrushMaterial(AssetDir());
+  const ColorF paint{0.9f, 0.3f, 0.2f, 1};
+
+  BucketCanvas() {
+    target.Clear(ColorF::White());
+    if (!brush) return;
+    brush->SetFloat("_isBrush", 1);
+    brush->SetVector("_From", {kPress.x, kPress.y, 0, 0});
+    brush->SetVector("_To", {kPress.x, kPress.y, 0, 0});
+    brush->SetFloat("_Rad", static_cast<float>(W * H));
+    brush->SetFloat("_Hardness", 10);
+    brush->SetVector("_Size", {float(W), float(H), 0, 0});
+    brush->SetTexture("_Outline", TextureRef(LineArtTexture()));
+    brush->SetVector("_ControlColor", {paint.r, paint.g, paint.b, paint.a});
+    brush->SetFloat("_AnimatedGlitter", 0);
+    brush->SetFloat("_StrokeStart", 0);
+    brush->SetBlendMode(BlendMode::Alpha);
+  }
+  bool Begin() {
+    RenderTarget::SetActive(&target);
+    GL::PushMatrix();
+    GL::LoadPixelMatrix(0, W, 0, H);
+    if (!brush || !brush->SetPass(0)) return false;
+    GL::Color(paint);
+    return true;
+  }
+  void End() {
+    GL::PopMatrix();
+    Material::ClearActivePass();
+    RenderTarget::SetActive(nullptr);
+  }
+};
+
+void BM_Baseline_FullCanvasQuad(benchmark::State& state) {
+  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  BucketCanvas canvas;
+  if (!canvas.Begin()) return state.SkipWithError("no brush material");
+  canvas.End();
+  glFinish();
+  for (auto _ : state) {
+    canvas.Begin();
+    GL::Begin(GL::Quads);
+    GL::Vertex3(0, 0, 0);
+    GL::Vertex3(W, 0, 0);
+    GL::Vertex3(W, H, 0);
+    GL::Vertex3(0, H, 0);
+    GL::End();
+    canvas.End();
+    glFinish();
+  }
+}
+BENCHMARK(BM_Baseline_FullCanvasQuad)->Unit(benchmark::kMillisecond);
+
+void BM_BucketSpans_HalfCanvas(benchmark::State& state) {
+  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  const SpanBatch& spans = BucketSpans();
+  BucketCanvas canvas;
+  if (!canvas.Begin()) return state.SkipWithError("no brush material");
+  canvas.End();
+  glFinish();
+  for (auto _ : state) {
+    canvas.Begin();
+    spans.Draw();
+    canvas.End();
+    glFinish();
+  }
+  size_t pixels = 0;
+  for (const GL::Span& s : spans.spans()) pixels += static_cast<size_t>(s.x1 - s.x0 + 1);
+  state.counters["spans"] = static_cast<double>(spans.spans().size());
+  state.counters["canvas_share"] = static_cast<double>(pixels) / (W * H);
+}
+BENCHMARK(BM_BucketSpans_HalfCanvas)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_MemcpyCanvas(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(W) * H * 4;
+  std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_Baseline_MemcpyCanvas)->Unit(benchmark::kMillisecond);
+
+// What the painter's history does at each press once it is full: the oldest snapshot's buffer
+// takes the whole canvas target (the steps of ReadCanvas in painter_history.cpp).
+void BM_ReadCanvas_Snapshot(benchmark::State& state) {
+  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  RenderTarget canvas(W, H, "canvas");
+  Graphics::Blit(LineArtTexture(), canvas);
+  PixelTexture snapshot(W, H, "ImageHistory0");
+  glFinish();
+  for (auto _ : state) {
+    RenderTarget::SetActive(&canvas);
+    Graphics::ReadPixels({0, 0, snapshot.width(), snapshot.height()}, snapshot, 0, 0);
+    snapshot.Apply();
+    RenderTarget::SetActive(nullptr);
+    benchmark::DoNotOptimize(snapshot.pixels().data());
+  }
+  if (snapshot.pixels()[0] != LineArtTexture().pixels()[0])
+    state.SkipWithError("the snapshot differs from the canvas");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(snapshot.bytes().size()));
+}
+BENCHMARK(BM_ReadCanvas_Snapshot)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so the ratios can be printed after the table; with
+// --benchmark_repetitions the median stands for the benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median)
+        seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+void PrintRatio(const RatioReporter& r, const char* what, const std::string& ours,
+                const std::string& baseline) {
+  auto o = r.seconds.find(ours), b = r.seconds.find(baseline);
+  if (o == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
+  std::printf("ratio %s ours/baseline: %.3f\n", what, o->second / b->second);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  LineArtTexture();  // built before timing starts
+  BucketSpans();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatio(reporter, "bucket spans / full-canvas quad", "BM_BucketSpans_HalfCanvas",
+             "BM_Baseline_FullCanvasQuad");
+  PrintRatio(reporter, "canvas read-back / memcpy", "BM_ReadCanvas_Snapshot",
+             "BM_Baseline_MemcpyCanvas");
+  benchmark::Shutdown();
+  return 0;
+}
