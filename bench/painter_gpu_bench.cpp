@@ -10,12 +10,14 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,6 @@ struct BucketCanvas {
   BucketCanvas() {
     target.Clear(ColorF::White());
     if (!brush) return;
-    brush->SetFloat("_isBrush", 1);
     brush->SetVector("_From", {kPress.x, kPress.y, 0, 0});
     brush->SetVector("_To", {kPress.x, kPress.y, 0, 0});
     brush->SetFloat("_Rad", static_cast<float>(W * H));
@@ -205,7 +206,8 @@ void BM_ReadCanvas_Snapshot(benchmark::State& state) {
     RenderTarget::SetActive(nullptr);
     benchmark::DoNotOptimize(snapshot.pixels().data());
   }
-  if (snapshot.pixels()[0] != LineArtTexture().pixels()[0])
+  const std::span<const uint8_t> read = snapshot.bytes(), drawn = LineArtTexture().bytes();
+  if (!std::equal(read.begin(), read.end(), drawn.begin(), drawn.end()))
     state.SkipWithError("the snapshot differs from the canvas");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(snapshot.bytes().size()));
 }

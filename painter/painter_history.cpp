@@ -96,8 +96,8 @@ void Painter::Back() {
     ReadCanvas(FinalRendererTexture, *drawingTexture);
     // Saved painted or not; without a controller there is no selected picture to save under.
     if (GameManager::instance)
-      TextureStore::WriteTextureToStore(TextureStore::KeyFor(GameManager::instance->SelectedImageID),
-                                        *drawingTexture);
+      TextureStore::WriteTextureToStore(
+          TextureStore::KeyFor(GameManager::instance->SelectedImageID), *drawingTexture);
   }
   if (GameManager::instance) GameManager::instance->Stop();
   ReleaseAll(DrawHistory);
