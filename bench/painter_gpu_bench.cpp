@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "painter/painter_materials.h"
 #include "painter/scanline_fill.h"
 #include "painter/span_batch.h"
@@ -213,40 +214,18 @@ void BM_ReadCanvas_Snapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCanvas_Snapshot)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table; with
-// --benchmark_repetitions the median stands for the benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median)
-        seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter& r, const char* what, const std::string& ours,
-                const std::string& baseline) {
-  auto o = r.seconds.find(ours), b = r.seconds.find(baseline);
-  if (o == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
-  std::printf("ratio %s ours/baseline: %.3f\n", what, o->second / b->second);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   LineArtTexture();  // built before timing starts
   BucketSpans();
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "bucket spans / full-canvas quad", "BM_BucketSpans_HalfCanvas",
-             "BM_Baseline_FullCanvasQuad");
-  PrintRatio(reporter, "canvas read-back / memcpy", "BM_ReadCanvas_Snapshot",
-             "BM_Baseline_MemcpyCanvas");
+  reporter.PrintRatio("bucket spans / full-canvas quad", "BM_BucketSpans_HalfCanvas",
+                      "BM_Baseline_FullCanvasQuad");
+  reporter.PrintRatio("canvas read-back / memcpy", "BM_ReadCanvas_Snapshot",
+                      "BM_Baseline_MemcpyCanvas");
   benchmark::Shutdown();
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
@@ -210,34 +211,12 @@ BENCHMARK(BM_DecodeLibpngDefaults)->DenseRange(0, 2)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Base64EncodeStoredPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base64DecodeStoredPicture)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table; with
-// --benchmark_repetitions the median stands for the benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median)
-        seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter& r, const char* what, const std::string& ours,
-                const std::string& baseline) {
-  auto o = r.seconds.find(ours), b = r.seconds.find(baseline);
-  if (o == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
-  std::printf("ratio %s ours/baseline: %.3f\n", what, o->second / b->second);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Picture(0);  // built before timing starts
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (int64_t which = 0; which < 3; ++which) {
     const std::string suffix = std::string("/") + std::to_string(which);
@@ -247,10 +226,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%s picture (%d x %d):\n", kPictureNames[which], Picture(which).width(),
                 Picture(which).height());
-    PrintRatio(reporter, "encode time", "BM_EncodeOurs" + suffix,
-               "BM_EncodeLibpngDefaults" + suffix);
-    PrintRatio(reporter, "decode time", "BM_DecodeOurs" + suffix,
-               "BM_DecodeLibpngDefaults" + suffix);
+    reporter.PrintRatio("encode time ours/baseline", "BM_EncodeOurs" + suffix,
+                        "BM_EncodeLibpngDefaults" + suffix);
+    reporter.PrintRatio("decode time ours/baseline", "BM_DecodeOurs" + suffix,
+                        "BM_DecodeLibpngDefaults" + suffix);
     const size_t ours = File(true, which).size(), baseline = File(false, which).size();
     std::printf("ratio file size ours/baseline: %.3f (%zu / %zu bytes)\n",
                 static_cast<double>(ours) / static_cast<double>(baseline), ours, baseline);
