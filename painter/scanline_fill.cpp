@@ -1,6 +1,5 @@
 #include "painter/scanline_fill.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -80,51 +79,26 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   rowHi_ = -1;
   if (W <= 0 || H <= 0 || !art.Pixels || !marks) return;
 
-  // The marks over the box are reset, columns from (int) stX while below endX, rows likewise.
-  // Each row is reset just before the fill first reads it (so the row is still in the cache
-  // when the fill marks it); rows the fill never reaches are reset at the end.
-  clearX0_ = static_cast<int>(data.stX);
-  const int y0 = static_cast<int>(data.stY);
+  // Reset the marks over the box: columns from (int) stX while below endX, rows likewise.
+  const int x0 = static_cast<int>(data.stX), y0 = static_cast<int>(data.stY);
+  const int x1 = hi_;
   const int y1 = std::min(LastBelow(data.endY), H - 1);
-  if (hi_ >= clearX0_ && y1 >= y0) {
+  if (x1 >= x0) {
+    if (x0 == 0 && x1 == W - 1)  // whole rows (a bucket fill): one contiguous block
+      std::memset(marks + y0 * W, 0, static_cast<size_t>(y1 - y0 + 1) * W);
+    else
+      for (int j = y0; j <= y1; ++j) std::memset(marks + j * W + x0, 0, x1 - x0 + 1);
     rowLo_ = y0;
     rowHi_ = y1;
-    pending_.assign(static_cast<size_t>(y1 - y0 + 1), 1);
   }
 
   // The seed must lie on the canvas; a hit on the quad's top or right edge gives W or H.
   const float fx = data.from.x, fy = data.from.y;
-  if (fx > -1 && fx < W && fy > -1 && fy < H) {
-    const int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
-    if (sx >= 0 && sy >= 0 && sx < W && sy < H) {
-      LinearFill(sx, sy);
-      Drain();
-    }
-  }
-  ResetPendingRows();
-}
-
-void ScanlineFill::ResetRow(int y) {
-  if (y < rowLo_ || y > rowHi_ || !pending_[y - rowLo_]) return;
-  pending_[y - rowLo_] = 0;
-  std::memset(marks_ + y * art_.texWidth + clearX0_, 0, hi_ - clearX0_ + 1);
-}
-
-void ScanlineFill::ResetPendingRows() {
-  const int W = art_.texWidth;
-  for (int y = rowLo_; y <= rowHi_; ++y) {
-    if (!pending_[y - rowLo_]) continue;
-    if (clearX0_ == 0 && hi_ == W - 1) {
-      // Whole rows: consecutive ones are one block.
-      int end = y;
-      while (end + 1 <= rowHi_ && pending_[end + 1 - rowLo_]) ++end;
-      std::memset(marks_ + y * W, 0, static_cast<size_t>(end - y + 1) * W);
-      std::fill(pending_.begin() + (y - rowLo_), pending_.begin() + (end - rowLo_ + 1), 0);
-      y = end;
-    } else {
-      ResetRow(y);
-    }
-  }
+  if (!(fx > -1 && fx < W && fy > -1 && fy < H)) return;
+  const int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
+  if (sx < 0 || sy < 0 || sx >= W || sy >= H) return;
+  LinearFill(sx, sy);
+  Drain();
 }
 
 void ScanlineFill::LinearFill(int x, int y) {
@@ -135,7 +109,6 @@ int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   const int W = art_.texWidth;
   const Color8* row = art_.Pixels + y * W;
   bool* mk = marks_ + y * W;
-  ResetRow(y);
   mk[x0] = true;  // the seed is marked without an outline test
 
   // Within the cleared box, every run of paintable pixels between lo_ and hi_ is either wholly
@@ -184,14 +157,12 @@ void ScanlineFill::Drain() {
     SeedRow below{}, above{};
     int xb = none, xa = none;
     if (static_cast<float>(y) > data_.stY) {
-      ResetRow(y - 1);
       below = {art_.Pixels + (y - 1) * W, marks_ + (y - 1) * W, r.EndX, threshold_};
       if (parent >= 0 && ranges_[parent].Y == y - 1)
         below.skipLo = ranges_[parent].StartX, below.skipHi = ranges_[parent].EndX;
       xb = below.Next(r.StartX);
     }
     if (static_cast<float>(y) < data_.endY - 1) {
-      ResetRow(y + 1);
       above = {art_.Pixels + (y + 1) * W, marks_ + (y + 1) * W, r.EndX, threshold_};
       if (parent >= 0 && ranges_[parent].Y == y + 1)
         above.skipLo = ranges_[parent].StartX, above.skipHi = ranges_[parent].EndX;

@@ -52,9 +52,6 @@ private:
   // Fills the span through (x, y), records it with the index of the span it grew from (-1 for
   // none) and returns its right end. `fresh`: the seed is known to be unmarked and paintable.
   int Grow(int x, int y, int32_t parent, bool fresh);
-  // Resets row y's marks over the box if Fill has not yet done so.
-  void ResetRow(int y);
-  void ResetPendingRows();
 
   LineArt art_;
   PaintData data_;
@@ -63,9 +60,7 @@ private:
   SpanSink* sink_ = nullptr;
   int threshold_ = 200;
   int lo_ = 0, hi_ = -1;                // the columns the scans may move into
-  int clearX0_ = 0;                     // the box's first column, where the reset starts
-  int rowLo_ = 0, rowHi_ = -1;          // the rows whose marks Fill resets
-  std::vector<uint8_t> pending_;        // for each of those rows, 1 while not yet reset
+  int rowLo_ = 0, rowHi_ = -1;          // the rows whose marks Fill cleared
   std::vector<FloodFillRange> ranges_;  // reused: head_ is the oldest unprocessed range
   std::vector<int32_t> parents_;        // for each range, the range it grew from, or -1
   size_t head_ = 0;
