@@ -12,13 +12,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
+#include "bench/ratio_reporter.h"
 #include "painter/scanline_fill.h"
 
 using engine::Color8;
@@ -133,40 +132,15 @@ void BM_BrushSegment_Radius15(benchmark::State& state) {
 }
 BENCHMARK(BM_BrushSegment_Radius15);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table; with
-// --benchmark_repetitions the median stands for the benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  // Colour only on a terminal, as the library's own reporter does.
-  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median)
-        seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter& r, const char* what, const std::string& ours,
-                const std::string& baseline) {
-  auto o = r.seconds.find(ours), b = r.seconds.find(baseline);
-  if (o == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
-  std::printf("ratio %s: %.3f\n", what, o->second / b->second);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Canvas();  // drawn before timing starts
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "lock/baseline", "BM_AreaLock_HalfCanvas",
-             "BM_Baseline_ReadBytesWriteBools");
-  PrintRatio(reporter, "bucket/lock", "BM_BucketFill_HalfCanvas", "BM_AreaLock_HalfCanvas");
+  reporter.PrintRatio("lock/baseline", "BM_AreaLock_HalfCanvas", "BM_Baseline_ReadBytesWriteBools");
+  reporter.PrintRatio("bucket/lock", "BM_BucketFill_HalfCanvas", "BM_AreaLock_HalfCanvas");
   benchmark::Shutdown();
   return 0;
 }
