@@ -133,6 +133,7 @@ private:
 
   std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
   AreaLock areaLock_;
-  size_t lockCells_ = 0;     // size of LockPixelState, reused (cleared) while the size holds
-  bool strokeStart_ = true;  // the next segment starts a stroke (the marker paints its cap)
+  size_t lockCells_ = 0;       // size of LockPixelState, reused (cleared) while the size holds
+  bool strokeStart_ = true;    // the next segment starts a stroke (the marker paints its cap)
+  engine::Vec2 previousFrom_;  // where the last segment began: the marker's joints meet it
 };

@@ -24,18 +24,20 @@ void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
     Mat->SetFloat("_Rad", rad);
     Mat->SetFloat("_Hardness", Hardness);
     Mat->SetVector("_Size", {W, H, 0, 0});
-    Mat->SetTexture("_Outline", OriginalTexture ? engine::TextureRef(*OriginalTexture)
-                                                : engine::TextureRef());
+    Mat->SetTexture("_Outline",
+                    OriginalTexture ? engine::TextureRef(*OriginalTexture) : engine::TextureRef());
     Mat->SetVector("_ControlColor", {PaintColor.r, PaintColor.g, PaintColor.b, PaintColor.a});
     // Animated glitter writes its marker into the canvas alpha, which blending could only
     // raise: those segments overwrite (the shader leaves pixels outside the stroke alone).
     const bool animated = DrawMode == ::DrawMode::AnimationGlitter;
     Mat->SetFloat("_AnimatedGlitter", animated ? 1.f : 0.f);
     Mat->SetFloat("_StrokeStart", strokeStart_ ? 1.f : 0.f);
+    Mat->SetVector("_PrevFrom", {previousFrom_.x, previousFrom_.y, 0, 0});
     Mat->SetBlendMode(animated ? engine::BlendMode::None : engine::BlendMode::Alpha);
     drawing = FinalRendererTexture && Mat->SetPass(0);
   }
   strokeStart_ = false;
+  previousFrom_ = from;
 
   // Resets the marks over the box, fills from the first point and drains; the spans whose seed
   // is locked are collected and then drawn in one call.

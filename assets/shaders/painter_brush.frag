@@ -8,8 +8,10 @@
 //   bucket fill  _Rad covers the whole canvas: every span pixel, opaque;
 //   brush        _isBrush 1: soft round edge, its width from _Hardness;
 //   marker       _isBrush 0, radius of 10 or more: firm edge, translucent; strokes build up
-//                where they cross, not at every joint of one stroke (a segment skips its
-//                start disc, which the previous segment painted, unless _StrokeStart is 1);
+//                where they cross, not at the joints of one stroke: unless _StrokeStart is 1,
+//                a segment only tops each pixel up from the coverage the previous segment of
+//                the stroke (_PrevFrom.._From) gave it to its own, so a joint looks as if the
+//                two capsules had been painted once, as one shape;
 //   pen          _isBrush 0, radius below 10: thin, crisp, opaque;
 //   glitter, pattern  _UsePattern 1: _PatternTex tiled over the canvas at its own pixel size;
 //   animated glitter  _AnimatedGlitter 1: the colour with kGlitterAlpha in the canvas alpha,
@@ -32,6 +34,7 @@ uniform float _UsePattern;
 uniform sampler2D _PatternTex;
 uniform float _AnimatedGlitter;
 uniform float _StrokeStart;
+uniform vec4 _PrevFrom;
 
 out vec4 fragColor;
 
@@ -62,6 +65,7 @@ void main() {
 
   float coverage = 1.0;
   float opacity = 1.0;
+  float before = 0.0;  // the marker's coverage from the previous segment of its stroke
   if (!fill) {
     float d = SegmentDistance(p, _From.xy, _To.xy);
     if (d >= _Rad) discard;
@@ -70,7 +74,10 @@ void main() {
     if (brush) coverage = coverage * coverage * (3.0 - 2.0 * coverage);
     if (marker) {
       opacity = kMarkerOpacity;
-      if (_StrokeStart < 0.5 && length(p - _From.xy) < _Rad) discard;
+      if (_StrokeStart < 0.5) {
+        before = clamp(_Rad - SegmentDistance(p, _PrevFrom.xy, _From.xy), 0.0, 1.0);
+        if (coverage <= before) discard;
+      }
     }
   }
 
@@ -89,7 +96,10 @@ void main() {
     fragColor = vec4(rgb, mix(1.0, kGlitterAlpha, ink));
     return;
   }
-  float alpha = coverage * opacity * paint.a;
+  float a = opacity * paint.a;
+  // Blended over what the previous segment left (coverage `before`), this alpha leaves the
+  // pixel as one pass of the larger coverage would: 1 - (1 - a before)(1 - alpha) = a coverage.
+  float alpha = before > 0.0 ? a * (coverage - before) / max(1.0 - a * before, 1e-4) : a * coverage;
   if (alpha <= 0.0) discard;
   fragColor = vec4(rgb, alpha);
 }

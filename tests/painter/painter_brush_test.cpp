@@ -23,13 +23,12 @@ TEST(SpanBatch, CoversTheSpanAndOnePixelEachSideClippedToTheCanvas) {
     bool kept;
     int x0, x1, row;
   } cases[] = {
-      {11, 4, 7, true, 4, 11, 7},     // span 5..10: columns 4..11
-      {1, -1, 0, true, 0, 1, 0},      // span at column 0: the left end is clipped
-      {20, 17, 9, true, 17, 19, 9},   // span ending at the last column: clipped on the right
-      {5, 4, 3, true, 4, 5, 3},       // one-pixel span
-      {5, 4, -1, false, 0, 0, 0},     // rows off the canvas are dropped
-      {5, 4, 10, false, 0, 0, 0},
-      {-3, -10, 2, false, 0, 0, 0},   // wholly left of the canvas
+      {11, 4, 7, true, 4, 11, 7},    // span 5..10: columns 4..11
+      {1, -1, 0, true, 0, 1, 0},     // span at column 0: the left end is clipped
+      {20, 17, 9, true, 17, 19, 9},  // span ending at the last column: clipped on the right
+      {5, 4, 3, true, 4, 5, 3},      // one-pixel span
+      {5, 4, -1, false, 0, 0, 0},    // rows off the canvas are dropped
+      {5, 4, 10, false, 0, 0, 0},   {-3, -10, 2, false, 0, 0, 0},  // wholly left of the canvas
   };
   for (const Case& c : cases) {
     SpanBatch b;
@@ -148,6 +147,33 @@ TEST(PainterBrush, EachLookLeavesPixelsOutsideTheStrokeUnchangedAndPaintsItsCore
   }
 }
 
+// A translucent marker stroke made of many short segments looks like one segment drawn once:
+// its joints neither darken (paint twice) nor lighten (leave rings), on the centre line and
+// across its soft edge.
+TEST(PainterBrush, MarkerStrokeOfShortSegmentsIsAsEvenAsOneSegment) {
+  auto paint = [](int segments) {
+    PainterScene s;
+    Apply(s, kLooks[1]);
+    PainterAccess::CreateAreaLock(*s.painter, 90, 90);
+    PainterAccess::StartStroke(*s.painter);
+    const Vec2 a{72, 90}, b{112, 90};
+    Vec2 prev = a;
+    for (int i = 1; i <= segments; ++i) {
+      const Vec2 p{a.x + (b.x - a.x) * i / segments, a.y};
+      PainterAccess::PaintLine(*s.painter, prev, p, 10);
+      prev = p;
+    }
+    return s.Canvas();
+  };
+  const PixelTexture once = paint(1), joints = paint(20);
+  for (int y = 80; y <= 100; ++y)
+    for (int x = 82; x <= 102; ++x) {
+      const Color8 o = once.GetPixel(x, y), j = joints.GetPixel(x, y);
+      EXPECT_LE(std::abs(o.r - j.r) + std::abs(o.g - j.g) + std::abs(o.b - j.b), 6)
+          << "at " << x << "," << y;
+    }
+}
+
 TEST(PainterBrush, PaintOverAnOutlineKeepsItDark) {
   for (const Look& l : kLooks) {
     PainterScene s;
@@ -177,7 +203,8 @@ TEST(PainterBrush, BucketFillPaintsWholeSpansAndLeavesNoRenderTargetActive) {
   EXPECT_FLOAT_EQ(s.brush().GetFloat("_Rad"), 120 * 120);
   const PixelTexture c = s.Canvas();
   for (int y = 21; y <= 58; ++y)
-    for (int x = 21; x <= 58; ++x) ASSERT_EQ(c.GetPixel(x, y), (Color8{255, 0, 0, 255})) << x << "," << y;
+    for (int x = 21; x <= 58; ++x)
+      ASSERT_EQ(c.GetPixel(x, y), (Color8{255, 0, 0, 255})) << x << "," << y;
 }
 
 // Paints one band per look (and a bucket fill in box A), writes the canvas and two frames of
