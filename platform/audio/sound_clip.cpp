@@ -15,12 +15,12 @@ namespace {
 // Without a mixer a WAV's length can still be read from its header, so players keep their
 // timing; other formats need the decoder.
 bool WavLengthWithoutMixer(SDL_RWops* rw, float& seconds) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV_RW(rw, 0, &spec, &buffer, &bytes)) return false;
-  const int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  seconds = frame > 0 && spec.freq > 0 ? static_cast<float>(bytes / frame) / spec.freq : 0.f;
+  if (!SDL_LoadWAV_RW(rw, 0, &wav, &buffer, &bytes)) return false;
+  const int frame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  seconds = frame > 0 && wav.freq > 0 ? static_cast<float>(bytes / frame) / wav.freq : 0.f;
   SDL_FreeWAV(buffer);
   return true;
 }
