@@ -1,12 +1,11 @@
 // Brush painting cost on the GPU: N thousand one-pixel-high spans in one batched draw, against
 // the baseline of one quad over the whole 1080 x 1920 canvas, both into a render target with
 // glFinish inside the timing. The ratio says how many spans cost one full-canvas pass.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "platform/core/screen.h"
+#include "bench/gl_context.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -17,25 +16,10 @@ using namespace engine;
 
 constexpr int kW = 1080, kH = 1920;
 
-bool EnsureContext() {
-  static bool ready = [] {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* w =
-        SDL_CreateWindow("gfx bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    return w && SDL_GL_CreateContext(w);
-  }();
-  return ready;
-}
-
 struct Canvas {
   RenderTarget target{kW, kH, "bench"};
   Material paint;
   Canvas() {
-    Screen::width = 64;
-    Screen::height = 64;
     paint.SetBlendMode(BlendMode::Alpha);
     target.Clear(ColorF::White());
   }
@@ -65,16 +49,11 @@ std::vector<GL::Span> BrushSpans(int count) {
 }
 
 void BM_FullCanvasQuad(benchmark::State& state) {
-  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   Canvas canvas;
   for (auto _ : state) {
     canvas.Begin();
-    GL::Begin(GL::Quads);
-    GL::Vertex3(0, 0, 0);
-    GL::Vertex3(kW, 0, 0);
-    GL::Vertex3(kW, kH, 0);
-    GL::Vertex3(0, kH, 0);
-    GL::End();
+    bench::DrawFullQuad(kW, kH);
     canvas.End();
     glFinish();
   }
@@ -82,7 +61,7 @@ void BM_FullCanvasQuad(benchmark::State& state) {
 BENCHMARK(BM_FullCanvasQuad)->Unit(benchmark::kMillisecond);
 
 void BM_BatchedSpans(benchmark::State& state) {
-  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   Canvas canvas;
   std::vector<GL::Span> spans = BrushSpans(static_cast<int>(state.range(0)) * 1000);
   for (auto _ : state) {

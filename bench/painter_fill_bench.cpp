@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-
 #include "bench/ratio_reporter.h"
 #include "painter/scanline_fill.h"
 

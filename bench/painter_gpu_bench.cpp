@@ -7,7 +7,6 @@
 //   read-back:    the history snapshot's read of the whole canvas target into a PixelTexture of
 //                 the same size (the recycled buffer of a full history);
 //     baseline:   memcpy of the canvas's bytes between two buffers.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/gl_context.h"
 #include "bench/ratio_reporter.h"
 #include "painter/painter_materials.h"
 #include "painter/scanline_fill.h"
 #include "painter/span_batch.h"
-#include "platform/core/screen.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
@@ -36,22 +35,6 @@ namespace {
 using namespace engine;
 
 constexpr int W = 1080, H = 1920;
-
-bool EnsureContext() {
-  static bool ready = [] {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* w =
-        SDL_CreateWindow("painter gpu bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!w || !SDL_GL_CreateContext(w)) return false;
-    Screen::width = 64;
-    Screen::height = 64;
-    return true;
-  }();
-  return ready;
-}
 
 // White ground, 7 px dark outlines: a big rounded blob (about half the canvas) containing a few
 // outlined shapes, and a scattering of small shapes outside it.
@@ -141,19 +124,14 @@ struct BucketCanvas {
 };
 
 void BM_Baseline_FullCanvasQuad(benchmark::State& state) {
-  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   BucketCanvas canvas;
   if (!canvas.Begin()) return state.SkipWithError("no brush material");
   canvas.End();
   glFinish();
   for (auto _ : state) {
     canvas.Begin();
-    GL::Begin(GL::Quads);
-    GL::Vertex3(0, 0, 0);
-    GL::Vertex3(W, 0, 0);
-    GL::Vertex3(W, H, 0);
-    GL::Vertex3(0, H, 0);
-    GL::End();
+    bench::DrawFullQuad(W, H);
     canvas.End();
     glFinish();
   }
@@ -161,7 +139,7 @@ void BM_Baseline_FullCanvasQuad(benchmark::State& state) {
 BENCHMARK(BM_Baseline_FullCanvasQuad)->Unit(benchmark::kMillisecond);
 
 void BM_BucketSpans_HalfCanvas(benchmark::State& state) {
-  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   const SpanBatch& spans = BucketSpans();
   BucketCanvas canvas;
   if (!canvas.Begin()) return state.SkipWithError("no brush material");
@@ -195,7 +173,7 @@ BENCHMARK(BM_Baseline_MemcpyCanvas)->Unit(benchmark::kMillisecond);
 // What the painter's history does at each press once it is full: the oldest snapshot's buffer
 // takes the whole canvas target (the steps of ReadCanvas in painter_history.cpp).
 void BM_ReadCanvas_Snapshot(benchmark::State& state) {
-  if (!EnsureContext()) return state.SkipWithError("no GL context");
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   RenderTarget canvas(W, H, "canvas");
   Graphics::Blit(LineArtTexture(), canvas);
   PixelTexture snapshot(W, H, "ImageHistory0");
