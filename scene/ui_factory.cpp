@@ -22,11 +22,8 @@ Place At(Vec2 anchor, Vec2 position, Vec2 size) {
 SceneObject* Rect(engine::Scene& scene, const std::string& name, SceneObject* parent,
                   const Place& place) {
   SceneObject* o = scene.CreateObject(name, parent);
-  auto& r = o->AddComponent<engine::RectTransform>();
-  r.SetAnchors(place.anchorMin, place.anchorMax);
-  r.SetPivot(place.pivot);
-  r.SetSizeDelta(place.size);
-  r.SetAnchoredPosition(place.position);
+  o->AddComponent<engine::RectTransform>().Place(place.anchorMin, place.anchorMax, place.pivot,
+                                                 place.position, place.size);
   return o;
 }
 

@@ -103,6 +103,14 @@ void RectTransform::SetSizeDelta(Vec2 s) {
   ApplyLocalPosition(AnchorReference());
 }
 
+void RectTransform::Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition,
+                          Vec2 sizeDelta) {
+  SetAnchors(anchorMin, anchorMax);
+  SetPivot(pivot);
+  SetSizeDelta(sizeDelta);
+  SetAnchoredPosition(anchoredPosition);
+}
+
 Vec2 RectTransform::offsetMin() const {
   return anchoredPosition() - Mul(sizeDelta_, pivot_);
 }

@@ -43,6 +43,9 @@ public:
   // Size beyond the anchors' span: with equal anchors it is the element's size.
   Vec2 sizeDelta() const { return sizeDelta_; }
   void SetSizeDelta(Vec2 s);
+  // Anchors, pivot, size delta and anchored position at once (in that order), as a layout
+  // places an element.
+  void Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta);
   // Lower-left and upper-right corners relative to the lower-left and upper-right anchors.
   Vec2 offsetMin() const;
   Vec2 offsetMax() const;

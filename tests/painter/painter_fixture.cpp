@@ -71,10 +71,7 @@ PainterScene::PainterScene(PixelTexture lineArt, const std::string& storedValue)
 
         auto makeRect = [&](const char* name, Vec2 anchor, Vec2 pivot, Vec2 size) {
           auto& r = s.CreateObject(name, root)->AddComponent<engine::RectTransform>();
-          r.SetAnchors(anchor, anchor);
-          r.SetPivot(pivot);
-          r.SetSizeDelta(size);
-          r.SetAnchoredPosition({0, 0});
+          r.Place(anchor, anchor, pivot, {0, 0}, size);
           return &r;
         };
         // The drawing area: 120 x 152 centred; the banner (32 px here) takes the bottom 32.
@@ -168,7 +165,8 @@ std::string WritePng(const PixelTexture& texture, const std::string& name, int s
     }
   const std::vector<uint8_t> bytes = engine::EncodePng(big);
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

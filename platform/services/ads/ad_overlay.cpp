@@ -20,10 +20,7 @@ RectTransform& Rect(Scene& scene, const char* name, SceneObject* parent, Vec2 an
                     Vec2 anchorMax, Vec2 pivot, Vec2 anchored, Vec2 size) {
   SceneObject* o = scene.CreateObject(name, parent);
   auto& rt = o->AddComponent<RectTransform>();
-  rt.SetAnchors(anchorMin, anchorMax);
-  rt.SetPivot(pivot);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(anchored);
+  rt.Place(anchorMin, anchorMax, pivot, anchored, size);
   return rt;
 }
 

@@ -41,10 +41,7 @@ public:
                       SceneObject* parent = nullptr, Vec2 pivot = {0.5f, 0.5f}) {
     SceneObject* o = scene.CreateObject(name, parent ? parent : root);
     auto& rt = o->AddComponent<RectTransform>();
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.SetPivot(pivot);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(anchored);
+    rt.Place(anchorMin, anchorMax, pivot, anchored, size);
     return rt;
   }
   // A centred image of a size at an anchored position.
