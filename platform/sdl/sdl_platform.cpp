@@ -61,8 +61,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, s
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // 2D only: no depth or stencil buffer
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   p->window_ = OpenWindow(config, config.width, config.height);
   if (!p->window_) {
     error = std::string("the window could not open: ") + SDL_GetError();
@@ -97,6 +97,7 @@ bool SdlPlatform::HeadlessVideo() {
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (previousFrame_) glDeleteSync(previousFrame_);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -201,10 +202,19 @@ void SdlPlatform::ClearFrame(ColorF c) {
 }
 
 void SdlPlatform::Present() {
-  // Offscreen windows are pbuffers, where a swap does nothing: without a flush the driver keeps
-  // queuing the frames' commands and memory grows without end.
+  // At most one frame in flight: the driver holds every queued frame's commands, and a program
+  // that draws faster than the GPU (no vsync, or an offscreen pbuffer where a swap waits for
+  // nothing) would queue many frames, a few megabytes each at full HD. Waiting for the frame
+  // before last still lets the CPU build one frame while the GPU draws the other.
+  if (previousFrame_) {
+    glClientWaitSync(previousFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+    glDeleteSync(previousFrame_);
+    previousFrame_ = nullptr;
+  }
+  // Offscreen windows are pbuffers, where a swap does not even flush.
   if (headless_) glFlush();
   SDL_GL_SwapWindow(window_);
+  previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void SdlPlatform::PushMouse(PointerAction action, Vec2 window) {

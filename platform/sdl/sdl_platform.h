@@ -12,6 +12,7 @@
 // Limits: one window; the context is ES 3.0 whatever the driver offers beyond it.
 #pragma once
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <filesystem>
@@ -95,7 +96,9 @@ private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SdlPointerInput pointer_;
-  bool headless_ = false;  // an offscreen or dummy video driver
+  bool headless_ = false;           // an offscreen or dummy video driver
+  GLsync previousFrame_ = nullptr;  // fence after the last presented frame
+  static constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;  // a stuck GPU does not hang us
   bool quit_ = false;
   bool paused_ = false;
   bool mouseButtonPushed_ = false;  // the button state of pushed moves
