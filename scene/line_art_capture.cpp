@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "platform/core/scene_object.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
 #include "platform/ui/graphic.h"
 
-engine::Bounds LineArtCapture::bounds() const { return {object().position(), {1, 1, 1}}; }
+engine::Bounds LineArtCapture::bounds() const {
+  return {object().position(), {1, 1, 1}};
+}
 
 void LineArtCapture::Render(const engine::RenderContext&) {
   if (!source) return;
@@ -40,4 +44,22 @@ void LineArtCapture::Render(const engine::RenderContext&) {
   engine::GL::PopMatrix();
 }
 
-void LineArtCapture::Reflect(engine::FieldVisitor& v) { v.Ref("source", source); }
+void LineArtCapture::OnEnable() {
+  engine::Camera* camera =
+      object().parent() ? object().parent()->GetComponent<engine::Camera>() : nullptr;
+  if (!camera) return;
+  camera->SetEnabled(true);
+  StartTask(SwitchOffAfterCapture());
+}
+
+engine::FrameTask LineArtCapture::SwitchOffAfterCapture() {
+  co_await engine::EndOfFrame{};
+  if (engine::Camera* camera =
+          object().parent() ? object().parent()->GetComponent<engine::Camera>() : nullptr)
+    camera->SetEnabled(false);
+  if (source && source->texture.pixels()) engine::TextureCache::Forget(*source->texture.pixels());
+}
+
+void LineArtCapture::Reflect(engine::FieldVisitor& v) {
+  v.Ref("source", source);
+}

@@ -2,8 +2,13 @@
 // its proportions) and centred on the white ground the capture camera clears to. It lives on
 // a layer only the capture camera sees, so the picture reaches the line-art target in the very
 // frame the painting screen opens; the painter reads the target back at that frame's end.
+//
+// The capture happens once per opening: at that frame's end the capture camera (this object's
+// parent) is switched off, so the target keeps the line art without a redraw every frame, and
+// the picture's GPU copy is dropped (a drawn-only picture comes back from its file if needed).
 #pragma once
 
+#include "platform/core/frame_task.h"
 #include "platform/gfx/renderer.h"
 
 namespace engine {
@@ -18,4 +23,10 @@ public:
   engine::Bounds bounds() const override;
   void Render(const engine::RenderContext& context) override;
   void Reflect(engine::FieldVisitor& v) override;
+
+protected:
+  void OnEnable() override;
+
+private:
+  engine::FrameTask SwitchOffAfterCapture();
 };

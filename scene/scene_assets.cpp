@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/store/png_codec.h"
@@ -13,14 +14,30 @@ namespace fs = std::filesystem;
 SceneAssets::SceneAssets(fs::path assetDir, GameConfig config)
     : assetDir_(std::move(assetDir)), config_(std::move(config)) {}
 
-std::shared_ptr<engine::SpriteImage> SceneAssets::LoadPng(const fs::path& path) {
+namespace {
+engine::PngDecodeResult DecodeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  engine::PngDecodeResult r = engine::DecodePng(bytes);
+  return engine::DecodePng(bytes);
+}
+}  // namespace
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::LoadPng(const fs::path& path) {
+  engine::PngDecodeResult r = DecodeFile(path);
   auto texture = std::make_shared<engine::PixelTexture>();
   if (r.ok()) {
     *texture = std::move(*r.texture);
+    // Art is only drawn: its CPU pixels go once on the GPU, and the file gives them back.
+    const int w = texture->width(), h = texture->height();
+    texture->SetPixelSource([path, w, h]() -> std::optional<std::vector<engine::Color8>> {
+      engine::PngDecodeResult again = DecodeFile(path);
+      if (!again.ok() || again.texture->width() != w || again.texture->height() != h)
+        return std::nullopt;
+      const auto pixels = std::as_const(*again.texture).pixels();
+      return std::vector<engine::Color8>(pixels.begin(), pixels.end());
+    });
+    texture->DropPixels();  // art that is never shown (a screen not opened) costs nothing
   } else {
     engine::Log("missing picture " + path.string() + ": " + r.error);
     texture->Reinitialize(4, 4);

@@ -1,6 +1,9 @@
 #include "platform/core/pixel_texture.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include "platform/core/log.h"
 
 namespace engine {
 namespace {
@@ -17,6 +20,34 @@ PixelTexture::ReleaseHook& Hook() {
 }
 }  // namespace
 
+uint64_t PixelTexture::NextVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+void PixelTexture::DropPixels() const {
+  if (!source_ || pixels_.empty()) return;
+  std::vector<Color8>().swap(pixels_);  // the memory itself goes, not just the size
+}
+
+void PixelTexture::Restore() const {
+  if (!pixels_.empty() || empty()) return;
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  std::optional<std::vector<Color8>> back = source_ ? source_() : std::nullopt;
+  if (back && back->size() == count) {
+    pixels_ = std::move(*back);
+    return;
+  }
+  Log("PixelTexture " + name_ + ": its pixels could not be brought back; it reads transparent");
+  pixels_.assign(count, Color8(0, 0, 0, 0));
+  const_cast<PixelTexture*>(this)->source_ = nullptr;  // now these are its pixels
+}
+
+void PixelTexture::Own() {
+  Restore();
+  source_ = nullptr;
+}
+
 PixelTexture::PixelTexture(int width, int height, std::string name) : name_(std::move(name)) {
   Reinitialize(width, height);
 }
@@ -31,6 +62,7 @@ void PixelTexture::SetReleaseHook(ReleaseHook hook) {
 
 bool PixelTexture::Reinitialize(int width, int height) {
   if (!ValidSize(width, height)) return false;
+  source_ = nullptr;
   // A zero side makes the whole texture empty, so both sides read as zero.
   if (width == 0 || height == 0) width = height = 0;
   width_ = width;
@@ -48,7 +80,8 @@ int PixelTexture::Wrap(int v, int size) const {
 }
 
 Color8 PixelTexture::GetPixel(int x, int y) const {
-  if (pixels_.empty()) return Color8(0, 0, 0, 0);
+  if (empty()) return Color8(0, 0, 0, 0);
+  Restore();
   if (!Contains(x, y)) {
     x = Wrap(x, width_);
     y = Wrap(y, height_);
@@ -57,22 +90,38 @@ Color8 PixelTexture::GetPixel(int x, int y) const {
 }
 
 void PixelTexture::SetPixel(int x, int y, Color8 c) {
-  if (Contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = c;
+  if (!Contains(x, y)) return;
+  Own();
+  pixels_[static_cast<size_t>(y) * width_ + x] = c;
 }
 
 void PixelTexture::Fill(Color8 c) {
+  Own();
   std::fill(pixels_.begin(), pixels_.end(), c);
 }
 
+std::span<Color8> PixelTexture::pixels() {
+  Own();
+  return pixels_;
+}
+
+std::span<const Color8> PixelTexture::pixels() const {
+  Restore();
+  return pixels_;
+}
+
 std::span<uint8_t> PixelTexture::bytes() {
+  Own();
   return {reinterpret_cast<uint8_t*>(pixels_.data()), pixels_.size() * sizeof(Color8)};
 }
 
 std::span<const uint8_t> PixelTexture::bytes() const {
+  Restore();
   return {reinterpret_cast<const uint8_t*>(pixels_.data()), pixels_.size() * sizeof(Color8)};
 }
 
 std::vector<ColorF> PixelTexture::GetPixelsF() const {
+  Restore();
   std::vector<ColorF> out(pixels_.size());
   std::transform(pixels_.begin(), pixels_.end(), out.begin(),
                  [](Color8 c) { return c.ToColorF(); });
@@ -80,13 +129,16 @@ std::vector<ColorF> PixelTexture::GetPixelsF() const {
 }
 
 bool PixelTexture::SetPixels(std::span<const Color8> colors) {
-  if (colors.size() != pixels_.size()) return false;
-  std::copy(colors.begin(), colors.end(), pixels_.begin());
+  if (colors.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) return false;
+  source_ = nullptr;  // every pixel is given: nothing to bring back first
+  pixels_.assign(colors.begin(), colors.end());
   return true;
 }
 
 bool PixelTexture::SetPixels(std::span<const ColorF> colors) {
-  if (colors.size() != pixels_.size()) return false;
+  if (colors.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) return false;
+  source_ = nullptr;
+  pixels_.resize(colors.size());
   std::transform(colors.begin(), colors.end(), pixels_.begin(),
                  [](ColorF c) { return c.ToColor8(); });
   return true;

@@ -1,6 +1,15 @@
 // PixelTexture: a CPU-side RGBA8 image with the sampling settings the GPU copy will use.
 // Pixels are row-major, index y * width + x, row 0 at the BOTTOM of the picture. The GPU layer
-// uploads a texture when version() has changed since its last upload; Apply() bumps it.
+// uploads a texture when version() has changed since its last upload; Apply() gives it a new
+// one. Versions are unique across all textures, so a copy or move carries its pixels' version
+// and never matches another texture's.
+//
+// Drawn-only textures: interface art and pictures are never read on the CPU once uploaded, so
+// SetPixelSource lets the GPU layer free their CPU pixels after each upload (DropPixels). The
+// source puts the very same pixels back (it decodes the file again) whenever they are needed:
+// a read here, or a fresh GPU copy after the copies were dropped. A write (SetPixel, Fill,
+// SetPixels, Reinitialize, the mutable pixels() or bytes()) makes it an ordinary texture again,
+// since the source would no longer give its pixels back.
 //
 // Limits: each side is at most kMaxSide pixels; a request for more (or a negative side) is
 // refused and leaves the texture unchanged. Out-of-range reads follow the wrap mode (Clamp gives
@@ -9,6 +18,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -42,7 +53,7 @@ public:
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool empty() const { return pixels_.empty(); }
+  bool empty() const { return width_ == 0; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
   const std::string& name() const { return name_; }
@@ -66,8 +77,8 @@ public:
 
   // Whole-image access. The Set forms need exactly width * height colours and refuse anything
   // else (false, nothing changes).
-  std::span<Color8> pixels() { return pixels_; }
-  std::span<const Color8> pixels() const { return pixels_; }
+  std::span<Color8> pixels();
+  std::span<const Color8> pixels() const;
   std::span<uint8_t> bytes();
   std::span<const uint8_t> bytes() const;
   std::vector<ColorF> GetPixelsF() const;
@@ -75,20 +86,39 @@ public:
   bool SetPixels(std::span<const ColorF> colors);
 
   // Marks the pixels as changed so that the GPU copy is refreshed.
-  void Apply() { ++version_; }
+  void Apply() { version_ = NextVersion(); }
   uint64_t version() const { return version_; }
 
+  // The pixels again, width * height of them in the usual order, or nothing when they cannot
+  // be had any more (a file gone): the texture then reads transparent black, with a log line.
+  using PixelSource = std::function<std::optional<std::vector<Color8>>()>;
+  // Marks a texture as drawn only; its current pixels must be what source gives back.
+  void SetPixelSource(PixelSource source) { source_ = std::move(source); }
+  bool drawnOnly() const { return static_cast<bool>(source_); }
+  // Whether the CPU pixels are in memory now (false only for a drawn-only texture whose
+  // pixels were dropped).
+  bool hasPixels() const { return empty() || !pixels_.empty(); }
+  // Frees the CPU pixels of a drawn-only texture (nothing for any other). This changes nothing
+  // a caller can see: any read brings them back from the source.
+  void DropPixels() const;
+
 private:
+  static uint64_t NextVersion();
   // Maps a coordinate into [0, size) by the wrap mode; size must be positive.
   int Wrap(int v, int size) const;
+  // Brings back dropped pixels before a read.
+  void Restore() const;
+  // Before a write: the pixels are back and the texture is an ordinary one.
+  void Own();
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color8> pixels_;
+  mutable std::vector<Color8> pixels_;  // empty while dropped (drawn-only textures)
   std::string name_;
   FilterMode filter_ = FilterMode::Bilinear;
   WrapMode wrap_ = WrapMode::Clamp;
-  uint64_t version_ = 0;
+  uint64_t version_ = NextVersion();
+  PixelSource source_;
 };
 
 static_assert(sizeof(Color8) == 4, "pixels are handed out as tightly packed RGBA bytes");

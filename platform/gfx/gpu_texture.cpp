@@ -9,7 +9,6 @@ namespace {
 struct CacheEntry {
   std::unique_ptr<GpuTexture> texture;
   uint64_t version = 0;
-  const void* buffer = nullptr;
   int width = 0, height = 0;
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
@@ -80,14 +79,15 @@ void GpuTexture::Release() {
 GLuint TextureCache::Get(const PixelTexture& pixels) {
   if (pixels.empty()) return White();
   CacheEntry& e = Cache()[&pixels];
-  const void* buffer = pixels.pixels().data();
-  bool stale = !e.texture || e.version != pixels.version() || e.buffer != buffer ||
-               e.width != pixels.width() || e.height != pixels.height();
+  // Versions are unique across textures, so a texture moved or copied into this one (or a new
+  // one at the address of a destroyed one) never passes for the pixels uploaded before.
+  bool stale = !e.texture || e.version != pixels.version() || e.width != pixels.width() ||
+               e.height != pixels.height();
   if (stale) {
     if (!e.texture) e.texture = std::make_unique<GpuTexture>();
     e.texture->Upload(pixels);
+    pixels.DropPixels();  // a drawn-only texture lives on the GPU from now on
     e.version = pixels.version();
-    e.buffer = buffer;
     e.width = pixels.width();
     e.height = pixels.height();
     e.filter = pixels.filterMode();

@@ -1,13 +1,14 @@
 // GPU copies of PixelTextures. A GpuTexture owns one GL texture; the TextureCache keeps one per
-// PixelTexture and re-uploads it when the PixelTexture's version, size or pixel buffer changed,
-// so callers just hand PixelTextures to materials and blits.
+// PixelTexture and re-uploads it when the PixelTexture's version or size changed, so callers
+// just hand PixelTextures to materials and blits. A drawn-only texture (one with a pixel
+// source) gives up its CPU pixels once uploaded; they come back from the source if the copy has
+// to be made again (after Forget or Clear).
 //
 // Orientation: row 0 of a PixelTexture (the bottom row) is the first row given to GL, which is
 // texture coordinate v = 0; so v grows upward like canvas y.
 //
-// Limits: the cache recognises a PixelTexture by its address. Call TextureCache::Forget when
-// one is destroyed and another may be created in its place before the next draw, or the new one
-// could show the old pixels if size, buffer and version all happen to match.
+// The cache recognises a PixelTexture by its address; a destroyed texture's copy goes with it
+// (the release hook), and Forget drops one early.
 #pragma once
 
 #include <cstdint>

@@ -263,4 +263,26 @@ TEST_F(PaintingSession, LeavingSavesThePictureAndReopeningShowsThePaint) {
   EXPECT_EQ(Changed(Canvas(), painted), 0) << "reopening shows the paint";
 }
 
+// The line art is drawn into its target once per opening; the target keeps it while the child
+// paints, and the next picture opened replaces it.
+TEST_F(PaintingSession, EachOpeningCapturesItsPictureOnceAndTheTargetKeepsIt) {
+  engine::SceneObject* capture = h->Find("CustomRendercam");
+  ASSERT_NE(capture, nullptr);
+  EXPECT_FALSE(capture->GetComponent<engine::Camera>()->enabled()) << "no redraw every frame";
+  const PixelTexture first = h->ReadTarget(*painter->CustomRenderTex);
+  EXPECT_EQ(Changed(first, art()), 0);
+  h->Step(10);
+  EXPECT_EQ(Changed(h->ReadTarget(*painter->CustomRenderTex), first), 0);
+
+  Script("tap-object BackButton");
+  h->Step(90);
+  Script("tap-object Image 1");
+  Settle();
+  ASSERT_NE(h->Find("Painter"), nullptr);
+  const PixelTexture second = h->ReadTarget(*painter->CustomRenderTex);
+  EXPECT_GT(Changed(second, first), 1000) << "another picture's lines";
+  EXPECT_EQ(Changed(second, art()), 0);
+  EXPECT_EQ(Changed(Canvas(), art()), 0) << "the canvas starts from the new line art";
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // PixelTexture: layout (row 0 at the bottom), safe out-of-range access, sizes, versions, copies.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/pixel_texture.h"
 
 using namespace engine;
@@ -76,7 +78,8 @@ TEST(PixelTexture, ApplyBumpsTheVersionAndCopiesAreIndependent) {
   t.SetPixel(0, 0, Color8(1, 1, 1));
   EXPECT_EQ(t.version(), v);  // pixel writes alone do not ask for an upload
   t.Apply();
-  EXPECT_EQ(t.version(), v + 1);
+  EXPECT_NE(t.version(), v);
+  EXPECT_NE(PixelTexture(2, 2).version(), t.version()) << "versions are unique across textures";
 
   PixelTexture copy = t;
   copy.SetPixel(0, 0, Color8(2, 2, 2));
@@ -88,4 +91,94 @@ TEST(PixelTexture, ApplyBumpsTheVersionAndCopiesAreIndependent) {
   PixelTexture moved = std::move(copy);
   EXPECT_EQ(moved.GetPixel(0, 0), Color8(2, 2, 2));
   EXPECT_EQ(moved.width(), 2);
+}
+
+// A drawn-only texture: its pixels can be dropped, and every read brings the same ones back
+// from the source; a write makes it an ordinary texture that keeps its pixels.
+struct DrawnOnly {
+  std::vector<Color8> original{{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}, {4, 0, 0, 255}};
+  int calls = 0;
+  PixelTexture Make() {
+    PixelTexture t(2, 2, "art");
+    t.SetPixels(original);
+    t.SetPixelSource([this]() -> std::optional<std::vector<Color8>> {
+      ++calls;
+      return original;
+    });
+    return t;
+  }
+};
+
+TEST(PixelTexture, DroppedPixelsComeBackFromTheSourceOnEveryKindOfRead) {
+  DrawnOnly d;
+  PixelTexture t = d.Make();
+  const uint64_t version = t.version();
+  t.DropPixels();
+  EXPECT_FALSE(t.hasPixels());
+  EXPECT_EQ(t.width(), 2);
+  EXPECT_FALSE(t.empty());
+  EXPECT_EQ(t.GetPixel(1, 1), Color8(4, 0, 0, 255));
+  EXPECT_EQ(d.calls, 1);
+  t.DropPixels();
+  const PixelTexture& view = t;
+  ASSERT_EQ(view.pixels().size(), 4u);
+  EXPECT_EQ(view.pixels()[2], Color8(3, 0, 0, 255));
+  t.DropPixels();
+  EXPECT_EQ(view.bytes()[4], 2);
+  t.DropPixels();
+  EXPECT_FLOAT_EQ(t.GetPixelsF()[0].r, 1 / 255.f);
+  EXPECT_EQ(d.calls, 4);
+  EXPECT_EQ(t.version(), version) << "the same pixels: no new upload is asked for";
+  EXPECT_TRUE(t.drawnOnly());
+
+  PixelTexture copy = t;  // a copy of dropped pixels brings them back by the same source
+  copy.DropPixels();
+  EXPECT_EQ(copy.GetPixel(0, 0), Color8(1, 0, 0, 255));
+}
+
+TEST(PixelTexture, AWriteMakesADrawnOnlyTextureOrdinary) {
+  DrawnOnly d;
+  struct Case {
+    const char* name;
+    void (*write)(PixelTexture&);
+    Color8 at00;
+  };
+  const Case cases[] = {
+      {"SetPixel", [](PixelTexture& t) { t.SetPixel(1, 1, Color8(9, 9, 9)); }, {1, 0, 0, 255}},
+      {"Fill", [](PixelTexture& t) { t.Fill(Color8(7, 7, 7)); }, {7, 7, 7, 255}},
+      {"mutable pixels", [](PixelTexture& t) { t.pixels()[3] = Color8(9, 9, 9); }, {1, 0, 0, 255}},
+      {"SetPixels",
+       [](PixelTexture& t) { t.SetPixels(std::vector<Color8>(4, Color8(5, 5, 5))); },
+       {5, 5, 5, 255}},
+  };
+  for (const Case& c : cases) {
+    PixelTexture t = d.Make();
+    t.DropPixels();
+    c.write(t);
+    EXPECT_FALSE(t.drawnOnly()) << c.name;
+    t.DropPixels();  // an ordinary texture keeps its pixels: the write is not lost
+    EXPECT_TRUE(t.hasPixels()) << c.name;
+    EXPECT_EQ(t.GetPixel(0, 0), c.at00) << c.name;
+  }
+  PixelTexture t = d.Make();
+  t.DropPixels();
+  EXPECT_TRUE(t.Reinitialize(3, 1));
+  EXPECT_FALSE(t.drawnOnly());
+  EXPECT_EQ(t.GetPixel(2, 0), Color8(0, 0, 0, 0));
+}
+
+TEST(PixelTexture, ASourceThatFailsGivesTransparentPixelsAndSaysSo) {
+  SetLogEcho(false);
+  const std::optional<std::vector<Color8>> answers[] = {std::nullopt, std::vector<Color8>(3)};
+  for (const auto& answer : answers) {
+    LogCapture log;
+    PixelTexture t(2, 2, "lost");
+    t.Fill(Color8(1, 2, 3, 4));
+    t.SetPixelSource([&answer] { return answer; });
+    t.DropPixels();
+    EXPECT_EQ(t.GetPixel(1, 0), Color8(0, 0, 0, 0));
+    EXPECT_TRUE(log.Contains("PixelTexture lost: its pixels could not be brought back"));
+    EXPECT_FALSE(t.drawnOnly()) << "not asked again on every read";
+  }
+  SetLogEcho(true);
 }
