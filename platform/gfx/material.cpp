@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 Material* g_activePass = nullptr;
+// The material whose parameters the program in use holds: materials of the same sources share
+// a program, so using the same program is not enough to keep a pass's values.
+const Material* g_applied = nullptr;
 
 // GLSL ES 3.00 needs the version line first; add it (and a float precision for fragments)
 // when a source leaves it out.
@@ -85,8 +88,25 @@ Material::Material() : Material(shaders::kUnlitVertex, shaders::kUnlitFragment, 
   SetColor("_Color", ColorF::White());
 }
 
+std::shared_ptr<Shader> Shader::Shared(std::string vertexSource, std::string fragmentSource,
+                                       std::string name) {
+  // Every material of the same sources uses one program: each link costs the driver its
+  // compiled code (hundreds of kilobytes on a software GL) and time. Sharing is safe because a
+  // material sets every uniform, unset ones to zero, each time it is used.
+  static std::map<std::string, std::weak_ptr<Shader>, std::less<>> programs;
+  auto shader =
+      std::make_shared<Shader>(std::move(vertexSource), std::move(fragmentSource), std::move(name));
+  std::string key = shader->vertexSource_ + '\0' + shader->fragmentSource_;
+  auto it = programs.find(key);
+  if (it != programs.end())
+    if (std::shared_ptr<Shader> existing = it->second.lock()) return existing;
+  std::erase_if(programs, [](const auto& entry) { return entry.second.expired(); });
+  programs[std::move(key)] = shader;
+  return shader;
+}
+
 Material::Material(std::string vertexSource, std::string fragmentSource, std::string name)
-    : shader_(std::make_shared<Shader>(std::move(vertexSource), std::move(fragmentSource), name)),
+    : shader_(Shader::Shared(std::move(vertexSource), std::move(fragmentSource), name)),
       name_(std::move(name)) {}
 
 std::shared_ptr<Material> Material::FromFiles(const std::string& vertexPath,
@@ -215,6 +235,7 @@ bool Material::Use(const Mat4& mvp, const Mat4& objectToWorld) {
   if (!Compile()) return false;
   glUseProgram(shader_->program());
   ApplyParameters();
+  g_applied = this;
   ApplyBlendMode(blend_);
   ApplyMatrices(mvp, objectToWorld);
   gl::CheckError("Material::Use");
@@ -235,6 +256,7 @@ bool Material::SetPass(int pass) {
   }
   glUseProgram(shader_->program());
   ApplyParameters();
+  g_applied = this;
   ApplyBlendMode(blend_);
   g_activePass = this;
   gl::CheckError("Material::SetPass");
@@ -243,6 +265,7 @@ bool Material::SetPass(int pass) {
 
 Material::~Material() {
   if (g_activePass == this) g_activePass = nullptr;
+  if (g_applied == this) g_applied = nullptr;
 }
 
 Material* Material::activePass() {
@@ -253,7 +276,8 @@ bool Material::RebindActivePass() {
   if (!g_activePass) return false;
   GLint current = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-  if (static_cast<GLuint>(current) == g_activePass->shader_->program()) return true;
+  if (static_cast<GLuint>(current) == g_activePass->shader_->program() && g_applied == g_activePass)
+    return true;
   Material* m = g_activePass;
   return m->SetPass(0);
 }

@@ -34,10 +34,14 @@ enum class BlendMode {
   Additive,       // src * a + dst
 };
 
-// A compiled program, shared by a material and its copies.
+// A compiled program, shared by a material and its copies, and by every material made from the
+// same sources.
 class Shader {
 public:
   Shader(std::string vertexSource, std::string fragmentSource, std::string name);
+  // The shader of these sources that already exists, or a new one (named name).
+  static std::shared_ptr<Shader> Shared(std::string vertexSource, std::string fragmentSource,
+                                        std::string name);
   ~Shader();
   Shader(const Shader&) = delete;
   Shader& operator=(const Shader&) = delete;
@@ -99,6 +103,8 @@ public:
   BlendMode blendMode() const { return blend_; }
   void SetBlendMode(BlendMode mode) { blend_ = mode; }
 
+  // The program, shared with copies and with materials of the same sources.
+  const std::shared_ptr<Shader>& shader() const { return shader_; }
   // Compiles the program if not yet done; false when it does not compile or link.
   bool Compile();
   // The compile or link message with the driver's log; empty when fine.

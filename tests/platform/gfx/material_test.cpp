@@ -65,14 +65,42 @@ TEST_F(MaterialTest, ParametersSetBeforeCompileAndBetweenDrawsKeepTheirValues) {
   EXPECT_FALSE(m.HasProperty("_NotInShader"));
 }
 
-// Copies share the program; a value set on one never shows when drawing the other.
+// Copies, and materials made from the same sources, share one program; a value set on one never
+// shows when drawing another.
 TEST_F(MaterialTest, CopiesKeepTheirOwnValues) {
   Material a(kVertex, kFragment);
   a.SetBlendMode(BlendMode::None);
   Material b = a;
+  Material c(kVertex, kFragment, "same sources");
+  c.SetBlendMode(BlendMode::None);
   a.SetFloat("_Level", 1);
   EXPECT_EQ(DrawWith(a).r, 255);
   EXPECT_EQ(DrawWith(b).r, 0);
+  EXPECT_EQ(DrawWith(c).r, 0);
+  EXPECT_EQ(c.shader()->program(), a.shader()->program());
+  Material other(kVertex, std::string(kFragment) + "\n", "other sources");
+  ASSERT_TRUE(other.Compile());
+  EXPECT_NE(other.shader()->program(), a.shader()->program());
+}
+
+// An immediate pass draws with its own values even when another material of the same program
+// was used in between (as a renderer drawn meanwhile would).
+TEST_F(MaterialTest, AnImmediatePassGetsItsValuesBackAfterAnotherUseOfItsProgram) {
+  Material a(kVertex, kFragment), c(kVertex, kFragment);
+  a.SetBlendMode(BlendMode::None);
+  a.SetFloat("_Level", 1);
+  target.Clear(ColorF::Clear());
+  RenderTarget::SetActive(&target);
+  GL::PushMatrix();
+  GL::LoadPixelMatrix(0, 4, 0, 4);
+  ASSERT_TRUE(a.SetPass(0));
+  ASSERT_TRUE(c.Use(Mat4::Identity()));
+  GL::DrawSpans(std::vector<GL::Span>{{1, 0, 3}});
+  GL::PopMatrix();
+  RenderTarget::SetActive(nullptr);
+  PixelTexture px(4, 4);
+  target.ReadPixels({0, 0, 4, 4}, px, 0, 0);
+  EXPECT_EQ(px.GetPixel(1, 1).r, 255);
 }
 
 TEST_F(MaterialTest, CompileErrorsComeBackWithTheDriverLog) {
