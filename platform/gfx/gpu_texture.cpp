@@ -9,6 +9,7 @@ namespace {
 struct CacheEntry {
   std::unique_ptr<GpuTexture> texture;
   uint64_t version = 0;
+  uint64_t lastUsedFrame = 0;
   int width = 0, height = 0;
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
@@ -38,6 +39,8 @@ GLuint& WhiteId() {
   static GLuint id = 0;
   return id;
 }
+
+uint64_t g_frame = 0;
 
 }  // namespace
 
@@ -79,6 +82,7 @@ void GpuTexture::Release() {
 GLuint TextureCache::Get(const PixelTexture& pixels) {
   if (pixels.empty()) return White();
   CacheEntry& e = Cache()[&pixels];
+  e.lastUsedFrame = g_frame;
   // Versions are unique across textures, so a texture moved or copied into this one (or a new
   // one at the address of a destroyed one) never passes for the pixels uploaded before.
   bool stale = !e.texture || e.version != pixels.version() || e.width != pixels.width() ||
@@ -110,6 +114,14 @@ void TextureCache::Clear() {
   Cache().clear();
   if (WhiteId()) glDeleteTextures(1, &WhiteId());
   WhiteId() = 0;
+}
+
+void TextureCache::EndFrame() {
+  ++g_frame;
+  if (g_frame < kIdleFrames) return;
+  std::erase_if(Cache(), [](const auto& entry) {
+    return entry.first->drawnOnly() && entry.second.lastUsedFrame + kIdleFrames <= g_frame;
+  });
 }
 
 size_t TextureCache::size() {

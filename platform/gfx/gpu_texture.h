@@ -53,6 +53,11 @@ public:
   static void Forget(const PixelTexture& pixels);
   // Drops every GL texture (context going away, or between tests).
   static void Clear();
+  // Drawn-only textures not drawn for this many frames give up their GPU copy as well, so art
+  // of a screen not shown costs nothing; drawing one again brings it back from its source.
+  static constexpr uint64_t kIdleFrames = 180;
+  // Counts a frame and drops the idle copies; the render pipeline calls it after each frame.
+  static void EndFrame();
   static size_t size();
   // A 1x1 opaque white texture: what a material samples for an unset texture parameter.
   static GLuint White();

@@ -57,6 +57,7 @@ void RenderFrame(Scene& scene) {
     if (o.draw) o.draw();
   GL::PopMatrix();
   Material::ClearActivePass();
+  TextureCache::EndFrame();
   // The screen stays active for the backend's swap.
   RenderTarget::SetActive(nullptr);
 }

@@ -2,6 +2,7 @@
 // their pixels coming back from their source when a copy must be made again.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,36 @@ TEST_F(TextureCacheTest, DrawnOnlyTexturesGiveUpTheirPixelsAndGetThemBackWhenFor
   TextureCache::Forget(art);  // as a context loss would
   EXPECT_EQ(Shown(art), kRed);
   EXPECT_EQ(decodes, 2);
+}
+
+// Copies of drawn-only textures that no frame drew for a while go; ordinary ones and those
+// still drawn stay.
+TEST_F(TextureCacheTest, IdleDrawnOnlyCopiesAreDroppedAndComeBackWhenDrawn) {
+  int decodes = 0;
+  auto drawnOnly = [&decodes](Color8 c) {
+    auto t = std::make_unique<PixelTexture>(2, 2);
+    t->Fill(c);
+    t->SetPixelSource([&decodes, c]() -> std::optional<std::vector<Color8>> {
+      ++decodes;
+      return std::vector<Color8>(4, c);
+    });
+    return t;
+  };
+  auto idle = drawnOnly(kRed), busy = drawnOnly(kGreen);
+  PixelTexture ordinary(2, 2);
+  ordinary.Fill(kGreen);
+  Shown(*idle), Shown(ordinary);
+  const size_t before = TextureCache::size();
+  for (uint64_t frame = 0; frame < TextureCache::kIdleFrames; ++frame) {
+    Shown(*busy);
+    TextureCache::EndFrame();
+  }
+  EXPECT_EQ(TextureCache::size(), before) << "the idle copy went, the busy one came";
+  EXPECT_FALSE(idle->hasPixels());
+  EXPECT_EQ(decodes, 0);
+  EXPECT_EQ(Shown(*idle), kRed);
+  EXPECT_EQ(decodes, 1) << "brought back from its source";
+  EXPECT_EQ(Shown(ordinary), kGreen);
 }
 
 TEST_F(TextureCacheTest, PixelsMovedIntoATextureAreUploadedEvenAtTheSameSize) {
