@@ -148,7 +148,10 @@ private:
       pending.resize(kMaxPending);
     }
     std::string text;
-    for (const auto& n : pending) text += (text.empty() ? "" : "\n") + Line(n);
+    for (const auto& n : pending) {
+      if (!text.empty()) text += '\n';
+      text += Line(n);
+    }
     SettingsStore& store = SettingsStore::Current();
     if (text.empty())
       store.DeleteKey(kKey);
