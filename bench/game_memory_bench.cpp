@@ -1,0 +1,180 @@
+// Peak memory of the whole game, run as the real program (headless, release build): the
+// painting screen opened on the first picture at 1080 x 1920, then 20 strokes. Its baseline,
+// run the same way in the same process, is the program drawing one frame of its home screen.
+//
+// Each run reports its peak resident set (what the system counts against the program: the
+// kernel's high-water mark of the child) and, sampled from /proc while it runs, the largest
+// private anonymous memory (the heap, the driver's buffers) and the file pages mapped at that
+// moment (mostly the GL driver's own code). The goal for the painting run is under 150 MB.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kGoalMb = 150;
+
+struct Peak {
+  bool ok = false;
+  double rssMb = 0;   // the kernel's high-water mark
+  double anonMb = 0;  // largest sampled anonymous resident memory
+  double fileMb = 0;  // file-backed resident memory at that sample
+  std::string error;
+};
+
+// "Anonymous:" and "Rss:" of a running process, in kB; false once it is gone.
+bool Sample(pid_t pid, long& rssKb, long& anonKb) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string key;
+  if (!std::getline(in, key)) return false;  // the first line names the range, not a value
+  long value = 0;
+  std::string unit;
+  bool any = false;
+  while (in >> key >> value >> unit) {
+    if (key == "Rss:") rssKb = value, any = true;
+    if (key == "Anonymous:") anonKb = value;
+  }
+  return any;
+}
+
+// Runs the game with a script in a fresh temporary folder and measures it.
+Peak RunGame(const std::vector<std::string>& args, const std::string& script) {
+  Peak peak;
+  std::string pattern = (fs::temp_directory_path() / "colorbook-memory-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return peak.error = "cannot make a temporary folder", peak;
+  const fs::path dir = pattern;
+  std::ofstream(dir / "script.txt") << script;
+  std::vector<std::string> argv = {COLORBOOK_BINARY_DIR "/colorbook",
+                                   "--data-dir",
+                                   (dir / "data").string(),
+                                   "--fixed-dt",
+                                   "0.016667",
+                                   "--seed",
+                                   "1",
+                                   "--script",
+                                   (dir / "script.txt").string(),
+                                   "--exit-after-script"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  const std::string log = (dir / "output.txt").string();
+  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) {
+    fs::remove_all(dir);
+    return peak.error = std::string("cannot start ") + cargv[0], peak;
+  }
+
+  long bestAnon = 0, fileAtBest = 0;
+  for (;;) {
+    long rss = 0, anon = 0;
+    if (Sample(pid, rss, anon) && anon > bestAnon) {
+      bestAnon = anon;
+      fileAtBest = rss - anon;
+    }
+    int status = 0;
+    struct rusage usage {};
+    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+    if (done == pid) {
+      peak.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      peak.rssMb = usage.ru_maxrss / 1024.0;  // kB on Linux
+      break;
+    }
+    if (done < 0) return peak.error = "lost the game process", peak;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  peak.anonMb = bestAnon / 1024.0;
+  peak.fileMb = fileAtBest / 1024.0;
+  if (!peak.ok) {
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    peak.error = "the game failed: " + text.str().substr(0, 400);
+  }
+  fs::remove_all(dir);
+  return peak;
+}
+
+// Twenty strokes across the middle of a 1080 x 1920 window, after the screen has opened.
+std::string TwentyStrokes() {
+  std::string s = "wait 2.5\n";
+  for (int i = 0; i < 20; ++i)
+    s += "drag " + std::to_string(300 + 10 * i) + " " + std::to_string(700 + 30 * i) + " " +
+         std::to_string(700 - 10 * i) + " " + std::to_string(740 + 30 * i) + " 12\n";
+  return s;
+}
+
+void Report(benchmark::State& state, const Peak& p) {
+  if (!p.ok) {
+    state.SkipWithError(p.error.c_str());
+    return;
+  }
+  state.counters["peak_rss_MB"] = p.rssMb;
+  state.counters["anon_MB"] = p.anonMb;
+  state.counters["file_MB"] = p.fileMb;
+}
+
+double g_paintingRss = 0, g_homeRss = 0;
+
+void BM_Memory_HomeScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    const Peak p = RunGame({"--window", "1080x1920"}, "frames 2\n");
+    Report(state, p);
+    g_homeRss = p.rssMb;
+  }
+}
+BENCHMARK(BM_Memory_HomeScreen)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_Memory_PaintingTwentyStrokes(benchmark::State& state) {
+  for (auto _ : state) {
+    const Peak p = RunGame({"--window", "1080x1920", "--open-picture", "0"}, TwentyStrokes());
+    Report(state, p);
+    g_paintingRss = p.rssMb;
+  }
+}
+BENCHMARK(BM_Memory_PaintingTwentyStrokes)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (g_paintingRss > 0) {
+    std::printf("peak memory, painting after 20 strokes: %.1f MB (goal under %.0f MB)\n",
+                g_paintingRss, kGoalMb);
+    std::printf("ratio painting peak / goal: %.3f\n", g_paintingRss / kGoalMb);
+    if (g_homeRss > 0)
+      std::printf("ratio painting peak / home screen peak: %.3f\n", g_paintingRss / g_homeRss);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
