@@ -147,7 +147,7 @@ void Builder::Sounds(SoundManager& s) {
     if (!clip) continue;
     s.fireWorksSound.Mecha.push_back(clip);
   }
-  s.BackgroundMusic = assets.Sound("music");
+  s.BackgroundMusic = assets.Music("music");
 }
 
 SceneObject* Builder::Home(SceneObject* canvas) {

@@ -112,6 +112,12 @@ std::shared_ptr<engine::SoundClip> SceneAssets::Sound(const std::string& name) {
   return slot;
 }
 
+std::shared_ptr<engine::SoundClip> SceneAssets::Music(const std::string& name) {
+  auto& slot = streams_[name];
+  if (!slot) slot = engine::SoundClip::LoadStream(assetDir_ / "sounds" / (name + ".wav"));
+  return slot;
+}
+
 bool SceneAssets::HasSound(const std::string& name) const {
   std::error_code ec;
   return std::filesystem::is_regular_file(assetDir_ / "sounds" / (name + ".wav"), ec);

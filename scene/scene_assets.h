@@ -36,6 +36,9 @@ public:
   std::shared_ptr<engine::SpriteImage> Thumbnail(const std::filesystem::path& path);
   // A clip "sounds/<name>.wav"; a missing one is null (the sound manager logs it when used).
   std::shared_ptr<engine::SoundClip> Sound(const std::string& name);
+  // The long clip "sounds/<name>.wav" (the music), streamed from its file as it plays rather
+  // than decoded whole; a missing one is null. Loaded once per name.
+  std::shared_ptr<engine::SoundClip> Music(const std::string& name);
   // True when the sound's file exists (numbered variants are counted this way, unlogged).
   bool HasSound(const std::string& name) const;
   engine::RenderTarget& Target(const std::string& name);
@@ -52,6 +55,7 @@ private:
   GameConfig config_;
   std::map<std::string, std::shared_ptr<engine::SpriteImage>> sprites_;
   std::map<std::string, std::shared_ptr<engine::SoundClip>> clips_;
+  std::map<std::string, std::shared_ptr<engine::SoundClip>> streams_;
   std::map<std::string, std::unique_ptr<engine::RenderTarget>> targets_;
   std::map<std::string, std::shared_ptr<engine::Material>> materials_;
 };

@@ -14,6 +14,7 @@ namespace {
 AudioDevice::State g_state = AudioDevice::State::Closed;
 bool g_initedAudio = false;     // we started SDL's audio subsystem and must stop it
 std::vector<uint64_t> g_owner;  // per channel: token of its current user, 0 when free
+uint64_t g_streamOwner = 0;     // token of the music stream's current user, 0 when never used
 uint64_t g_nextToken = 1;
 constexpr int kInitialChannels = 16;
 
@@ -33,8 +34,16 @@ void StopAudioSubsystem() {
   g_initedAudio = false;
 }
 
+bool MixerOpen() {
+  return g_state == AudioDevice::State::Open || g_state == AudioDevice::State::Silent;
+}
+
 float ClampVolume(float v) {
   return v >= 0 ? std::min(v, 1.f) : 0.f;  // NaN and negatives are silence
+}
+
+int MixVolume(float volume) {
+  return static_cast<int>(ClampVolume(volume) * MIX_MAX_VOLUME + 0.5f);
 }
 
 bool Owns(int channel, uint64_t token) {
@@ -77,13 +86,19 @@ bool AudioDevice::canDecode() {
 }
 
 void AudioDevice::Close() {
-  if (g_state == State::Open || g_state == State::Silent) {
+  if (MixerOpen()) {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     Mix_CloseAudio();
     StopAudioSubsystem();
   }
   g_owner.clear();
   g_state = State::Closed;
+}
+
+void AudioDevice::RunWithoutMixer() {
+  Close();
+  g_state = State::Unavailable;
 }
 
 int AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume, uint64_t& token) {
@@ -101,7 +116,7 @@ int AudioDevice::Play(Mix_Chunk* chunk, bool loop, float volume, uint64_t& token
   if (channel >= static_cast<int>(g_owner.size())) g_owner.resize(channel + 1, 0);
   token = g_nextToken++;
   g_owner[channel] = token;
-  Mix_Volume(channel, static_cast<int>(ClampVolume(volume) * MIX_MAX_VOLUME + 0.5f));
+  Mix_Volume(channel, MixVolume(volume));
   return channel;
 }
 
@@ -113,21 +128,60 @@ void AudioDevice::Halt(int channel, uint64_t token) {
 
 void AudioDevice::SetVolume(int channel, uint64_t token, float volume) {
   if (!Owns(channel, token)) return;
-  Mix_Volume(channel, static_cast<int>(ClampVolume(volume) * MIX_MAX_VOLUME + 0.5f));
+  Mix_Volume(channel, MixVolume(volume));
 }
 
 int AudioDevice::channelCount() {
-  if (g_state != State::Open && g_state != State::Silent) return 0;
+  if (!MixerOpen()) return 0;
   return Mix_AllocateChannels(-1);
 }
 
-bool AudioDevice::Format(int& frequency, int& bytesPerFrame) {
-  int freq = 0, channels = 0;
+uint64_t AudioDevice::PlayStream(Mix_Music* music, bool loop, float volume) {
+  g_streamOwner = g_nextToken++;
+  if (!music || !canDecode()) {
+    // Nothing to hear, but the music that played before is replaced all the same.
+    if (MixerOpen()) Mix_HaltMusic();
+    return g_streamOwner;
+  }
+  // The volume first: the stream starts at the music volume set before it.
+  Mix_VolumeMusic(MixVolume(volume));
+  // Mix_PlayMusic replaces the music playing; 1 plays once, -1 loops forever.
+  Mix_PlayMusic(music, loop ? -1 : 1);
+  return g_streamOwner;
+}
+
+bool AudioDevice::HoldsStream(uint64_t token) {
+  return token != 0 && token == g_streamOwner;
+}
+
+void AudioDevice::HaltStream(uint64_t token) {
+  if (!HoldsStream(token)) return;
+  g_streamOwner = 0;
+  if (MixerOpen()) Mix_HaltMusic();
+}
+
+void AudioDevice::SetStreamVolume(uint64_t token, float volume) {
+  if (!HoldsStream(token)) return;
+  if (MixerOpen()) Mix_VolumeMusic(MixVolume(volume));
+}
+
+bool AudioDevice::Spec(int& frequency, uint16_t& sampleFormat, int& channels) {
+  int freq = 0, count = 0;
   Uint16 format = 0;
-  if (!canDecode() || Mix_QuerySpec(&freq, &format, &channels) == 0) return false;
+  if (!canDecode() || Mix_QuerySpec(&freq, &format, &count) == 0) return false;
+  if (freq <= 0 || count <= 0 || SDL_AUDIO_BITSIZE(format) == 0) return false;
   frequency = freq;
+  sampleFormat = format;
+  channels = count;
+  return true;
+}
+
+bool AudioDevice::Format(int& frequency, int& bytesPerFrame) {
+  int channels = 0;
+  uint16_t format = 0;
+  if (!Spec(frequency, format, channels)) return false;
   bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-  return frequency > 0 && bytesPerFrame > 0;
+  return bytesPerFrame > 0;
 }
 
 }  // namespace engine

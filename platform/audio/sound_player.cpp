@@ -43,7 +43,11 @@ void SoundPlayer::Play() {
   startedAt_ = Time::unscaledTime;
   playingClip_ = clip;
   appliedVolume_ = volume;
-  channel_ = AudioDevice::Play(clip->chunk(), loop, volume, token_);
+  streaming_ = clip->streamed();
+  if (streaming_)
+    token_ = AudioDevice::PlayStream(clip->music(), loop, volume);
+  else
+    channel_ = AudioDevice::Play(clip->chunk(), loop, volume, token_);
 }
 
 void SoundPlayer::Stop() {
@@ -51,15 +55,24 @@ void SoundPlayer::Stop() {
 }
 
 void SoundPlayer::Release() {
-  if (channel_ >= 0) AudioDevice::Halt(channel_, token_);
+  if (streaming_)
+    AudioDevice::HaltStream(token_);
+  else if (channel_ >= 0)
+    AudioDevice::Halt(channel_, token_);
+  Forget();
+}
+
+void SoundPlayer::Forget() {
+  playing_ = false;
+  streaming_ = false;
   channel_ = -1;
   token_ = 0;
-  playing_ = false;
   playingClip_.reset();
 }
 
 bool SoundPlayer::isPlaying() const {
   if (!playing_) return false;
+  if (streaming_ && !AudioDevice::HoldsStream(token_)) return false;  // another stream replaced it
   return playingLoop_ || Time::unscaledTime - startedAt_ < playingClip_->length();
 }
 
@@ -95,16 +108,17 @@ void SoundPlayer::OnEnable() {
 void SoundPlayer::Update() {
   if (!playing_) return;
   if (!isPlaying()) {
-    // The clip has run its length: the channel finishes on its own and is free for others.
-    playing_ = false;
-    channel_ = -1;
-    token_ = 0;
-    playingClip_.reset();
+    // The clip has run its length (or its stream was replaced): the channel or stream finishes
+    // on its own, or already belongs to another player.
+    Forget();
     return;
   }
   if (volume != appliedVolume_) {
     appliedVolume_ = volume;
-    AudioDevice::SetVolume(channel_, token_, volume);
+    if (streaming_)
+      AudioDevice::SetStreamVolume(token_, volume);
+    else
+      AudioDevice::SetVolume(channel_, token_, volume);
   }
 }
 

@@ -5,6 +5,10 @@
 // plays for its length from the frame it was started (forever when looping). So the answer is
 // the same with a real device, the dummy driver or no device at all, and tests can ask every
 // player what it plays.
+//
+// A streamed clip plays on the mixer's one music stream. Starting a streamed clip on another
+// player replaces it: this player then stops playing, and its Stop, volume changes and end no
+// longer touch the stream.
 #pragma once
 
 #include <cstdint>
@@ -47,14 +51,16 @@ protected:
   void OnDestroy() override;
 
 private:
-  void Release();
+  void Release();  // halts what this player plays, then Forget()
+  void Forget();   // clears the playback state without touching the device
 
   bool playing_ = false;
   bool playingLoop_ = false;
   double startedAt_ = 0;
   std::shared_ptr<SoundClip> playingClip_;  // keeps the samples alive while they play
+  bool streaming_ = false;                  // on the music stream rather than a channel
   int channel_ = -1;
-  uint64_t token_ = 0;
+  uint64_t token_ = 0;  // this use of the channel or of the stream
   float appliedVolume_ = 1;
 };
 

@@ -1,9 +1,12 @@
 // The sound table, the three channels, the music and the two remembered switches.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "app/game_manager.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -149,6 +152,28 @@ TEST_F(Sounds, MusicOffAndOnLeavesOneTrack) {
             (std::vector<Playing>{{"BackgroundMusic", "music", 0.1f, true}}));
   scene->Frame(1.f / 60);
   EXPECT_EQ(Objects("BackgroundMusic").size(), 1u);
+}
+
+TEST_F(Sounds, StreamedMusicKeepsPlayingThroughOffAndOn) {
+  if (!engine::AudioDevice::canDecode()) GTEST_SKIP() << "no mixer";
+  const fs::path dir = fs::temp_directory_path() / ("colorbook_sounds_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  testing_audio::WriteFile(dir / "music.wav", testing_audio::SineWav(2, 22050));
+  sm->BackgroundMusic = engine::SoundClip::LoadStream(dir / "music.wav");
+  ASSERT_TRUE(sm->BackgroundMusic && sm->BackgroundMusic->streamed());
+  // Each switch on destroys the track at the end of the frame, after the next one started.
+  for (bool muted : {true, false, true, false}) gm->MusicButton->SetIsOn(muted);
+  scene->Frame(1.f / 60);
+  EXPECT_EQ(Objects("BackgroundMusic"),
+            (std::vector<Playing>{{"BackgroundMusic", "music", 0.1f, true}}));
+  EXPECT_EQ(SoundPlayer::NowPlaying().size(), 1u);
+  EXPECT_TRUE(Mix_PlayingMusic()) << "the destroyed tracks did not halt the new one";
+  EXPECT_EQ(Mix_VolumeMusic(-1), 13);
+  gm->MusicButton->SetIsOn(true);
+  scene->Frame(1.f / 60);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  sm->BackgroundMusic.reset();
+  fs::remove_all(dir);
 }
 
 TEST_F(Sounds, StoredSwitchesAreRestoredAtStart) {

@@ -1,6 +1,8 @@
 // Clips decode with the right length and fail safely; players follow their object's life.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "tests/platform/audio/sdl_heap.h"
 #include "tests/platform/audio/wav_fixture.h"
 
 using namespace engine;
@@ -58,6 +61,37 @@ TEST_F(Audio, ClipLengthComesFromTheDecodedSamples) {
     ASSERT_TRUE(clip) << c.rate << " Hz";
     EXPECT_NEAR(clip->length(), c.seconds, 0.002) << c.rate << " Hz, " << c.channels << " ch";
     EXPECT_EQ(clip->name(), "tone");
+  }
+}
+
+TEST_F(Audio, DecodedWavHoldsOnlyItsSamplesInTheMixersFormat) {
+  if (!AudioDevice::canDecode()) GTEST_SKIP() << "no mixer";
+  struct Case {
+    int rate;
+    int channels;
+  };
+  for (Case c : {Case{44100, 1}, Case{44100, 2}, Case{22050, 1}, Case{48000, 2}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " ch");
+    const auto bytes = SineWav(1.f, c.rate, c.channels);
+    // The mixer's own decoder, as the reference for the samples.
+    Mix_Chunk* reference =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    ASSERT_NE(reference, nullptr);
+    SoundClip::LoadFromMemory(bytes, "warm-up");  // SDL's one-time tables are not the clip's
+    std::shared_ptr<SoundClip> clip;
+    long long held = 0;
+    {
+      testing_audio::SdlHeap heap;
+      clip = SoundClip::LoadFromMemory(bytes, "tone");
+      held = heap.live();
+    }
+    ASSERT_TRUE(clip && clip->chunk());
+    const Mix_Chunk& chunk = *clip->chunk();
+    EXPECT_LE(held, chunk.alen + 256) << "no conversion slack is kept";
+    ASSERT_EQ(chunk.alen, reference->alen);
+    EXPECT_EQ(std::memcmp(chunk.abuf, reference->abuf, chunk.alen), 0)
+        << "converted exactly as the mixer converts";
+    Mix_FreeChunk(reference);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace testing_audio {
@@ -37,6 +39,12 @@ inline std::vector<uint8_t> SineWav(float seconds, int rate = 44100, int channel
     for (int c = 0; c < channels; ++c) Put16(b, static_cast<uint16_t>(s));
   }
   return b;
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace testing_audio
