@@ -4,9 +4,13 @@
 //                 by the real area lock and fill, collected by a SpanBatch), drawn with the brush
 //                 material as the bucket sets it up, into a canvas target, glFinish included;
 //     baseline:   one quad over the whole canvas with the same material into the same target;
-//   read-back:    the history snapshot's read of the whole canvas target into a PixelTexture of
-//                 the same size (the recycled buffer of a full history);
+//   read-back:    the history snapshot's read of the whole canvas target, band by band into
+//                 the one band buffer the snapshots reuse (no compression);
 //     baseline:   memcpy of the canvas's bytes between two buffers.
+// And, as plain times on a painted 1080 x 1600 canvas (the drawing area of a 1080 x 1920
+// screen) and on noise (the worst case: nothing compresses), the painter's whole SaveHistory
+// (read and compress every band) and Undo (decompress every band and write it into the canvas
+// texture), with the compressed size as counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,12 +20,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "bench/gl_context.h"
 #include "bench/ratio_reporter.h"
+#include "painter/canvas_snapshot.h"
 #include "painter/painter_materials.h"
 #include "painter/scanline_fill.h"
 #include "painter/span_batch.h"
@@ -170,27 +176,151 @@ void BM_Baseline_MemcpyCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_MemcpyCanvas)->Unit(benchmark::kMillisecond);
 
-// What the painter's history does at each press once it is full: the oldest snapshot's buffer
-// takes the whole canvas target (the steps of ReadCanvas in painter_history.cpp).
+// The read-back half of the painter's SaveHistory: every band of the canvas target read into
+// the reused band buffer, as CanvasSnapshot::Capture reads them.
 void BM_ReadCanvas_Snapshot(benchmark::State& state) {
   if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   RenderTarget canvas(W, H, "canvas");
   Graphics::Blit(LineArtTexture(), canvas);
-  PixelTexture snapshot(W, H, "ImageHistory0");
+  const int rows = CanvasSnapshot::BandRows(W);
+  PixelTexture band(W, rows, "band");
+  auto readBand = [&](int y) {
+    return canvas.ReadPixels({0, y, W, std::min(rows, H - y)}, band, 0, 0);
+  };
   glFinish();
   for (auto _ : state) {
-    RenderTarget::SetActive(&canvas);
-    Graphics::ReadPixels({0, 0, snapshot.width(), snapshot.height()}, snapshot, 0, 0);
-    snapshot.Apply();
-    RenderTarget::SetActive(nullptr);
-    benchmark::DoNotOptimize(snapshot.pixels().data());
+    for (int y = 0; y < H; y += rows) readBand(y);
+    benchmark::DoNotOptimize(band.pixels().data());
   }
-  const std::span<const uint8_t> read = snapshot.bytes(), drawn = LineArtTexture().bytes();
-  if (!std::equal(read.begin(), read.end(), drawn.begin(), drawn.end()))
-    state.SkipWithError("the snapshot differs from the canvas");
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(snapshot.bytes().size()));
+  // Every band holds exactly its rows of the canvas.
+  const std::span<const uint8_t> drawn = LineArtTexture().bytes();
+  const size_t rowBytes = static_cast<size_t>(W) * 4;
+  for (int y = 0; y < H; y += rows) {
+    const size_t bytes = rowBytes * static_cast<size_t>(std::min(rows, H - y));
+    if (!readBand(y) ||
+        !std::equal(band.bytes().begin(), band.bytes().begin() + static_cast<ptrdiff_t>(bytes),
+                    drawn.begin() + static_cast<ptrdiff_t>(rowBytes * y)))
+      return state.SkipWithError("a band differs from the canvas");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(drawn.size()));
 }
 BENCHMARK(BM_ReadCanvas_Snapshot)->Unit(benchmark::kMillisecond);
+
+constexpr int kHistoryW = 1080, kHistoryH = 1600;
+
+// A coloured-in picture: white paper, flat fills, dark outlines with a grey rim, and a few
+// soft-edged brush strokes (their gradients compress least). Or, for arg 1, noise.
+PixelTexture HistoryPicture(bool noise) {
+  PixelTexture t(kHistoryW, kHistoryH, noise ? "noise" : "painted");
+  if (noise) {
+    std::mt19937 random(3);
+    for (uint8_t& b : t.bytes()) b = static_cast<uint8_t>(random());
+    return t;
+  }
+  struct Shape {
+    float cx, cy, rx, ry;
+    Color8 fill;
+  };
+  const Shape shapes[] = {
+      {540, 800, 500, 700, {250, 220, 120, 255}}, {400, 1050, 110, 140, {230, 60, 40, 255}},
+      {700, 600, 140, 90, {40, 120, 230, 255}},   {540, 1350, 70, 70, {60, 180, 90, 255}},
+      {250, 400, 90, 120, {200, 90, 200, 255}},
+  };
+  t.Fill(Color8{255, 255, 255, 255});
+  for (int y = 0; y < kHistoryH; ++y)
+    for (int x = 0; x < kHistoryW; ++x)
+      for (const Shape& s : shapes) {
+        const float dx = (x - s.cx) / s.rx, dy = (y - s.cy) / s.ry;
+        const float edge = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(s.rx, s.ry);
+        if (edge < -4)
+          t.SetPixel(x, y, s.fill);
+        else if (edge < 3)
+          t.SetPixel(x, y, Color8{25, 25, 25, 255});
+        else if (edge < 4)
+          t.SetPixel(x, y, Color8{128, 128, 128, 255});
+      }
+  // Soft strokes: the paint fades over the last 6 px of a 20 px radius.
+  for (int i = 0; i < 12; ++i) {
+    const float y0 = 200.f + 110 * i;
+    for (int y = static_cast<int>(y0) - 20; y <= static_cast<int>(y0) + 20; ++y)
+      for (int x = 150; x < 930; ++x) {
+        const float d = std::abs(y - y0);
+        const float a = std::clamp((20 - d) / 6, 0.f, 1.f);
+        if (a <= 0) continue;
+        const Color8 c = t.GetPixel(x, y);
+        auto mix = [a](uint8_t from, uint8_t to) {
+          return static_cast<uint8_t>(from + (to - from) * a + 0.5f);
+        };
+        t.SetPixel(x, y, Color8{mix(c.r, 60), mix(c.g, 90), mix(c.b, 220), 255});
+      }
+  }
+  return t;
+}
+
+struct HistoryCanvas {
+  PixelTexture picture;
+  RenderTarget target{kHistoryW, kHistoryH, "canvas"};
+  CanvasSnapshot::Buffers buffers;
+
+  explicit HistoryCanvas(bool noise) : picture(HistoryPicture(noise)) {
+    picture.SetFilterMode(FilterMode::Point);
+    picture.Apply();
+    Graphics::Blit(picture, target);
+    glFinish();
+  }
+  bool Holds() {
+    PixelTexture read(kHistoryW, kHistoryH);
+    target.ReadPixels({0, 0, kHistoryW, kHistoryH}, read, 0, 0);
+    const std::span<const uint8_t> a = read.bytes(), b = picture.bytes();
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+};
+
+void CompressionCounters(benchmark::State& state, const CanvasSnapshot& s) {
+  const double raw = static_cast<double>(kHistoryW) * kHistoryH * 4;
+  state.counters["kept_MB"] = static_cast<double>(s.compressedBytes()) / 1e6;
+  state.counters["raw_over_kept"] = raw / static_cast<double>(s.compressedBytes());
+}
+
+// Painter::SaveHistory once the history is full: a new snapshot of the canvas (every band read
+// and compressed) and the oldest one freed.
+void BM_SaveHistory(benchmark::State& state) {
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
+  HistoryCanvas canvas(state.range(0) == 1);
+  auto snapshot = std::make_unique<CanvasSnapshot>("ImageHistory");
+  for (auto _ : state) {
+    auto next = std::make_unique<CanvasSnapshot>("ImageHistory");
+    if (!next->Capture(canvas.target, canvas.buffers))
+      return state.SkipWithError("the canvas could not be read");
+    snapshot = std::move(next);
+  }
+  canvas.target.Clear(ColorF::Black());
+  if (!snapshot->Restore(canvas.target, canvas.buffers) || !canvas.Holds())
+    return state.SkipWithError("the snapshot does not restore the canvas");
+  CompressionCounters(state, *snapshot);
+  state.SetLabel(canvas.picture.name());
+}
+BENCHMARK(BM_SaveHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Painter::Undo: the newest snapshot written back into the canvas texture, glFinish included.
+void BM_Undo(benchmark::State& state) {
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
+  HistoryCanvas canvas(state.range(0) == 1);
+  CanvasSnapshot snapshot("ImageHistory");
+  if (!snapshot.Capture(canvas.target, canvas.buffers))
+    return state.SkipWithError("the canvas could not be read");
+  canvas.target.Clear(ColorF::Black());
+  glFinish();
+  for (auto _ : state) {
+    if (!snapshot.Restore(canvas.target, canvas.buffers))
+      return state.SkipWithError("the snapshot did not restore");
+    glFinish();
+  }
+  if (!canvas.Holds()) return state.SkipWithError("the canvas differs from the snapshot");
+  CompressionCounters(state, snapshot);
+  state.SetLabel(canvas.picture.name());
+}
+BENCHMARK(BM_Undo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

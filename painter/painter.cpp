@@ -3,6 +3,7 @@
 // painting screen opens.
 #include "painter/painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ad_bridge.h"
@@ -70,7 +71,15 @@ engine::Material* Painter::CanvasMaterial() const {
 }
 
 LineArt Painter::Art() const {
+  // While a new picture is captured the view is empty: the fills find nothing to paint.
+  if (Pixels.size() != static_cast<size_t>(std::max(texWidth, 0)) * std::max(texHeight, 0))
+    return {nullptr, 0, 0, tolerance};
   return {Pixels.data(), texWidth, texHeight, tolerance};
+}
+
+engine::TextureRef Painter::LineArtTexture() const {
+  if (lineArtCaptured_ && CustomRenderTex) return engine::TextureRef(CustomRenderTex);
+  return OriginalTexture ? engine::TextureRef(*OriginalTexture) : engine::TextureRef();
 }
 
 void Painter::Awake() {
@@ -124,8 +133,7 @@ void Painter::CreateQuad() {
   } else if (mat) {
     mat->SetVector("_Size", {size.x, size.y, 0, 0});
     mat->SetTexture("_MainTex", nullptr);
-    mat->SetTexture("_OriginalTex",
-                    OriginalTexture ? engine::TextureRef(*OriginalTexture) : engine::TextureRef());
+    mat->SetTexture("_OriginalTex", LineArtTexture());
   }
   if (!object().GetComponent<engine::MeshCollider>()) {
     auto& collider = object().AddComponent<engine::MeshCollider>();
@@ -148,7 +156,10 @@ void Painter::Update() {
 
 engine::FrameTask Painter::Initialization() {
   // 1: a fresh line-art texture at the drawing area's size; the scene renders the selected
-  // picture into CustomRenderTex during this frame.
+  // picture into CustomRenderTex during this frame. The fills' view of the old one goes first.
+  Pixels = {};
+  lineArtCaptured_ = false;
+  canvasLoaded_ = false;
   if (OriginalTexture) engine::TextureCache::Forget(*OriginalTexture);
   const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
   const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
@@ -156,28 +167,29 @@ engine::FrameTask Painter::Initialization() {
   OriginalTexture->SetFilterMode(engine::FilterMode::Bilinear);
   OriginalTexture->SetWrapMode(engine::WrapMode::Clamp);
   co_await engine::EndOfFrame{};
-  // 2: read the rendered line art back.
+  // 2: read the rendered line art back. Read in full, the target keeps serving as its GPU copy.
   if (CustomRenderTex) {
     engine::RenderTarget::SetActive(CustomRenderTex);
-    engine::Graphics::ReadPixels({0, 0, CustomRenderTex->width(), CustomRenderTex->height()},
-                                 *OriginalTexture, 0, 0);
+    const bool read = engine::Graphics::ReadPixels(
+        {0, 0, CustomRenderTex->width(), CustomRenderTex->height()}, *OriginalTexture, 0, 0);
     engine::RenderTarget::SetActive(nullptr);
+    lineArtCaptured_ = read && !OriginalTexture->empty() &&
+                       CustomRenderTex->width() == OriginalTexture->width() &&
+                       CustomRenderTex->height() == OriginalTexture->height();
   }
   OriginalTexture->Apply();
   co_await engine::EndOfFrame{};
-  // 3: the quad, the save buffer and the picture on the canvas.
+  // 3: the quad and the picture on the canvas.
   CreateQuad();
   SetTexture();
   RendererTexturetoTexture2D();
+  canvasLoaded_ = true;
 }
 
+// The save buffer lives only while Back saves: an earlier one just goes.
 void Painter::SetTexture() {
   if (drawingTexture) engine::TextureCache::Forget(*drawingTexture);
-  const int w = OriginalTexture ? OriginalTexture->width() : 0;
-  const int h = OriginalTexture ? OriginalTexture->height() : 0;
-  drawingTexture = std::make_unique<engine::PixelTexture>(w, h, "drawingTexture");
-  drawingTexture->SetFilterMode(engine::FilterMode::Bilinear);
-  drawingTexture->SetWrapMode(engine::WrapMode::Clamp);
+  drawingTexture.reset();
 }
 
 void Painter::Reflect(engine::FieldVisitor& v) {

@@ -1,6 +1,7 @@
 // Painter: the painting engine on the painting screen. It owns the canvas the child colours:
-// the line art captured at canvas resolution (OriginalTexture and its pixels), the painted
-// picture on the GPU (FinalRendererTexture, shown by the screen quad) and the save buffer.
+// the line art captured at canvas resolution (OriginalTexture, read by the fills; on the GPU
+// it stays in CustomRenderTex), the painted picture on the GPU (FinalRendererTexture, shown by
+// the screen quad), the compressed undo snapshots and, while saving, the save buffer.
 // Files: painter.cpp (set-up and loading), painter_input.cpp (stroke input),
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save).
 #pragma once
@@ -9,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "painter/canvas_snapshot.h"
 #include "painter/paint_records.h"
 #include "painter/scanline_fill.h"
 #include "platform/core/color.h"
@@ -25,6 +28,7 @@ class Material;
 class RawImage;
 class RectTransform;
 class RenderTarget;
+class TextureRef;
 }  // namespace engine
 class SpanBatch;
 
@@ -48,6 +52,7 @@ public:
   // Texture Settings
   engine::RectTransform* MainCanvas = nullptr;
   std::unique_ptr<engine::PixelTexture> OriginalTexture;
+  // The save buffer: made by Back for the moment of saving, null otherwise.
   std::unique_ptr<engine::PixelTexture> drawingTexture;
   engine::RenderTarget* FinalRendererTexture = nullptr;
   engine::RenderTarget* OriginalRendererTexture = nullptr;
@@ -65,7 +70,9 @@ public:
   engine::Vec2 pixelUVOld;
   int32_t texWidth = 0;
   int32_t texHeight = 0;
-  std::vector<engine::Color8> Pixels;
+  // The line art as the fills read it: a view of OriginalTexture's pixels (not a copy), set
+  // when the picture is on the canvas and emptied while a new one is captured.
+  std::span<const engine::Color8> Pixels;
   std::unique_ptr<bool[]> PixelState;
   std::unique_ptr<bool[]> LockPixelState;
   // Material
@@ -83,7 +90,7 @@ public:
   PaintData data;
   int32_t SavedElement = 0;
   int32_t MaxElement = 4;
-  std::vector<std::unique_ptr<engine::PixelTexture>> DrawHistory;
+  std::vector<std::unique_ptr<CanvasSnapshot>> DrawHistory;  // oldest first
 
   Painter();
   Painter(const Painter& other);
@@ -130,10 +137,18 @@ private:
   void DrawLine(float x, float x2, float y, float y2);
   engine::Material* CanvasMaterial() const;
   LineArt Art() const;
+  // The captured line art as blits and the brush sample it (see lineArtCaptured_).
+  engine::TextureRef LineArtTexture() const;
 
   std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
   AreaLock areaLock_;
   size_t lockCells_ = 0;       // size of LockPixelState, reused (cleared) while the size holds
   bool strokeStart_ = true;    // the next segment starts a stroke (the marker paints its cap)
   engine::Vec2 previousFrom_;  // where the last segment began: the marker's joints meet it
+  CanvasSnapshot::Buffers snapshotBuffers_;  // one band of the history's reads and writes
+  // CustomRenderTex holds exactly OriginalTexture's pixels: they were read from it in full and
+  // nothing renders anything else into it while the painting screen is open. The GPU then
+  // samples the line art there, and OriginalTexture needs no GPU copy of its own.
+  bool lineArtCaptured_ = false;
+  bool canvasLoaded_ = false;  // the selected picture is on the canvas: Back may save it
 };

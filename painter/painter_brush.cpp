@@ -3,6 +3,7 @@
 // the brush material's shader decides what each span pixel receives.
 #include "painter/painter.h"
 #include "painter/span_batch.h"
+#include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -24,8 +25,7 @@ void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
     Mat->SetFloat("_Rad", rad);
     Mat->SetFloat("_Hardness", Hardness);
     Mat->SetVector("_Size", {W, H, 0, 0});
-    Mat->SetTexture("_Outline",
-                    OriginalTexture ? engine::TextureRef(*OriginalTexture) : engine::TextureRef());
+    Mat->SetTexture("_Outline", LineArtTexture());
     Mat->SetVector("_ControlColor", {PaintColor.r, PaintColor.g, PaintColor.b, PaintColor.a});
     // Animated glitter writes its marker into the canvas alpha, which blending could only
     // raise: those segments overwrite (the shader leaves pixels outside the stroke alone).

@@ -1,7 +1,9 @@
-// History, undo, clear and save: up to MaxElement CPU snapshots of the canvas, taken at each
-// press; undo copies the newest back, clear goes back to the line art, Back saves the picture
-// under "image_<n>" and leaves; loading puts the saved picture (or the line art) on the canvas.
+// History, undo, clear and save: up to MaxElement compressed snapshots of the canvas, taken at
+// each press; undo writes the newest back, clear goes back to the line art, Back saves the
+// picture under "image_<n>" and leaves; loading puts the saved picture (or the line art) on the
+// canvas.
 #include <string>
+#include <utility>
 
 #include "app/game_manager.h"
 #include "app/set_disable_panel.h"
@@ -26,13 +28,8 @@ void Release(std::unique_ptr<PixelTexture>& texture) {
   texture.reset();
 }
 
-void ReleaseAll(std::vector<std::unique_ptr<PixelTexture>>& history) {
-  for (auto& snapshot : history) Release(snapshot);
-  history.clear();
-}
-
 // Reads the whole canvas target into a texture of the same size (never the window). Apply only
-// marks the pixels changed: the GPU copy is made again when a blit (Undo) next uses it.
+// marks the pixels changed: nothing is uploaded unless the texture is drawn.
 void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
   if (!canvas) return;
   engine::RenderTarget::SetActive(canvas);
@@ -43,65 +40,60 @@ void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
 }  // namespace
 
 void Painter::SaveHistory() {
-  const int w = OriginalTexture ? OriginalTexture->width() : 0;
-  const int h = OriginalTexture ? OriginalTexture->height() : 0;
   const std::string name = "ImageHistory" + std::to_string(SavedElement);
-  // With a full history the oldest snapshot goes anyway: its buffer takes the new picture
-  // instead of a fresh allocation, which leaves the history exactly as dropping it would.
-  std::unique_ptr<PixelTexture> snapshot;
-  bool recycled = false;
-  if (SavedElement >= MaxElement && !DrawHistory.empty() && DrawHistory.front() &&
-      DrawHistory.front()->width() == w && DrawHistory.front()->height() == h) {
-    snapshot = std::move(DrawHistory.front());
-    DrawHistory.erase(DrawHistory.begin());
-    snapshot->SetName(name);
-    recycled = true;
-  } else {
-    snapshot = std::make_unique<PixelTexture>(w, h, name);
-    snapshot->SetFilterMode(engine::FilterMode::Bilinear);
-    snapshot->SetWrapMode(engine::WrapMode::Clamp);
-  }
-  ReadCanvas(FinalRendererTexture, *snapshot);
-  DrawHistory.push_back(std::move(snapshot));
-  if (recycled) return;
   if (SavedElement < MaxElement) {
     ++SavedElement;
+  } else if (DrawHistory.empty()) {
+    return;  // a history that keeps nothing: the new snapshot would go at once
   } else {
-    Release(DrawHistory.front());
+    // Full: the oldest goes before the new one is taken, so the history never holds more.
     DrawHistory.erase(DrawHistory.begin());
   }
+  auto snapshot = std::make_unique<CanvasSnapshot>(name);
+  if (FinalRendererTexture) snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
+  DrawHistory.push_back(std::move(snapshot));
 }
 
 void Painter::Undo() {
   PlaySfx(SoundManager::Sound::Undo);
   if (SavedElement <= 0 || DrawHistory.empty()) return;
+  // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why); the step
+  // is used up either way.
   if (FinalRendererTexture && DrawHistory.back())
-    engine::Graphics::Blit(*DrawHistory.back(), *FinalRendererTexture);
-  Release(DrawHistory.back());
+    DrawHistory.back()->Restore(*FinalRendererTexture, snapshotBuffers_);
   DrawHistory.pop_back();
   --SavedElement;
 }
 
 void Painter::Clear() {
   PlaySfx(SoundManager::Sound::TrashBin);
-  if (FinalRendererTexture && OriginalTexture)
-    engine::Graphics::Blit(*OriginalTexture, *FinalRendererTexture);
-  ReleaseAll(DrawHistory);
+  if (const engine::TextureRef art = LineArtTexture(); FinalRendererTexture && art)
+    engine::Graphics::Blit(art, *FinalRendererTexture);
+  DrawHistory.clear();
   SavedElement = 0;
 }
 
 void Painter::Back() {
   PlaySfx(SoundManager::Sound::SaveDraw);
-  if (drawingTexture) {
+  // The history goes first, so that it and the save buffer are never held together.
+  DrawHistory.clear();
+  SavedElement = 0;
+  snapshotBuffers_ = {};
+  // Saved painted or not, once the picture is on the canvas; without a controller there is no
+  // selected picture to save under.
+  if (canvasLoaded_) {
+    const int w = OriginalTexture ? OriginalTexture->width() : 0;
+    const int h = OriginalTexture ? OriginalTexture->height() : 0;
+    drawingTexture = std::make_unique<PixelTexture>(w, h, "drawingTexture");
+    drawingTexture->SetFilterMode(engine::FilterMode::Bilinear);
+    drawingTexture->SetWrapMode(engine::WrapMode::Clamp);
     ReadCanvas(FinalRendererTexture, *drawingTexture);
-    // Saved painted or not; without a controller there is no selected picture to save under.
     if (GameManager::instance)
       TextureStore::WriteTextureToStore(
           TextureStore::KeyFor(GameManager::instance->SelectedImageID), *drawingTexture);
+    Release(drawingTexture);
   }
   if (GameManager::instance) GameManager::instance->Stop();
-  ReleaseAll(DrawHistory);
-  SavedElement = 0;
 }
 
 void Painter::RendererTexturetoTexture2D() {
@@ -113,8 +105,8 @@ void Painter::RendererTexturetoTexture2D() {
     // The copy pass scales a stored picture of another size onto the canvas.
     if (stored && !stored->empty())
       engine::Graphics::Blit(*stored, *FinalRendererTexture);
-    else if (OriginalTexture)
-      engine::Graphics::Blit(*OriginalTexture, *FinalRendererTexture);
+    else if (const engine::TextureRef art = LineArtTexture())
+      engine::Graphics::Blit(art, *FinalRendererTexture);
   }
   if (stored) engine::TextureCache::Forget(*stored);  // not kept
   if (engine::Material* mat = CanvasMaterial())
@@ -124,10 +116,10 @@ void Painter::RendererTexturetoTexture2D() {
 
   const int w = OriginalTexture ? OriginalTexture->width() : 0;
   const int h = OriginalTexture ? OriginalTexture->height() : 0;
-  if (OriginalTexture)
-    Pixels.assign(OriginalTexture->pixels().begin(), OriginalTexture->pixels().end());
-  else
-    Pixels.clear();
+  // The fills read the line art in place: OriginalTexture is not written again until the next
+  // loading, which empties this view first.
+  Pixels = OriginalTexture ? std::as_const(*OriginalTexture).pixels()
+                           : std::span<const engine::Color8>();
   const size_t cells = static_cast<size_t>(w) * h;
   PixelState = std::make_unique<bool[]>(cells);
   texWidth = w;

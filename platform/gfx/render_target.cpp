@@ -1,6 +1,7 @@
 #include "platform/gfx/render_target.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/log.h"
 #include "platform/gfx/gpu_texture.h"
@@ -123,6 +124,38 @@ bool RenderTarget::ReadPixels(RectInt rect, PixelTexture& dst, int dstX, int dst
   bool read = Graphics::ReadPixels(rect, dst, dstX, dstY);
   SetActive(previous);
   return read;
+}
+
+bool RenderTarget::WritePixels(RectInt rect, std::span<const Color8> pixels) {
+  if (rect.width <= 0 || rect.height <= 0) return false;
+  if (pixels.size() < static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height)) {
+    Log("RenderTarget " + name_ + ": " + std::to_string(pixels.size()) + " pixels cannot fill " +
+        std::to_string(rect.width) + "x" + std::to_string(rect.height));
+    return false;
+  }
+  // Clip against the target in 64 bits: rect may lie anywhere in int's range.
+  const int64_t x0 = std::max<int64_t>(rect.x, 0), y0 = std::max<int64_t>(rect.y, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t{rect.x} + rect.width, width_);
+  const int64_t y1 = std::min<int64_t>(int64_t{rect.y} + rect.height, height_);
+  if (x1 <= x0 || y1 <= y0) return false;
+  // The texture unit's binding is put back (creation binds too): materials expect their own
+  // bindings to stay.
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  if (!Create()) {
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return false;
+  }
+  const Color8* first = pixels.data() + (y0 - rect.y) * rect.width + (x0 - rect.x);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of 4-byte pixels are always 4-aligned
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rect.width);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x0), static_cast<GLint>(y0),
+                  static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0), GL_RGBA,
+                  GL_UNSIGNED_BYTE, first);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  return gl::CheckError("RenderTarget::WritePixels");
 }
 
 void RenderTarget::SetActive(RenderTarget* target) {

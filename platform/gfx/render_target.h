@@ -1,12 +1,14 @@
 // RenderTarget: a GPU colour texture with its framebuffer, the thing material passes, lines and
-// cameras draw into and that reads back into a PixelTexture. GL objects are made on first use
-// (or by Create) and remade after Resize, so a target can be sized before a context exists.
+// cameras draw into, that reads back into a PixelTexture and takes rows of pixels written
+// straight into its texture. GL objects are made on first use (or by Create) and remade after
+// Resize, so a target can be sized before a context exists.
 //
 // The active render target is where immediate-mode drawing, Clear and ReadPixels go; none
 // (nullptr) means the screen. Making a target active also sets the viewport to its size; a
 // target that cannot be created stays active but receives nothing (and reads nothing).
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/core/color.h"
@@ -53,6 +55,12 @@ public:
   void Clear(ColorF color);
   // Reads a rectangle of this target into dst at (dstX, dstY); see Graphics::ReadPixels.
   bool ReadPixels(RectInt rect, PixelTexture& dst, int dstX, int dstY);
+  // Writes pixels into rect of the colour texture, replacing what is there (no blending, no
+  // drawing; the active target stays as it was). The pixels are rect.width x rect.height, row
+  // by row from the bottom, as ReadPixels gives them. Parts of rect outside the target are
+  // skipped; returns false when nothing was written: the target cannot be created, rect misses
+  // it, or pixels holds fewer than rect.width * rect.height colours (logged).
+  bool WritePixels(RectInt rect, std::span<const Color8> pixels);
 
   static void SetActive(RenderTarget* target);
   static RenderTarget* active();

@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_manager.h"
+#include "painter/canvas_snapshot.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
 #include "platform/core/pixel_texture.h"
@@ -32,11 +34,24 @@ public:
   static int texHeight(const Painter& p) { return p.texHeight; }
   static int SavedElement(const Painter& p) { return p.SavedElement; }
   static const auto& DrawHistory(const Painter& p) { return p.DrawHistory; }
+  static auto& DrawHistory(Painter& p) { return p.DrawHistory; }
   static engine::Vec2 pixelUV(const Painter& p) { return p.pixelUV; }
   static bool PointerOverUIObject(const Painter& p) { return p.PointerOverUIObject; }
   static bool ClickOutside(const Painter& p) { return p.ClickOutside; }
   static bool Locked(const Painter& p, int x, int y) {
     return p.LockPixelState && p.LockPixelState[y * p.texWidth + x];
+  }
+};
+
+// Reaches a snapshot's bands, to damage them.
+class CanvasSnapshotAccess {
+public:
+  static std::vector<char>& Bytes(CanvasSnapshot& s, size_t band) { return s.bands_[band].bytes; }
+  static bool Raw(const CanvasSnapshot& s, size_t band) { return s.bands_[band].raw; }
+  static void DropBand(CanvasSnapshot& s) { s.bands_.pop_back(); }
+  // Makes a band's checksum fit its (damaged) bytes, so that they reach the decompressor.
+  static void Reseal(CanvasSnapshot& s, size_t band) {
+    s.bands_[band].checksum = CanvasSnapshot::Checksum(s.bands_[band].bytes);
   }
 };
 

@@ -1,14 +1,17 @@
 // History, undo, clear, saving on leaving and loading a saved picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "catalogue/texture_store.h"
+#include "platform/core/log.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/painter/painter_fixture.h"
 
 using engine::Color8;
@@ -17,28 +20,38 @@ using namespace painter_test;
 
 namespace {
 
-std::string Stored(const PixelTexture& t) { return engine::Base64Encode(engine::EncodePng(t)); }
+std::string Stored(const PixelTexture& t) {
+  return engine::Base64Encode(engine::EncodePng(t));
+}
 
 bool Near(Color8 a, Color8 b, int tolerance = 2) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
          std::abs(a.b - b.b) <= tolerance;
 }
 
-TEST(PainterHistory, FivePressesAndFiveUndosWalkBackFourStates) {
-  PainterScene s;
+// Thin pen strokes one above the other, one per press: the canvas before the first and after
+// each, in order.
+std::vector<PixelTexture> PenStrokes(PainterScene& s, int presses) {
   s.painter->mode = Mode::Pen;
   s.painter->BrushSize = 2;
   std::vector<PixelTexture> states{s.Canvas()};
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < presses; ++i) {
     s.Drag({70, 70.f + 8 * i}, {110, 70.f + 8 * i}, 4);
     states.push_back(s.Canvas());
-    ASSERT_FALSE(SamePixels(states[i], states[i + 1])) << "press " << i + 1 << " painted nothing";
   }
+  return states;
+}
+
+TEST(PainterHistory, FivePressesAndFiveUndosWalkBackFourStates) {
+  PainterScene s;
+  const std::vector<PixelTexture> states = PenStrokes(s, 5);
+  for (int i = 0; i < 5; ++i)
+    ASSERT_FALSE(SamePixels(states[i], states[i + 1])) << "press " << i + 1 << " painted nothing";
   EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 4);
   std::vector<std::string> names;
   for (const auto& t : PainterAccess::DrawHistory(*s.painter)) names.push_back(t->name());
   EXPECT_EQ(names, (std::vector<std::string>{"ImageHistory1", "ImageHistory2", "ImageHistory3",
-                                              "ImageHistory4"}));
+                                             "ImageHistory4"}));
   for (int undo = 1; undo <= 4; ++undo) {
     s.painter->Undo();
     EXPECT_TRUE(SamePixels(s.Canvas(), states[5 - undo])) << "undo " << undo;
@@ -46,6 +59,145 @@ TEST(PainterHistory, FivePressesAndFiveUndosWalkBackFourStates) {
   s.painter->Undo();  // nothing left: only the sound
   EXPECT_TRUE(SamePixels(s.Canvas(), states[1]));
   EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 0);
+}
+
+// Shorter histories count and drop the same way: the newest MaxElement snapshots stay, named
+// by the count when each was taken, and undo walks back through exactly those.
+TEST(PainterHistory, ShorterHistoriesKeepTheNewestSnapshots) {
+  for (int max : {0, 1, 2}) {
+    SCOPED_TRACE("MaxElement " + std::to_string(max));
+    PainterScene s;
+    s.painter->MaxElement = max;
+    const std::vector<PixelTexture> states = PenStrokes(s, 3);
+    EXPECT_EQ(PainterAccess::SavedElement(*s.painter), max);
+    std::vector<std::string> names, expected;
+    for (const auto& t : PainterAccess::DrawHistory(*s.painter)) names.push_back(t->name());
+    for (int i = 1; i <= max; ++i) expected.push_back("ImageHistory" + std::to_string(i));
+    EXPECT_EQ(names, expected);
+    for (int undo = 1; undo <= max + 1; ++undo) {
+      s.painter->Undo();
+      EXPECT_TRUE(SamePixels(s.Canvas(), states[3 - std::min(undo, max)])) << "undo " << undo;
+    }
+    EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 0);
+  }
+}
+
+// Glitter writes its marker into the canvas alpha: undo brings back colour and alpha exactly,
+// across the band boundary of the snapshot (a 120-row canvas is two bands).
+TEST(PainterHistory, UndoRestoresColourAndAlphaAcrossTheWholeCanvas) {
+  PainterScene s;
+  s.painter->GlitterAnimButton();
+  s.painter->PaintColor = {0.8f, 0.2f, 0.8f, 1};
+  s.painter->BrushSize = 10;
+  s.Drag({90, 30}, {90, 110}, 16);  // from the bottom band into the top one
+  const PixelTexture glittered = s.Canvas();
+  ASSERT_FALSE(SamePixels(glittered, s.art));
+  s.painter->BucketButton();
+  s.painter->PaintColor = {0.1f, 0.7f, 0.3f, 1};
+  s.Tap(100, 60);
+  ASSERT_FALSE(SamePixels(s.Canvas(), glittered));
+  s.painter->Undo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), glittered));
+  s.painter->Undo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+}
+
+TEST(PainterHistory, UndoOfADamagedSnapshotLeavesTheCanvasAndTheNextUndoStillWorks) {
+  PainterScene s;
+  const std::vector<PixelTexture> states = PenStrokes(s, 3);
+  CanvasSnapshot& newest = *PainterAccess::DrawHistory(*s.painter).back();
+  CanvasSnapshotAccess::Bytes(newest, 0)[10] ^= 0x20;
+  engine::LogCapture log;
+  engine::SetLogEcho(false);
+  s.painter->Undo();
+  engine::SetLogEcho(true);
+  EXPECT_TRUE(log.Contains("CanvasSnapshot ImageHistory2: band 0 is damaged"));
+  EXPECT_TRUE(SamePixels(s.Canvas(), states[3]));
+  EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 2);
+  s.painter->Undo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), states[1]));
+}
+
+// Reopened without leaving (the history stays) on a smaller drawing area: the fills read the
+// new line art, the new snapshot restores exactly and the one of the old size is refused.
+TEST(PainterHistory, ReopenedOnACanvasOfAnotherSizeTheHistoryKeepsToItsSize) {
+  PainterScene s;
+  s.painter->mode = Mode::FloodFill;
+  s.Tap(90, 90);
+  ASSERT_EQ(PainterAccess::SavedElement(*s.painter), 1);
+
+  PixelTexture smaller(100, 90, "smaller line art");
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 100; ++x) smaller.SetPixel(x, y, s.art.GetPixel(x, y));
+  s.art = smaller;
+  s.painter->CustomSize->SetSizeDelta({100, 90});
+  s.customTex.Resize(100, 90);
+  s.finalTex.Resize(100, 90);
+  s.Reopen();
+  ASSERT_EQ(PainterAccess::texWidth(*s.painter), 100);
+  ASSERT_EQ(PainterAccess::texHeight(*s.painter), 90);
+  const PixelTexture opened = s.Canvas();
+  EXPECT_TRUE(SamePixels(opened, s.art));
+
+  s.painter->PaintColor = {0, 0, 1, 1};
+  s.Tap(40, 40);  // box A, whole on the smaller canvas
+  const PixelTexture filled = s.Canvas();
+  EXPECT_TRUE(Near(filled.GetPixel(40, 40), {0, 0, 255, 255}));
+  EXPECT_TRUE(Near(filled.GetPixel(25, 55), {0, 0, 255, 255}));
+  EXPECT_EQ(filled.GetPixel(90, 80), kPaper);
+  EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 2);
+
+  s.painter->Undo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), opened));
+  engine::LogCapture log;
+  engine::SetLogEcho(false);
+  s.painter->Undo();
+  engine::SetLogEcho(true);
+  EXPECT_TRUE(log.Contains("taken at 120x120, the canvas is 100x90"));
+  EXPECT_TRUE(SamePixels(s.Canvas(), opened));
+  EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 0);
+}
+
+// The GPU copy of the line art is the capture target only when it holds the captured pixels
+// in full; otherwise the canvas, fills and clear use OriginalTexture itself.
+TEST(PainterHistory, WithoutAWholeCaptureTheCanvasShowsOriginalTexture) {
+  const struct {
+    const char* what;
+    bool noTarget;
+  } cases[] = {{"a capture target of another size", false}, {"no capture target", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PainterScene s;
+    if (c.noTarget)
+      s.painter->CustomRenderTex = nullptr;
+    else
+      s.customTex.Resize(120, 100);  // the line art squeezed into 100 rows, the top 20 empty
+    s.Reopen();
+    const PixelTexture& art = *s.painter->OriginalTexture;
+    EXPECT_TRUE(SamePixels(s.Canvas(), art));
+    s.painter->mode = Mode::FloodFill;
+    s.Tap(90, 50);
+    s.painter->Clear();
+    EXPECT_TRUE(SamePixels(s.Canvas(), art));
+  }
+}
+
+// Reopening starts the capture of a new line art: until the picture is on the canvas a press
+// finds nothing to paint and Back saves nothing (the canvas still shows the last picture).
+TEST(PainterHistory, WhileANewPictureLoadsNothingIsPaintedOrSaved) {
+  PainterScene s;
+  s.painter->mode = Mode::FloodFill;
+  s.Tap(90, 90);
+  const PixelTexture painted = s.Canvas();
+  s.painter->object().SetActive(false);
+  s.h->Step();
+  s.painter->object().SetActive(true);
+  s.Press(40, 40);
+  EXPECT_TRUE(SamePixels(s.Canvas(), painted));
+  s.painter->Back();
+  EXPECT_FALSE(TextureStore::ReadTextureFromStore("image_3"));
+  s.h->Step(2);
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
 }
 
 TEST(PainterHistory, TapThatPaintsNothingStillTakesASnapshot) {
@@ -76,8 +228,11 @@ TEST(PainterHistory, BackSavesThePictureAndReopeningShowsItWhileFillsUseTheLineA
   s.painter->mode = Mode::FloodFill;
   s.Tap(40, 40);
   const PixelTexture painted = s.Canvas();
+  EXPECT_EQ(s.painter->drawingTexture, nullptr) << "the save buffer exists only while saving";
   s.painter->Back();
   EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 0);
+  EXPECT_TRUE(PainterAccess::DrawHistory(*s.painter).empty());
+  EXPECT_EQ(s.painter->drawingTexture, nullptr);
   auto saved = TextureStore::ReadTextureFromStore("image_3");
   ASSERT_TRUE(saved);
   EXPECT_TRUE(SamePixels(*saved, painted));
@@ -104,7 +259,8 @@ TEST(PainterHistory, LeavingWithoutPaintingSavesTheBareLineArt) {
 TEST(PainterHistory, StoredPictureOfAnotherSizeIsScaledOntoTheCanvas) {
   PixelTexture small(60, 30);
   for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 60; ++x) small.SetPixel(x, y, x < 30 ? Color8{0, 200, 0, 255} : Color8{0, 0, 200, 255});
+    for (int x = 0; x < 60; ++x)
+      small.SetPixel(x, y, x < 30 ? Color8{0, 200, 0, 255} : Color8{0, 0, 200, 255});
   PainterScene s(MakeLineArt(), Stored(small));
   const PixelTexture c = s.Canvas();
   EXPECT_TRUE(Near(c.GetPixel(20, 100), {0, 200, 0, 255}));
@@ -145,7 +301,8 @@ TEST(PainterHistory, DamagedStoredValuesFallBackToTheLineArt) {
     std::string value;
   } cases[] = {
       {"not Base64", "this is %% not base64"},
-      {"Base64 of bytes that are no PNG", engine::Base64Encode(std::vector<uint8_t>{1, 2, 3, 4, 5, 6})},
+      {"Base64 of bytes that are no PNG",
+       engine::Base64Encode(std::vector<uint8_t>{1, 2, 3, 4, 5, 6})},
       {"a truncated PNG", engine::Base64Encode(truncated)},
       {"a PNG larger than the decoder allows", engine::Base64Encode(PngClaiming(100000, 100000))},
   };

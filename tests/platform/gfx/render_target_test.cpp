@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <span>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/gfx/gpu_texture.h"
@@ -86,6 +88,79 @@ TEST_F(RenderTargetTest, ReadsARectangleAtAnOffsetClippedToBothImages) {
   EXPECT_EQ(small.GetPixel(2, 2), kRed);  // target (0, 0)
   EXPECT_EQ(small.GetPixel(0, 0), Color8(0, 0, 0, 0));
   EXPECT_FALSE(t.ReadPixels({0, 0, 4, 4}, small, 5, 5));
+}
+
+// Written rows land where ReadPixels finds them again (bottom row first); what the rectangle
+// misses keeps its colour, and a rectangle partly outside the target writes only the overlap,
+// taking the matching part of the source rows.
+TEST_F(RenderTargetTest, WritesARectangleOfRowsClippedToTheTarget) {
+  RenderTarget t(6, 5);
+  const Color8 kGround{9, 9, 9, 9};
+  auto pattern = [](int w, int h) {
+    std::vector<Color8> rows;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        rows.push_back(Color8(static_cast<uint8_t>(10 + x), static_cast<uint8_t>(100 + y), 7, 200));
+    return rows;
+  };
+  const struct {
+    const char* what;
+    RectInt rect;
+  } cases[] = {
+      {"inside", {1, 2, 3, 2}},
+      {"whole target", {0, 0, 6, 5}},
+      {"over the bottom-left corner", {-2, -1, 4, 3}},
+      {"over the top-right corner", {4, 3, 5, 4}},
+      {"a single pixel", {5, 4, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    t.Clear(kGround.ToColorF());
+    const std::vector<Color8> rows = pattern(c.rect.width, c.rect.height);
+    ASSERT_TRUE(t.WritePixels(c.rect, rows)) << c.what;
+    const PixelTexture px = ReadAll(t);
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) {
+        const int sx = x - c.rect.x, sy = y - c.rect.y;
+        const bool inside = sx >= 0 && sy >= 0 && sx < c.rect.width && sy < c.rect.height;
+        EXPECT_EQ(px.GetPixel(x, y), inside ? rows[sy * c.rect.width + sx] : kGround)
+            << c.what << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(RenderTargetTest, WritesThatCannotLandChangeNothing) {
+  RenderTarget t(4, 4, "t");
+  t.Clear(ColorF(0, 0, 1, 1));
+  const std::vector<Color8> red(16, kRed);
+  LogCapture log;
+  SetLogEcho(false);
+  EXPECT_FALSE(t.WritePixels({0, 0, 4, 4}, std::span(red).first(15)));  // too few pixels
+  EXPECT_FALSE(t.WritePixels({4, 0, 2, 2}, red));                       // beside the target
+  EXPECT_FALSE(t.WritePixels({0, -3, 4, 3}, red));                      // below it
+  EXPECT_FALSE(t.WritePixels({0, 0, 0, 4}, red));                       // empty
+  RenderTarget empty(0, 0, "empty");
+  EXPECT_FALSE(empty.WritePixels({0, 0, 1, 1}, red));
+  SetLogEcho(true);
+  EXPECT_TRUE(log.Contains("15 pixels cannot fill 4x4"));
+  const PixelTexture px = ReadAll(t);
+  for (Color8 c : px.pixels()) EXPECT_EQ(c, kBlue);
+}
+
+// A write goes into the texture only: the active target and the texture bound for drawing stay.
+TEST_F(RenderTargetTest, WriteLeavesTheActiveTargetAndTextureBinding) {
+  RenderTarget a(2, 2), b(2, 2);
+  const GLuint bound = a.textureId();
+  glBindTexture(GL_TEXTURE_2D, bound);
+  RenderTarget::SetActive(&a);
+  const std::vector<Color8> red(4, kRed);
+  ASSERT_TRUE(b.WritePixels({0, 0, 2, 2}, red));
+  EXPECT_EQ(RenderTarget::active(), &a);
+  GLint now = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &now);
+  EXPECT_EQ(static_cast<GLuint>(now), bound);
+  RenderTarget::SetActive(nullptr);
+  EXPECT_EQ(ReadAll(b).GetPixel(1, 1), kRed);
+  EXPECT_EQ(ReadAll(a).GetPixel(1, 1), Color8(0, 0, 0, 0));
 }
 
 TEST_F(RenderTargetTest, CopyPassScalesAPointFilteredCheckerIntoBlocks) {
