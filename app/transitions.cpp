@@ -9,6 +9,7 @@
 #include "painter/painter.h"
 #include "platform/anim/animations.h"
 #include "platform/core/log.h"
+#include "platform/gfx/gpu_texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -36,8 +37,12 @@ engine::ValueAnimation SlideX(engine::Component* c, float x, float seconds, Ease
   return r ? engine::AnimateAnchoredX(r, x, seconds, ease) : engine::ValueAnimation{};
 }
 
+// A screen hidden by a transition takes its art's GPU copies with it once the frame is drawn
+// (the art comes back from its files when the screen shows again).
 void SetActive(SceneObject* o, bool active) {
-  if (o) o->SetActive(active);
+  if (!o) return;
+  o->SetActive(active);
+  if (!active) engine::TextureCache::TrimAfterThisFrame();
 }
 }  // namespace
 

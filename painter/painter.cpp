@@ -157,17 +157,20 @@ void Painter::Update() {
 engine::FrameTask Painter::Initialization() {
   // 1: a fresh line-art texture at the drawing area's size; the scene renders the selected
   // picture into CustomRenderTex during this frame. The fills' view of the old one goes first.
+  // Its pixels are only made when they are read back, so that they never coexist with the
+  // picture being decoded and uploaded for the capture.
   Pixels = {};
   lineArtCaptured_ = false;
   canvasLoaded_ = false;
   if (OriginalTexture) engine::TextureCache::Forget(*OriginalTexture);
   const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
   const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
-  OriginalTexture = std::make_unique<engine::PixelTexture>(w, h, "CustomTexture");
+  OriginalTexture = std::make_unique<engine::PixelTexture>(0, 0, "CustomTexture");
   OriginalTexture->SetFilterMode(engine::FilterMode::Bilinear);
   OriginalTexture->SetWrapMode(engine::WrapMode::Clamp);
   co_await engine::EndOfFrame{};
   // 2: read the rendered line art back. Read in full, the target keeps serving as its GPU copy.
+  OriginalTexture->Reinitialize(w, h);
   if (CustomRenderTex) {
     engine::RenderTarget::SetActive(CustomRenderTex);
     const bool read = engine::Graphics::ReadPixels(

@@ -42,6 +42,9 @@ void LineArtCapture::Render(const engine::RenderContext&) {
   engine::GL::Vertex3(x0 + w, y0, 0);
   engine::GL::End();
   engine::GL::PopMatrix();
+  // Drawn once: the GPU copy goes as soon as this draw is done (before the painter reads the
+  // capture back), and a drawn-only picture comes back from its file if it is drawn again.
+  if (const engine::PixelTexture* picture = tex.pixels()) engine::TextureCache::Forget(*picture);
 }
 
 void LineArtCapture::OnEnable() {
@@ -57,7 +60,6 @@ engine::FrameTask LineArtCapture::SwitchOffAfterCapture() {
   if (engine::Camera* camera =
           object().parent() ? object().parent()->GetComponent<engine::Camera>() : nullptr)
     camera->SetEnabled(false);
-  if (source && source->texture.pixels()) engine::TextureCache::Forget(*source->texture.pixels());
 }
 
 void LineArtCapture::Reflect(engine::FieldVisitor& v) {

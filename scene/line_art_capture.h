@@ -3,9 +3,10 @@
 // a layer only the capture camera sees, so the picture reaches the line-art target in the very
 // frame the painting screen opens; the painter reads the target back at that frame's end.
 //
-// The capture happens once per opening: at that frame's end the capture camera (this object's
-// parent) is switched off, so the target keeps the line art without a redraw every frame, and
-// the picture's GPU copy is dropped (a drawn-only picture comes back from its file if needed).
+// The capture happens once per opening: the picture's GPU copy is dropped once drawn (a
+// drawn-only picture comes back from its file if needed), and at that frame's end the capture
+// camera (this object's parent) is switched off, so the target keeps the line art without a
+// redraw every frame.
 #pragma once
 
 #include "platform/core/frame_task.h"

@@ -41,6 +41,7 @@ GLuint& WhiteId() {
 }
 
 uint64_t g_frame = 0;
+bool g_trimAfterFrame = false;
 
 }  // namespace
 
@@ -116,12 +117,24 @@ void TextureCache::Clear() {
   WhiteId() = 0;
 }
 
+void TextureCache::TrimAfterThisFrame() {
+  g_trimAfterFrame = true;
+}
+
 void TextureCache::EndFrame() {
+  // Kept: copies drawn since keepFrom. That is the last kIdleFrames - 1 frames before this one
+  // and this one, or (when asked) this frame alone.
+  const uint64_t keepFrom =
+      g_trimAfterFrame ? g_frame : (g_frame + 2 > kIdleFrames ? g_frame + 2 - kIdleFrames : 0);
+  g_trimAfterFrame = false;
   ++g_frame;
-  if (g_frame < kIdleFrames) return;
-  std::erase_if(Cache(), [](const auto& entry) {
-    return entry.first->drawnOnly() && entry.second.lastUsedFrame + kIdleFrames <= g_frame;
+  std::erase_if(Cache(), [keepFrom](const auto& entry) {
+    return entry.first->drawnOnly() && entry.second.lastUsedFrame < keepFrom;
   });
+}
+
+bool TextureCache::Holds(const PixelTexture& pixels) {
+  return Cache().contains(&pixels);
 }
 
 size_t TextureCache::size() {

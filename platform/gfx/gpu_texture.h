@@ -58,7 +58,12 @@ public:
   static constexpr uint64_t kIdleFrames = 180;
   // Counts a frame and drops the idle copies; the render pipeline calls it after each frame.
   static void EndFrame();
+  // At the end of this frame, drawn-only copies this frame did not draw go too. For a change of
+  // screen: the art of the screen left goes at once instead of after kIdleFrames.
+  static void TrimAfterThisFrame();
   static size_t size();
+  // Whether a GPU copy of the texture is held now.
+  static bool Holds(const PixelTexture& pixels);
   // A 1x1 opaque white texture: what a material samples for an unset texture parameter.
   static GLuint White();
 };

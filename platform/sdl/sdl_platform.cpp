@@ -9,6 +9,9 @@
 #include <dlfcn.h>
 #include <link.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/screen.h"
 #include "platform/gfx/graphics.h"
@@ -45,7 +48,23 @@ void PinLoadedLibraries() {
 
 }  // namespace
 
+namespace {
+// Pictures, canvases and decoded files are megabytes each and come and go with the screens.
+// glibc raises its mmap threshold each time such a block is freed, after which blocks of that
+// size come from the heap and stay with the process when freed; a fixed threshold keeps every
+// large block mapped on its own, so its memory goes back to the system as soon as it is freed.
+void ReturnLargeBlocksToTheSystem() {
+#ifdef __GLIBC__
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+}  // namespace
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, std::string& error) {
+  ReturnLargeBlocksToTheSystem();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;

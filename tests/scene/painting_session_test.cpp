@@ -16,6 +16,7 @@
 #include "painter/painter.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
 #include "platform/store/settings_store.h"
@@ -257,10 +258,16 @@ TEST_F(PaintingSession, LeavingSavesThePictureAndReopeningShowsThePaint) {
   const SetImage* tile = h->Find("Image 0")->GetComponent<SetImage>();
   ASSERT_TRUE(tile && tile->image && tile->image->sprite && tile->image->sprite->texture);
   EXPECT_EQ(Changed(*tile->image->sprite->texture, painted), 0);
+  const SetImage* other = h->Find("Image 1")->GetComponent<SetImage>();
+  ASSERT_TRUE(other && other->image && other->image->sprite && other->image->sprite->texture);
+  EXPECT_TRUE(engine::TextureCache::Holds(*other->image->sprite->texture)) << "on show";
   Script("tap-object Image 0");
   Settle();
   ASSERT_NE(h->Find("Painter"), nullptr);
   EXPECT_EQ(Changed(Canvas(), painted), 0) << "reopening shows the paint";
+  // The gallery's art left the GPU with the gallery (it comes back from its files).
+  EXPECT_TRUE(other->image->sprite->texture->drawnOnly());
+  EXPECT_FALSE(engine::TextureCache::Holds(*other->image->sprite->texture));
 }
 
 // The line art is drawn into its target once per opening; the target keeps it while the child

@@ -74,6 +74,19 @@ TEST_F(TextureCacheTest, IdleDrawnOnlyCopiesAreDroppedAndComeBackWhenDrawn) {
   EXPECT_EQ(Shown(*idle), kRed);
   EXPECT_EQ(decodes, 1) << "brought back from its source";
   EXPECT_EQ(Shown(ordinary), kGreen);
+
+  // A change of screen: what the frame that follows does not draw goes at its end.
+  Shown(*idle);
+  TextureCache::EndFrame();
+  Shown(*busy);
+  TextureCache::TrimAfterThisFrame();
+  TextureCache::EndFrame();
+  EXPECT_FALSE(TextureCache::Holds(*idle));
+  EXPECT_TRUE(TextureCache::Holds(*busy));
+  EXPECT_TRUE(TextureCache::Holds(ordinary));
+  TextureCache::EndFrame();
+  Shown(ordinary);
+  EXPECT_TRUE(TextureCache::Holds(*busy)) << "a trim is for one frame only";
 }
 
 TEST_F(TextureCacheTest, PixelsMovedIntoATextureAreUploadedEvenAtTheSameSize) {
