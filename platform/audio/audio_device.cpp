@@ -165,7 +165,7 @@ void AudioDevice::SetStreamVolume(uint64_t token, float volume) {
   if (MixerOpen()) Mix_VolumeMusic(MixVolume(volume));
 }
 
-bool AudioDevice::Spec(int& frequency, uint16_t& sampleFormat, int& channels) {
+bool AudioDevice::OutputFormat(int& frequency, uint16_t& sampleFormat, int& channels) {
   int freq = 0, count = 0;
   Uint16 format = 0;
   if (!canDecode() || Mix_QuerySpec(&freq, &format, &count) == 0) return false;
@@ -179,7 +179,7 @@ bool AudioDevice::Spec(int& frequency, uint16_t& sampleFormat, int& channels) {
 bool AudioDevice::Format(int& frequency, int& bytesPerFrame) {
   int channels = 0;
   uint16_t format = 0;
-  if (!Spec(frequency, format, channels)) return false;
+  if (!OutputFormat(frequency, format, channels)) return false;
   bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
   return bytesPerFrame > 0;
 }

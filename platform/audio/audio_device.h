@@ -52,7 +52,7 @@ public:
   // Mixer format, for converting decoded byte counts to seconds.
   static bool Format(int& frequency, int& bytesPerFrame);
   // The mixer's output, which decoded samples must be in: rate, SDL sample format, channels.
-  static bool Spec(int& frequency, uint16_t& sampleFormat, int& channels);
+  static bool OutputFormat(int& frequency, uint16_t& sampleFormat, int& channels);
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ Uint8* ConvertToMixer(const SDL_AudioSpec& from, const Uint8* data, Uint32 bytes
                       std::string& error) {
   int rate = 0, channels = 0;
   uint16_t format = 0;
-  if (!AudioDevice::Spec(rate, format, channels)) {
+  if (!AudioDevice::OutputFormat(rate, format, channels)) {
     error = "the mixer's format is unknown";
     return nullptr;
   }
