@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   platformConfig.dpi = options.dpi;
   platformConfig.vsync = !options.fixedDt && !engine::SdlPlatform::HeadlessVideo();
   std::string error;
-  std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::Create(platformConfig, error);
+  std::unique_ptr<engine::SdlPlatform> platform =
+      engine::SdlPlatform::Create(platformConfig, error);
   if (!platform) {
     engine::Log(error);
     engine::SettingsStore::SetCurrent(nullptr);

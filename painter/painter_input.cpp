@@ -46,7 +46,8 @@ void Painter::MouseDraw() {
         ClickOutside = true;
         return;
       }
-      if (TopTools) engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
+      if (TopTools)
+        engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
       pixelUV = hitPosition();
       CreateAreaLock(static_cast<int>(pixelUV.x), static_cast<int>(pixelUV.y));
       SaveHistory();

@@ -28,8 +28,7 @@ ConfigResult LoadStartConfig(const GameStart& start) {
   return LoadGameConfig(start.configFile.empty() ? start.assetDir / "game.json" : start.configFile);
 }
 
-std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& start,
-                                       GameConfig c) {
+std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& start, GameConfig c) {
   engine::Application::Configure({c.ProductName, c.ApplicationId, c.StoreUrlForm});
   if (auto* ads = engine::ads::Simulator()) {
     ads->options.loadDelaySeconds = c.ads.LoadDelaySeconds;

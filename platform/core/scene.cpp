@@ -43,7 +43,9 @@ Scene::~Scene() {
   TaskRunner::SetDefault(now ? &now->tasks_ : nullptr);
 }
 
-Scene* Scene::current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+Scene* Scene::current() {
+  return LiveScenes().empty() ? nullptr : LiveScenes().back();
+}
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject* p = parent ? parent : root_.get();
@@ -139,8 +141,8 @@ void Scene::DestroyNow(SceneObject* object) {
   SceneObject* p = object->parent_;
   if (!p) return;
   auto& siblings = p->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [&](auto& c) { return c.get() == object; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == object; });
   if (it == siblings.end()) return;
   std::unique_ptr<SceneObject> doomed = std::move(*it);
   siblings.erase(it);

@@ -21,8 +21,8 @@ struct AppOptions {
   bool exitAfterScript = false;
   bool offline = false;            // no network reachable: ads fail to load
   bool listNotifications = false;  // print the pending notifications and quit
-  std::string configFile;            // empty: the built-in configuration
-  std::optional<int> openPicture;    // open this picture straight into the painting screen
+  std::string configFile;          // empty: the built-in configuration
+  std::optional<int> openPicture;  // open this picture straight into the painting screen
   bool help = false;
 };
 

@@ -16,8 +16,12 @@ using namespace painter_test;
 
 namespace {
 
-bool IsInk(Color8 c) { return c.r <= 60 && c.g <= 60 && c.b <= 60; }
-bool IsRed(Color8 c) { return c.r >= 200 && c.g <= 60 && c.b <= 60; }
+bool IsInk(Color8 c) {
+  return c.r <= 60 && c.g <= 60 && c.b <= 60;
+}
+bool IsRed(Color8 c) {
+  return c.r >= 200 && c.g <= 60 && c.b <= 60;
+}
 
 // Pixels of a row range that differ from the line art.
 int ChangedIn(const PixelTexture& canvas, const PixelTexture& art, int x0, int x1, int y0, int y1) {
@@ -112,8 +116,8 @@ TEST(PainterInput, BucketTapFillsExactlyTheRegionUnderTheFinger) {
   EXPECT_EQ(wrong, 0);
 
   EXPECT_TRUE(IsRed(c.GetPixel(119, 0)));
-  EXPECT_TRUE(IsRed(c.GetPixel(0, 50)));   // column 0, reached by the span lines
-  EXPECT_TRUE(IsRed(c.GetPixel(64, 40)));  // right up to the grey rim of box A
+  EXPECT_TRUE(IsRed(c.GetPixel(0, 50)));                  // column 0, reached by the span lines
+  EXPECT_TRUE(IsRed(c.GetPixel(64, 40)));                 // right up to the grey rim of box A
   EXPECT_EQ(c.GetPixel(40, 40), s.art.GetPixel(40, 40));  // box A is another region
   // The pocket behind column 1 is locked but reachable only through column 0: unpainted.
   EXPECT_TRUE(lockBuf[100 * 120 + 5]);
