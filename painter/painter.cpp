@@ -56,10 +56,7 @@ Painter::Painter(const Painter& o)
       MaxElement(o.MaxElement),
       spans_(std::make_unique<SpanBatch>()) {}
 
-Painter::~Painter() {
-  if (OriginalTexture) engine::TextureCache::Forget(*OriginalTexture);
-  if (drawingTexture) engine::TextureCache::Forget(*drawingTexture);
-}
+Painter::~Painter() = default;
 
 void Painter::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -162,7 +159,6 @@ engine::FrameTask Painter::Initialization() {
   Pixels = {};
   lineArtCaptured_ = false;
   canvasLoaded_ = false;
-  if (OriginalTexture) engine::TextureCache::Forget(*OriginalTexture);
   const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
   const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
   OriginalTexture = std::make_unique<engine::PixelTexture>(0, 0, "CustomTexture");
@@ -191,7 +187,6 @@ engine::FrameTask Painter::Initialization() {
 
 // The save buffer lives only while Back saves: an earlier one just goes.
 void Painter::SetTexture() {
-  if (drawingTexture) engine::TextureCache::Forget(*drawingTexture);
   drawingTexture.reset();
 }
 

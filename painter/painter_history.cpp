@@ -22,12 +22,6 @@ void PlaySfx(SoundManager::Sound sound) {
   if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
 }
 
-// Drops a texture together with its GPU copy (the cache knows textures by address).
-void Release(std::unique_ptr<PixelTexture>& texture) {
-  if (texture) engine::TextureCache::Forget(*texture);
-  texture.reset();
-}
-
 // Reads the whole canvas target into a texture of the same size (never the window). Apply only
 // marks the pixels changed: nothing is uploaded unless the texture is drawn.
 void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
@@ -91,7 +85,7 @@ void Painter::Back() {
     if (GameManager::instance)
       TextureStore::WriteTextureToStore(
           TextureStore::KeyFor(GameManager::instance->SelectedImageID), *drawingTexture);
-    Release(drawingTexture);
+    drawingTexture.reset();
   }
   if (GameManager::instance) GameManager::instance->Stop();
 }
@@ -108,7 +102,6 @@ void Painter::RendererTexturetoTexture2D() {
     else if (const engine::TextureRef art = LineArtTexture())
       engine::Graphics::Blit(art, *FinalRendererTexture);
   }
-  if (stored) engine::TextureCache::Forget(*stored);  // not kept
   if (engine::Material* mat = CanvasMaterial())
     mat->SetTexture("_MainTex", engine::TextureRef(FinalRendererTexture));
   if (GameManager::instance && GameManager::instance->DisablePanel)

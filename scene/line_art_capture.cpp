@@ -47,9 +47,12 @@ void LineArtCapture::Render(const engine::RenderContext&) {
   if (const engine::PixelTexture* picture = tex.pixels()) engine::TextureCache::Forget(*picture);
 }
 
+engine::Camera* LineArtCapture::CaptureCamera() const {
+  return object().parent() ? object().parent()->GetComponent<engine::Camera>() : nullptr;
+}
+
 void LineArtCapture::OnEnable() {
-  engine::Camera* camera =
-      object().parent() ? object().parent()->GetComponent<engine::Camera>() : nullptr;
+  engine::Camera* camera = CaptureCamera();
   if (!camera) return;
   camera->SetEnabled(true);
   StartTask(SwitchOffAfterCapture());
@@ -57,9 +60,7 @@ void LineArtCapture::OnEnable() {
 
 engine::FrameTask LineArtCapture::SwitchOffAfterCapture() {
   co_await engine::EndOfFrame{};
-  if (engine::Camera* camera =
-          object().parent() ? object().parent()->GetComponent<engine::Camera>() : nullptr)
-    camera->SetEnabled(false);
+  if (engine::Camera* camera = CaptureCamera()) camera->SetEnabled(false);
 }
 
 void LineArtCapture::Reflect(engine::FieldVisitor& v) {

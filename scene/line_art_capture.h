@@ -13,8 +13,9 @@
 #include "platform/gfx/renderer.h"
 
 namespace engine {
+class Camera;
 class RawImage;
-}
+}  // namespace engine
 
 class LineArtCapture : public engine::Cloneable<LineArtCapture, engine::Renderer> {
 public:
@@ -29,5 +30,6 @@ protected:
   void OnEnable() override;
 
 private:
+  engine::Camera* CaptureCamera() const;  // the parent's
   engine::FrameTask SwitchOffAfterCapture();
 };
