@@ -19,6 +19,15 @@ Place At(Vec2 anchor, Vec2 position, Vec2 size) {
   return p;
 }
 
+Place EdgeStrip(float edgeY, float height) {
+  Place p;
+  p.anchorMin = {0, edgeY};
+  p.anchorMax = {1, edgeY};
+  p.pivot = {0.5f, edgeY};
+  p.size = {0, height};
+  return p;
+}
+
 SceneObject* Rect(engine::Scene& scene, const std::string& name, SceneObject* parent,
                   const Place& place) {
   SceneObject* o = scene.CreateObject(name, parent);

@@ -30,6 +30,9 @@ struct Place {
 Place Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 // A fixed-size element hanging from one point of the parent (anchor = pivot).
 Place At(Vec2 anchor, Vec2 position, Vec2 size);
+// A full-width strip of a height hanging from the parent's top (edgeY 1) or standing on its
+// bottom (edgeY 0).
+Place EdgeStrip(float edgeY, float height);
 
 SceneObject* Rect(engine::Scene& scene, const std::string& name, SceneObject* parent,
                   const Place& place);

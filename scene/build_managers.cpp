@@ -1,0 +1,72 @@
+// The scene's cameras and manager objects: the event system, the game manager with its
+// configured addresses, the catalogue of pictures and promoted games, and every sound.
+#include "app/game_manager.h"
+#include "catalogue/image_manager.h"
+#include "platform/core/screen.h"
+#include "platform/gfx/camera.h"
+#include "platform/ui/event_system.h"
+#include "scene/builder.h"
+#include "sound/sound_manager.h"
+
+using engine::ColorF;
+using engine::SceneObject;
+
+void Builder::Cameras() {
+  // World units are screen pixels, with the world's origin at the screen's centre (the
+  // painter builds its quad from the screen's corners around it).
+  SceneObject* cam = scene.CreateObject("Main Camera");
+  auto& camera = cam->AddComponent<engine::Camera>();
+  camera.orthographicSize = engine::Screen::height * 0.5f;
+  camera.backgroundColor = ColorF{0.99f, 0.97f, 0.92f, 1};
+  camera.cullingMask = 1;
+  cam->SetPosition({0, 0, -10});
+}
+
+void Builder::Managers() {
+  SceneObject* events = scene.CreateObject("EventSystem");
+  events->AddComponent<engine::EventSystem>();
+  gm = &scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm->GetEventSystem = events->GetComponent<engine::EventSystem>();
+  const GameConfig& c = assets.config();
+  gm->UrlPrivacyPolicy = c.UrlPrivacyPolicy;
+  gm->UrlNewGame = c.UrlNewGame;
+  gm->Notification = c.Notification;
+  Catalogue(scene.CreateObject("ImageManager")->AddComponent<ImageManager>());
+  Sounds(scene.CreateObject("SoundManager")->AddComponent<SoundManager>());
+}
+
+void Builder::Catalogue(ImageManager& images) {
+  for (const PictureEntry& p : assets.config().catalogue) {
+    ColoringImage record;
+    record.OriginImage = assets.Thumbnail(p.Picture);
+    record.LoadLineArt = [&assets = assets, path = p.Picture] { return assets.LineArt(path); };
+    record.Ads = p.Ads;
+    record.URL = p.URL;
+    record.Locked = p.Locked;
+    images.coloringImage.push_back(std::move(record));
+  }
+  for (const MoreGameEntry& g : assets.config().moreGames) {
+    MoreGame record;
+    record.Icon = assets.Picture(g.Icon);
+    record.GameName = g.GameName;
+    record.GameURL = g.GameURL;
+    images.moreGame.push_back(std::move(record));
+  }
+}
+
+void Builder::Sounds(SoundManager& s) {
+  s.globalSound = {assets.Sound("click"), assets.Sound("slash"), assets.Sound("screenshots")};
+  s.paintSound.FinishDrawing = NumberedSounds("finish_drawing_");
+  s.paintSound.OnFill = assets.Sound("fill");
+  s.paintSound.OnBrush = assets.Sound("brush");
+  s.paintSound.SaveDraw = assets.Sound("save");
+  s.paintSound.SelectColor = assets.Sound("select_color");
+  s.paintSound.TrashBin = assets.Sound("trash_bin");
+  s.paintSound.Undo = assets.Sound("undo");
+  s.toolSound = {assets.Sound("pen_mode"),     assets.Sound("fill_mode"),
+                 assets.Sound("brush_mode"),   assets.Sound("pattern_mode"),
+                 assets.Sound("glitter_mode"), assets.Sound("animated_glitter_mode")};
+  s.fireWorksSound.Explosion = NumberedSounds("explosion_");
+  s.fireWorksSound.Mecha = NumberedSounds("rocket_loop_");
+  s.BackgroundMusic = assets.Music("music");
+}

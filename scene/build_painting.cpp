@@ -1,0 +1,116 @@
+// The painting screen: a world object holding the canvas quad with its Painter, the camera
+// that captures the line art, and its own interface canvas with the drawing area and the two
+// toolbars (Back, Undo and Clear on top; the tools along the bottom).
+#include "app/game_manager.h"
+#include "painter/painter.h"
+#include "painter/painter_materials.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/renderer.h"
+#include "platform/ui/graphic.h"
+#include "scene/builder.h"
+#include "scene/line_art_capture.h"
+
+using engine::ColorF;
+using engine::SceneObject;
+using ui::At;
+using ui::Stretch;
+
+namespace {
+constexpr float kTopToolsHeight = 140;
+constexpr float kBottomToolsHeight = 200;
+}  // namespace
+
+void Builder::PaintingScreen() {
+  SceneObject* screen = scene.CreateObject("painterPanel");
+  gm->painterPanel = screen;
+  SceneObject* quad = scene.CreateObject("Painter", screen);
+  quad->SetLayer(0);
+  quad->AddComponent<engine::MeshFilter>();
+  auto& renderer = quad->AddComponent<engine::MeshRenderer>();
+  renderer.SetMaterial(CreateCanvasMaterial(assets.assetDir()));
+
+  SceneObject* canvas = Canvas("PainterCanvas", 1, screen);
+  SceneObject* area =
+      ui::Rect(scene, "CustomSize", canvas, Stretch(0, kBottomToolsHeight, 0, kTopToolsHeight));
+  engine::Image& ground =
+      ui::Image(scene, "PaperEdge", canvas, Stretch(), nullptr, ColorF::Clear());
+  ground.raycastTarget = false;
+  SceneObject* targetObject = ui::Rect(scene, "TargetTex", area, Stretch());
+  auto& target = targetObject->AddComponent<engine::RawImage>();
+  target.color = ColorF::Clear();  // captured into the line-art target, never shown directly
+  target.raycastTarget = false;
+
+  SceneObject* top = Toolbar("TopTools", "TopBar", canvas, 1, kTopToolsHeight);
+  SceneObject* bottom = Toolbar("BottomTools", "BottomBar", canvas, 0, kBottomToolsHeight);
+
+  painter = &quad->AddComponent<Painter>();
+  const PainterConfig& pc = assets.config().painter;
+  painter->PaintColor = pc.PaintColor;
+  painter->BrushSize = pc.BrushSize;
+  painter->Hardness = pc.Hardness;
+  painter->tolerance = pc.tolerance;
+  painter->mode = static_cast<::Mode>(pc.mode);
+  painter->DrawMode = static_cast<::DrawMode>(pc.DrawMode);
+  painter->paintLayerMask = pc.paintLayerMask;
+  painter->MainCanvas = scene.FindPath("Canvas")->GetComponent<engine::RectTransform>();
+  painter->CustomSize = area->GetComponent<engine::RectTransform>();
+  painter->TopTools = top->GetComponent<engine::RectTransform>();
+  painter->BottomTools = bottom->GetComponent<engine::RectTransform>();
+  painter->TargetTex = &target;
+  painter->Maincam = scene.FindPath("Main Camera")->GetComponent<engine::Camera>();
+  painter->eventSystem = gm->GetEventSystem;
+  painter->FinalRendererTexture = &assets.Target("FinalRendererTexture");
+  painter->OriginalRendererTexture = &assets.Target("OriginalRendererTexture");
+  painter->CustomRenderTex = &assets.Target("CustomRenderTex");
+  painter->Mat = CreateBrushMaterial(assets.assetDir());
+  gm->painter = painter;
+
+  SceneObject* capture = scene.CreateObject("CustomRendercam", screen);
+  auto& cam = capture->AddComponent<engine::Camera>();
+  cam.targetTexture = painter->CustomRenderTex;
+  cam.cullingMask = 1u << LineArtCapture::kLayer;
+  cam.backgroundColor = ColorF::White();
+  SceneObject* lineArt = scene.CreateObject("LineArt", capture);
+  lineArt->SetLayer(LineArtCapture::kLayer);
+  lineArt->AddComponent<LineArtCapture>().source = &target;
+  painter->CustomRendercam = &cam;
+
+  PainterTopTools(top);
+  PainterBottomTools(bottom);
+  screen->SetActive(false);
+}
+
+void Builder::PainterTopTools(SceneObject* top) {
+  Button("BackButton", top, At({0, 0.5f}, {24, 0}, {120, 120}), "button_back")
+      .onClick.Bind(painter, [](Painter& p) { p.Back(); });
+  Button("UndoButton", top, At({1, 0.5f}, {-168, 0}, {120, 120}), "button_undo")
+      .onClick.Bind(painter, [](Painter& p) { p.Undo(); });
+  Button("ClearButton", top, At({1, 0.5f}, {-24, 0}, {120, 120}), "button_clear")
+      .onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+}
+
+void Builder::PainterBottomTools(SceneObject* bottom) {
+  // One button per tool, spread evenly along the toolbar.
+  struct Tool {
+    const char* name;
+    const char* art;
+    void (*press)(Painter&);
+  };
+  const Tool tools[] = {
+      {"BrushButton", "tool_brush", [](Painter& p) { p.BrushButton(true); }},
+      {"MarkerButton", "tool_marker", [](Painter& p) { p.BrushButton(false); }},
+      {"PenButton", "tool_pen", [](Painter& p) { p.PenButton(); }},
+      {"BucketButton", "tool_bucket", [](Painter& p) { p.BucketButton(); }},
+      {"GlitterButton", "tool_glitter", [](Painter& p) { p.GlitterButton(); }},
+      {"AnimatedGlitterButton", "tool_animated_glitter", [](Painter& p) { p.GlitterAnimButton(); }},
+      {"PatternButton", "tool_pattern", [](Painter& p) { p.PatternButton(); }},
+  };
+  const int count = static_cast<int>(std::size(tools));
+  for (int i = 0; i < count; ++i) {
+    const float x = (i + 0.5f) / count;
+    auto press = tools[i].press;
+    Button(tools[i].name, bottom, At({x, 0.5f}, {0, 0}, {130, 130}), tools[i].art)
+        .onClick.Bind(painter, [press](Painter& p) { press(p); });
+  }
+}

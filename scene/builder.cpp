@@ -1,0 +1,49 @@
+// The scene builder's small helpers shared by every screen: buttons with interface art,
+// canvases, dimmed panels with a dialog, toolbars, numbered sound variants.
+#include "scene/builder.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+using engine::ColorF;
+using engine::SceneObject;
+
+engine::Button& Builder::Button(const std::string& name, SceneObject* parent,
+                                const ui::Place& place, const std::string& art) {
+  return ui::Button(scene, name, parent, place, assets.Ui(art));
+}
+
+SceneObject* Builder::Canvas(const std::string& name, int order, SceneObject* parent) {
+  SceneObject* o = scene.CreateObject(name, parent);
+  o->AddComponent<engine::RectTransform>();
+  auto& c = o->AddComponent<engine::Canvas>();
+  c.referenceHeight = assets.config().ReferenceResolution.y;
+  c.sortingOrder = order;
+  return o;
+}
+
+SceneObject* Builder::Panel(const std::string& name, SceneObject* parent,
+                            const ui::Place& dialogPlace) {
+  engine::Image& panel =
+      ui::Image(scene, name, parent, ui::Stretch(), nullptr, ColorF{0, 0, 0, 0.45f});
+  engine::Image& dialog =
+      ui::Image(scene, "Dialog", &panel.object(), dialogPlace, assets.Ui("panel_frame"));
+  dialog.preserveAspect = false;
+  panel.object().SetActive(false);
+  return &panel.object();
+}
+
+SceneObject* Builder::Toolbar(const std::string& name, const std::string& barName,
+                              SceneObject* parent, float edgeY, float height) {
+  SceneObject* strip = ui::Rect(scene, name, parent, ui::EdgeStrip(edgeY, height));
+  ui::Image(scene, barName, strip, ui::Stretch(), nullptr, ColorF{1, 0.93f, 0.75f, 0.95f});
+  return strip;
+}
+
+std::vector<std::shared_ptr<engine::SoundClip>> Builder::NumberedSounds(const std::string& stem) {
+  std::vector<std::shared_ptr<engine::SoundClip>> clips;
+  for (int i = 0; assets.HasSound(stem + std::to_string(i)); ++i)
+    if (auto clip = assets.Sound(stem + std::to_string(i))) clips.push_back(std::move(clip));
+  return clips;
+}

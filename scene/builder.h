@@ -1,0 +1,77 @@
+// The scene builder's shared state and small helpers. Each screen or concern is built by the
+// member functions in its own file (build_*.cpp); BuildGameScene calls them in order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/sound_clip.h"
+#include "platform/core/scene.h"
+#include "scene/scene_assets.h"
+#include "scene/ui_factory.h"
+
+class GameManager;
+class ImageManager;
+class Painter;
+class SoundManager;
+
+struct Builder {
+  static constexpr float kCorner = 150;  // corner buttons, canvas units
+
+  engine::Scene& scene;
+  SceneAssets& assets;
+  GameManager* gm = nullptr;   // set by Managers(); every screen binds its buttons to it
+  Painter* painter = nullptr;  // set by PaintingScreen()
+
+  // --- helpers (builder.cpp) ---
+  engine::Button& Button(const std::string& name, engine::SceneObject* parent,
+                         const ui::Place& place, const std::string& art);
+  // A root (or nested) interface canvas sized to the configured reference height.
+  engine::SceneObject* Canvas(const std::string& name, int order,
+                              engine::SceneObject* parent = nullptr);
+  // A full-screen panel: a dim backdrop that catches every tap, and its dialog as first child
+  // (the panels' animations move child 0). Built hidden.
+  engine::SceneObject* Panel(const std::string& name, engine::SceneObject* parent,
+                             const ui::Place& dialogPlace);
+  // A full-width toolbar along the parent's top (edgeY 1) or bottom (edgeY 0) edge, with a
+  // coloured bar named barName filling it. Its buttons and strips go under the returned object.
+  engine::SceneObject* Toolbar(const std::string& name, const std::string& barName,
+                               engine::SceneObject* parent, float edgeY, float height);
+  // The clips "<stem>0", "<stem>1", ... up to the first number without a file; a file that
+  // does not load is skipped.
+  std::vector<std::shared_ptr<engine::SoundClip>> NumberedSounds(const std::string& stem);
+
+  // --- managers and sounds (build_managers.cpp) ---
+  void Cameras();
+  void Managers();
+  void Catalogue(ImageManager& images);
+  void Sounds(SoundManager& sound);
+
+  // --- home and gallery (build_home.cpp) ---
+  engine::SceneObject* Home(engine::SceneObject* canvas);
+  void Gallery(engine::SceneObject* mainParent);
+
+  // --- panels (build_panels.cpp) ---
+  void Panels(engine::SceneObject* canvas);
+  void RateUsPanel(engine::SceneObject* canvas);
+  void OptionsPanel(engine::SceneObject* canvas);
+  void MoreGamePanel(engine::SceneObject* canvas);
+  void AdConsentPanel(engine::SceneObject* canvas);
+  void WatchVideoPanel(engine::SceneObject* canvas);
+
+  // --- painting screen (build_painting.cpp) ---
+  void PaintingScreen();
+
+  // --- fireworks and glow (build_fireworks.cpp) ---
+  void FireworksScreen();
+  void GlowScreen();
+
+  // --- overlays (build_overlays.cpp) ---
+  void DrawEffect();
+  void Overlay();
+
+private:
+  void PainterTopTools(engine::SceneObject* top);
+  void PainterBottomTools(engine::SceneObject* bottom);
+};
