@@ -1,4 +1,4 @@
-// The gallery and its tiles on the real grid, the real tile template and real pointer input:
+// The gallery and its tiles as the scene builder makes them, with real pointer input:
 // tiles per picture, content height, saved thumbnails, icons, taps, refresh and unlock.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
-#include "scene/tile_template.h"
+#include "scene/builder.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace fs = std::filesystem;
@@ -49,14 +49,25 @@ PixelTexture Colouring(int w, int h) {
   return t;
 }
 
-// The gallery as the game builds it: scroll view, viewport, top-anchored content with the
-// configured grid, the tile template beside the content, a watch-a-video panel with a dialog.
+// A configuration whose grid has uneven paddings, so that a swapped top and bottom shows.
+GameConfig GridConfig() {
+  GameConfig c;
+  c.gallery.CellSize = {300, 300};
+  c.gallery.Spacing = {20, 20};
+  c.gallery.PaddingLeft = c.gallery.PaddingRight = c.gallery.PaddingTop = 10;
+  c.gallery.PaddingBottom = 30;
+  c.gallery.Columns = 3;
+  return c;
+}
+
+// The gallery and the watch-a-video panel built by the game's own scene builder, on a bare
+// screen with a game manager whose start-up is driven by hand.
 class Gallery : public ::testing::Test {
 protected:
   engine::test::UiScene ui;
   engine::SettingsStore store;
   fs::path dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::getpid()));
-  SceneAssets assets{fs::path(COLORBOOK_BINARY_DIR) / "assets", GameConfig{}};
+  SceneAssets assets{fs::path(COLORBOOK_BINARY_DIR) / "assets", GridConfig()};
   GameManager* gm = nullptr;
   ImageManager* catalogue = nullptr;
   engine::RectTransform* content = nullptr;
@@ -82,27 +93,19 @@ protected:
     gm->SetEnabled(false);
     gm->BackroundEffect = ui.scene.CreateObject("BackroundEffect");
 
-    view = &ui.Rect("ScrollRectImage", {0, 0}, {1, 1}, {}, {});
-    auto& scroll = view->object().AddComponent<engine::ScrollRect>();
-    scroll.horizontal = false;
-    auto& viewport = ui.Rect("Viewport", {0, 0}, {1, 1}, {}, {}, &view->object());
-    content = &ui.Rect("Content", {0, 1}, {1, 1}, {}, {0, 400}, &viewport.object(), {0.5f, 1});
-    grid = &content->object().AddComponent<engine::GridLayoutGroup>();
-    // Uneven paddings, so that a swapped top and bottom shows.
-    grid->cellSize = {300, 300};
-    grid->spacing = {20, 20};
-    grid->padding = {10, 10, 10, 30};
-    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 3;
-    scroll.viewport = &viewport;
-    scroll.content = content;
-    gm->ScrollRectImage = &scroll;
-    gm->ImageTemplate = BuildTileTemplate(ui.scene, assets, &view->object());
-
-    SceneObject* panel = &ui.Rect("AdWatchPanel", {0, 0}, {1, 1}, {}, {}).object();
-    ui.Rect("Dialog", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 400}, panel);
-    panel->SetActive(false);
-    gm->AdWatchPanel = panel;
+    Builder builder{ui.scene, assets};
+    builder.gm = gm;
+    builder.Gallery(ui.root);
+    builder.WatchVideoPanel(ui.root);
+    // The gallery is built hidden until the home screen opens it; here it is open from the start.
+    SceneObject& gallery = gm->ScrollRectImage->object();
+    gallery.SetActive(true);
+    view = gallery.GetComponent<engine::RectTransform>();
+    content = gm->ScrollRectImage->content;
+    grid = content->object().GetComponent<engine::GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(gm->ImageTemplate, nullptr);
+    ASSERT_NE(gm->AdWatchPanel, nullptr);
   }
 
   void TearDown() override {
