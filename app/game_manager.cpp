@@ -57,26 +57,26 @@ float GameManager::CalculateLayoutInputVertical(int i, const engine::GridLayoutG
 }
 
 void GameManager::Start() {
-  // 1-4: banner space, in canvas units.
+  // The banner's height in canvas units, which the gallery keeps clear at its bottom.
   const float a = GetBannerSize::adHeight();
   const float screenHeight = static_cast<float>(engine::Screen::height);
   const float rectHeight = CustomSize ? CustomSize->rect().height : screenHeight;
   game = Game::home;
   offsetMin = a / (screenHeight / rectHeight);
-  // 5: the daily reminder.
+  // The daily reminder.
   ScheduleReminder();
-  // 6-8: lock list, painting quad, gallery.
+  // The lock list, the painting quad and the gallery's tiles.
   InitialImage();
   if (painter) painter->CreateQuad();
   LoadImage();
-  // 9: the home screen's buttons.
+  // The home screen's buttons, bound afresh.
   for (engine::Button* b : {DrawButton, PrivacyPolicyButton, NewGameButton, FireWorksButton})
     if (b) b->onClick.RemoveAllListeners();
   if (DrawButton) DrawButton->onClick.AddListener([this] { _DrawButton(); });
   if (PrivacyPolicyButton) PrivacyPolicyButton->onClick.AddListener([this] { _PrivacyPolicy(); });
   if (NewGameButton) NewGameButton->onClick.AddListener([this] { _NewGame(); });
   if (FireWorksButton) FireWorksButton->onClick.AddListener([this] { _FireWorksButton(); });
-  // 10: the overlay fades away.
+  // The overlay fades away and releases input.
   if (DisablePanel) DisablePanel->FadeIN();
 }
 

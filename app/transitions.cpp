@@ -97,7 +97,8 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
   SceneObject* content =
       ScrollRectImage && ScrollRectImage->content ? &ScrollRectImage->content->object() : nullptr;
 
-  // Home widgets return (steps 7, 8, 10, 11, 12).
+  // The home widgets come back: the mode buttons grow, then the logo and the corner buttons
+  // slide home together; input is released when they are in place.
   auto comeHome = [this, Speed]() -> FrameTask {
     myAnimation = Animations::ScaleTo(ModeGameParent, 1.f, Speed).SetEase(Ease::OutBack);
     co_await myAnimation;
@@ -121,14 +122,14 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
       }
       myAnimation = Animations::ScaleTo(ModeGameParent, 0.f, Speed).SetEase(Ease::InBack);
       co_await myAnimation;
-      // Step 3: the logo and the corner buttons leave together.
+      // The logo and the corner buttons leave together.
       Animations::ScaleTo(Logo, 0.f, Speed).SetEase(Ease::Flash);
       SlideX(RateUsButton, -OwnWidth(RateUsButton), Speed, Ease::InBack);
       SlideX(SettingsButton, -OwnWidth(SettingsButton), Speed, Ease::InBack);
       SlideX(NewGameButton, OwnWidth(NewGameButton), Speed, Ease::InBack);
       myAnimation = SlideX(MoreGameButton, 100, Speed, Ease::InBack);
       co_await myAnimation;
-      // Step 4.
+      // Fireworks and glow open behind a fade; the gallery opens in place.
       if (gamePlay == GamePlay::Glow || gamePlay == GamePlay::FireWorks) {
         SceneObject* panel = gamePlay == GamePlay::Glow ? GlowPanel : FireWorksPanel;
         if (DisablePanel)
@@ -140,14 +141,14 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
         co_return;
       }
       if (gamePlay != GamePlay::GroupImage) co_return;
+      // The home background fades out, then the gallery grows in.
       myAnimation = engine::AnimateAlpha(MainBackground, 0, 1.f);
       co_await myAnimation;
-      // Step 5: the gallery grows in.
       if (content) content->SetLocalScale({0, 0, 0});
       SetActive(gallery, true);
       myAnimation = Animations::ScaleTo(content, 1.f, Speed).SetEase(Ease::OutBack);
       co_await myAnimation;
-      // Step 6.
+      // A gallery not yet built is built now; then input is released.
       if (!ImageLoaded) LoadImage();
       if (DisablePanel) DisablePanel->blocksRaycasts(false);
       co_return;
@@ -181,7 +182,8 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
       myAnimation = Animations::ShakeScale(tile, Speed, 0.4f);
       ShowSelectedLineArt();
       co_await myAnimation;
-      // Step 13: the painter fades the screen in once its canvas holds the picture.
+      // Behind the opaque overlay the gallery gives way to the painting screen; the painter
+      // fades the screen in once its canvas holds the picture.
       if (DisablePanel)
         DisablePanel->FadeOut([this, gallery] {
           SetActive(gallery, false);

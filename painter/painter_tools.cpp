@@ -10,6 +10,14 @@ std::function<void(::DrawMode)>& Painter::onToolChosen() {
 }
 
 namespace {
+// Brush radii in canvas pixels. The brush shader (assets/shaders/painter_brush.frag) has no
+// tool switch for pen and marker: it draws a non-brush stroke as the pen when its radius is
+// below kPenMarkerRadius (10 there), and as the marker from that radius up.
+constexpr float kPenMarkerRadius = 10;
+constexpr float kPenRadius = 5;
+constexpr float kStrokeRadius = 15;  // brush, marker, glitter, pattern
+static_assert(kPenRadius < kPenMarkerRadius && kStrokeRadius >= kPenMarkerRadius);
+
 void ShowPalette(::DrawMode drawMode) {
   if (Painter::onToolChosen()) Painter::onToolChosen()(drawMode);
 }
@@ -20,7 +28,7 @@ void Painter::BrushButton(bool isBrush) {
   AnimationGlitter = false;
   mode = isBrush ? ::Mode::Brush : ::Mode::Futre;
   DrawMode = ::DrawMode::Default;
-  BrushSize = 15;
+  BrushSize = kStrokeRadius;
   ShowPalette(DrawMode);
 }
 
@@ -28,7 +36,7 @@ void Painter::PenButton() {
   AnimationGlitter = false;
   mode = ::Mode::Pen;
   DrawMode = ::DrawMode::Default;
-  BrushSize = 5;
+  BrushSize = kPenRadius;
   ShowPalette(DrawMode);
 }
 
@@ -43,7 +51,7 @@ void Painter::GlitterButton() {
   AnimationGlitter = false;
   mode = ::Mode::Brush;
   DrawMode = ::DrawMode::Glitter;
-  BrushSize = 15;
+  BrushSize = kStrokeRadius;
   PaintColor = engine::ColorF::White();
   ShowPalette(DrawMode);
 }
@@ -52,7 +60,7 @@ void Painter::PatternButton() {
   AnimationGlitter = false;
   mode = ::Mode::Brush;
   DrawMode = ::DrawMode::Pattern;
-  BrushSize = 15;
+  BrushSize = kStrokeRadius;
   PaintColor = engine::ColorF::White();
   ShowPalette(DrawMode);
 }
@@ -61,7 +69,7 @@ void Painter::GlitterAnimButton() {
   AnimationGlitter = true;
   mode = ::Mode::Brush;
   DrawMode = ::DrawMode::AnimationGlitter;
-  BrushSize = 15;
+  BrushSize = kStrokeRadius;
   ShowPalette(DrawMode);
 }
 

@@ -41,7 +41,9 @@ out vec4 fragColor;
 // Canvas alpha that marks animated glitter (kept in step with painter_canvas.frag).
 const float kGlitterAlpha = 0.8;
 const float kMarkerOpacity = 0.55;
-const float kPenRadius = 10.0;
+// A non-brush stroke below this radius is the pen, from it up the marker. The tool buttons
+// (painter/painter_tools.cpp, kPenMarkerRadius) set radius 5 for the pen and 15 for the marker.
+const float kPenMarkerRadius = 10.0;
 
 float SegmentDistance(vec2 p, vec2 a, vec2 b) {
   vec2 ab = b - a;
@@ -61,7 +63,7 @@ void main() {
   vec2 size = max(_Size.xy, vec2(1.0));
   bool fill = _Rad >= min(size.x * size.y, size.x + size.y);
   bool brush = _isBrush > 0.5;
-  bool marker = !brush && _UsePattern < 0.5 && _AnimatedGlitter < 0.5 && _Rad >= kPenRadius;
+  bool marker = !brush && _UsePattern < 0.5 && _AnimatedGlitter < 0.5 && _Rad >= kPenMarkerRadius;
 
   float coverage = 1.0;
   float opacity = 1.0;
