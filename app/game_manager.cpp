@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/banner_size.h"
 #include "app/set_disable_panel.h"
 #include "catalogue/image_manager.h"
 #include "catalogue/lock_list.h"
@@ -23,26 +24,8 @@
 
 using engine::SettingsStore;
 
-GameManager* GameManager::instance = nullptr;
-
 namespace {
 constexpr const char* kLockedKey = "LockedImage";
-}
-
-float GetBannerSize::adHeight() {
-  // Density scale: 160 dpi is one pixel per density-independent unit.
-  const float d = engine::Device::screenDpi() / 160.f;
-  const float h = static_cast<float>(engine::Device::screenHeight()) / d;
-  const float units = h > 720 ? 90.f : (h > 400 ? 50.f : 32.f);
-  return d * units;
-}
-
-void GameManager::Awake() {
-  instance = this;
-}
-
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void GameManager::HideSceneObject(engine::SceneObject* _sceneObject) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/anim/value_animation.h"
-#include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/gfx/sprite.h"
 
 namespace engine {
@@ -39,16 +39,8 @@ enum class EventMode : int32_t {
 // The activity a home-screen transition goes to or comes from.
 enum class GamePlay : int32_t { Glow = 0, FireWorks = 1, Painter = 2, GroupImage = 3, Null = 4 };
 
-// The height in screen pixels that a bottom banner advertisement occupies.
-class GetBannerSize {
+class GameManager : public engine::SingleInstance<GameManager> {
 public:
-  static float adHeight();
-};
-
-class GameManager : public engine::Cloneable<GameManager> {
-public:
-  static GameManager* instance;
-
   Game game = Game::glow;
   engine::Image* SelectedImage = nullptr;
   int32_t SelectedImageID = 0;
@@ -134,9 +126,7 @@ public:
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
 private:
   void ScheduleReminder();

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/ad_bridge.h"
-#include "app/game_manager.h"
+#include "app/banner_size.h"
 #include "painter/span_batch.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
@@ -25,13 +25,11 @@
 using engine::Vec2;
 using engine::Vec3;
 
-Painter* Painter::instance = nullptr;
-
 Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}
 
 // A copy takes the settings and scene references, never the canvas state.
 Painter::Painter(const Painter& o)
-    : engine::Cloneable<Painter>(o),
+    : engine::SingleInstance<Painter>(o),
       PaintColor(o.PaintColor),
       mode(o.mode),
       DrawMode(o.DrawMode),
@@ -58,10 +56,6 @@ Painter::Painter(const Painter& o)
 
 Painter::~Painter() = default;
 
-void Painter::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
 engine::Material* Painter::CanvasMaterial() const {
   auto* r = object().GetComponent<engine::MeshRenderer>();
   return r ? &r->material() : nullptr;
@@ -80,7 +74,6 @@ engine::TextureRef Painter::LineArtTexture() const {
 }
 
 void Painter::Awake() {
-  instance = this;
   if (!MainCanvas || !CustomSize) return;
   // The drawing area is fitted above the banner: b' is the banner height in canvas units.
   const float b = GetBannerSize::adHeight();
