@@ -95,7 +95,7 @@ public:
   void InitialImage();
   // Removes the selected picture from the lock list, stores it, plays the tile's unlock.
   void UnlockImage();
-  // Builds the gallery tiles, or refreshes them once built (catalogue/gallery_builder.cpp).
+  // Builds the gallery tiles, or refreshes the selected one once built (see GalleryBuilder).
   void LoadImage();
 
   // Screen transitions (transitions.cpp).
