@@ -91,6 +91,7 @@ public:
   std::vector<std::unique_ptr<CanvasSnapshot>> DrawHistory;  // oldest first
 
   Painter();
+  // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
   Painter(const Painter& other);
   ~Painter() override;
 
