@@ -39,6 +39,7 @@ enum class EventMode : int32_t {
 // The activity a home-screen transition goes to or comes from.
 enum class GamePlay : int32_t { Glow = 0, FireWorks = 1, Painter = 2, GroupImage = 3, Null = 4 };
 
+// GameManager::instance is the live controller (SingleInstance).
 class GameManager : public engine::SingleInstance<GameManager> {
 public:
   Game game = Game::glow;

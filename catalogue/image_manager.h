@@ -26,6 +26,7 @@ struct MoreGame {
   std::string GameURL = "https://example.com/";
 };
 
+// ImageManager::instance is the live catalogue (SingleInstance).
 class ImageManager : public engine::SingleInstance<ImageManager> {
 public:
   std::vector<ColoringImage> coloringImage;

@@ -35,6 +35,7 @@ class SpanBatch;
 enum class Mode : int32_t { Brush = 0, Pen = 1, FloodFill = 2, Futre = 3 };
 enum class DrawMode : int32_t { Default = 0, Glitter = 1, AnimationGlitter = 2, Pattern = 3 };
 
+// Painter::instance is the live painter (SingleInstance).
 class Painter : public engine::SingleInstance<Painter> {
 public:
   // Draw Settings

@@ -46,6 +46,7 @@ struct FireWorksSound {
   Clip DoMecha() const;
 };
 
+// SoundManager::instance is the live sound manager (SingleInstance).
 class SoundManager : public engine::SingleInstance<SoundManager> {
 public:
   enum class Sound : int32_t {
