@@ -24,10 +24,6 @@ constexpr float kPanelSeconds = 0.4f;
 SceneObject* Dialog(SceneObject* panel) {
   return panel && panel->childCount() > 0 ? panel->child(0) : nullptr;
 }
-
-void PlayClick() {
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Click);
-}
 }  // namespace
 
 void GameManager::ShowRateUsPanel(bool State) {
@@ -87,7 +83,7 @@ void GameManager::Make_Effect() {
   engine::EventSystem* events = GetEventSystem ? GetEventSystem : engine::EventSystem::current();
   SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
   if (!selected) return;
-  PlayClick();
+  SoundManager::Play(SoundManager::Sound::Click);
   const engine::Vec3 scale = selected->localScale();
   engine::ObjectHandle shaken(selected);
   EffectAnimation = Animations::ShakeScale(selected, 0.2f, 0.3f).OnComplete([this, shaken, scale] {
@@ -98,7 +94,7 @@ void GameManager::Make_Effect() {
 
 void GameManager::Draw_Effect(engine::ColorF color) {
   if (!DrawEffect) return;
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::FinishDrawing);
+  SoundManager::Play(SoundManager::Sound::FinishDrawing);
   if (auto* first = DrawEffect->GetComponentInChildren<engine::ParticleSystem>(true))
     first->startColor = engine::MinMaxColor(color);
   if (DrawEffect->childCount() > 0)

@@ -1,12 +1,18 @@
+// GameManager's start-up: the banner space, the reminder, the lock list and the gallery, and
+// the home screen's bindings; the transitions and panels have files of their own.
 #include "app/game_manager.h"
 
 #include <chrono>
 #include <cmath>
 
+#include "app/banner_size.h"
 #include "app/set_disable_panel.h"
+#include "catalogue/gallery_builder.h"
 #include "catalogue/image_manager.h"
 #include "catalogue/lock_list.h"
+#include "catalogue/set_image.h"
 #include "painter/painter.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
 #include "platform/services/device.h"
@@ -23,26 +29,8 @@
 
 using engine::SettingsStore;
 
-GameManager* GameManager::instance = nullptr;
-
 namespace {
 constexpr const char* kLockedKey = "LockedImage";
-}
-
-float GetBannerSize::adHeight() {
-  // Density scale: 160 dpi is one pixel per density-independent unit.
-  const float d = engine::Device::screenDpi() / 160.f;
-  const float h = static_cast<float>(engine::Device::screenHeight()) / d;
-  const float units = h > 720 ? 90.f : (h > 400 ? 50.f : 32.f);
-  return d * units;
-}
-
-void GameManager::Awake() {
-  instance = this;
-}
-
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void GameManager::HideSceneObject(engine::SceneObject* _sceneObject) {
@@ -50,10 +38,27 @@ void GameManager::HideSceneObject(engine::SceneObject* _sceneObject) {
 }
 
 float GameManager::CalculateLayoutInputVertical(int i, const engine::GridLayoutGroup& grid) {
-  const int columns = std::max(1, grid.constraintCount);
-  const float rows = std::ceil(static_cast<float>(i) / static_cast<float>(columns));
-  return (grid.cellSize.y + grid.spacing.y) * rows + static_cast<float>(grid.padding.top) +
-         static_cast<float>(grid.padding.bottom) - grid.spacing.y;
+  return GalleryBuilder::GridHeight(i, grid);
+}
+
+void GameManager::LoadImage() {
+  ImageManager* catalogue = ImageManager::instance;
+  if (!catalogue || !ScrollRectImage || !ScrollRectImage->content) {
+    engine::Log("Gallery: no catalogue or no gallery content; nothing to show");
+    return;
+  }
+  GalleryBuilder gallery(*catalogue, *ScrollRectImage);
+  if (gallery.Built()) {
+    // The painter has just saved the selected picture.
+    gallery.Refresh(SelectedImageID, SelectedImage);
+  } else if (!gallery.Build(ImageTemplate, offsetMin)) {
+    return;
+  }
+  ImageLoaded = true;
+}
+
+void GameManager::UnlockSelectedTile() {
+  if (SetImage* tile = TileOf(SelectedImage)) tile->Unlock();
 }
 
 void GameManager::Start() {

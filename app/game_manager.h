@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/anim/value_animation.h"
-#include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/gfx/sprite.h"
 
 namespace engine {
@@ -39,16 +39,9 @@ enum class EventMode : int32_t {
 // The activity a home-screen transition goes to or comes from.
 enum class GamePlay : int32_t { Glow = 0, FireWorks = 1, Painter = 2, GroupImage = 3, Null = 4 };
 
-// The height in screen pixels that a bottom banner advertisement occupies.
-class GetBannerSize {
+// GameManager::instance is the live controller (SingleInstance).
+class GameManager : public engine::SingleInstance<GameManager> {
 public:
-  static float adHeight();
-};
-
-class GameManager : public engine::Cloneable<GameManager> {
-public:
-  static GameManager* instance;
-
   Game game = Game::glow;
   engine::Image* SelectedImage = nullptr;
   int32_t SelectedImageID = 0;
@@ -103,7 +96,7 @@ public:
   void InitialImage();
   // Removes the selected picture from the lock list, stores it, plays the tile's unlock.
   void UnlockImage();
-  // Builds the gallery tiles, or refreshes them once built (catalogue/gallery_builder.cpp).
+  // Builds the gallery tiles, or refreshes the selected one once built (see GalleryBuilder).
   void LoadImage();
 
   // Screen transitions (transitions.cpp).
@@ -134,9 +127,7 @@ public:
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
 private:
   void ScheduleReminder();

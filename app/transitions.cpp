@@ -91,7 +91,7 @@ void GameManager::BackFromFireWorks() {
 }
 
 FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Click);
+  SoundManager::Play(SoundManager::Sound::Click);
   const float Speed = 0.3f;
   SceneObject* gallery = ObjectOf(ScrollRectImage);
   SceneObject* content =

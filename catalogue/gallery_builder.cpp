@@ -1,10 +1,12 @@
-// The gallery: one tile per catalogue picture under the gallery's grid content, showing the
-// child's saved colouring where there is one and the line art otherwise. Built once at
-// start-up; afterwards only the tile of the picture just coloured is refreshed.
+// The gallery's tiles: built from the tile template and the catalogue, refreshed from the
+// pictures the child has saved.
+#include "catalogue/gallery_builder.h"
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
-#include "app/game_manager.h"
 #include "catalogue/image_manager.h"
 #include "catalogue/set_image.h"
 #include "catalogue/texture_store.h"
@@ -42,41 +44,36 @@ std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record)
 }
 }  // namespace
 
-void GameManager::LoadImage() {
-  ImageManager* catalogue = ImageManager::instance;
-  engine::RectTransform* content = ScrollRectImage ? ScrollRectImage->content : nullptr;
-  if (!catalogue || !content) {
-    engine::Log("Gallery: no catalogue or no gallery content; nothing to show");
-    return;
-  }
-  const auto& pictures = catalogue->coloringImage;
-  SceneObject& contentObject = content->object();
+GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery)
+    : catalogue_(catalogue), gallery_(gallery) {}
 
-  if (contentObject.childCount() > 0) {
-    // Refresh: the painter has just saved the selected picture.
-    if (SelectedImageID < 0 || SelectedImageID >= static_cast<int32_t>(pictures.size())) {
-      ImageLoaded = true;
-      return;
-    }
-    const ColoringImage& record = pictures[SelectedImageID];
-    if (SetImage* tile = TileOf(SelectedImage)) {
-      tile->LoadImage(SavedOrLineArt(SelectedImageID, record), record.Ads, record.Locked,
-                      record.URL);
-      engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
-    }
-    ImageLoaded = true;
-    return;
-  }
+bool GalleryBuilder::Built() const {
+  return gallery_.content && gallery_.content->object().childCount() > 0;
+}
 
-  if (!ImageTemplate || !ImageTemplate->GetComponent<SetImage>()) {
+void GalleryBuilder::Refresh(int id, const engine::Image* picture) {
+  const auto& pictures = catalogue_.coloringImage;
+  if (id < 0 || id >= static_cast<int>(pictures.size())) return;
+  const ColoringImage& record = pictures[id];
+  if (SetImage* tile = TileOf(picture)) {
+    tile->LoadImage(SavedOrLineArt(id, record), record.Ads, record.Locked, record.URL);
+    engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
+  }
+}
+
+bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) {
+  if (!tileTemplate || !tileTemplate->GetComponent<SetImage>()) {
     engine::Log("Gallery: the tile template is missing or has no SetImage; nothing to show");
-    return;
+    return false;
   }
+  const auto& pictures = catalogue_.coloringImage;
+  engine::RectTransform& content = *gallery_.content;
+  SceneObject& contentObject = content.object();
   engine::SettingsStore& store = engine::SettingsStore::Current();
   engine::Scene& scene = contentObject.scene();
   for (int id = 0; id < static_cast<int>(pictures.size()); ++id) {
     const ColoringImage& record = pictures[id];
-    SceneObject* tile = scene.Instantiate(*ImageTemplate, &contentObject);
+    SceneObject* tile = scene.Instantiate(*tileTemplate, &contentObject);
     // The template is kept inactive; its copies are the visible tiles.
     tile->SetActive(true);
     tile->SetName("Image " + std::to_string(id));
@@ -90,14 +87,16 @@ void GameManager::LoadImage() {
 
   // The content becomes exactly as tall as the grid; its width comes from its anchors.
   if (auto* grid = contentObject.GetComponent<engine::GridLayoutGroup>())
-    content->SetSizeDelta(
-        {0, CalculateLayoutInputVertical(static_cast<int>(pictures.size()), *grid)});
+    content.SetSizeDelta({0, GridHeight(static_cast<int>(pictures.size()), *grid)});
   // The gallery's bottom edge stands the banner's height above its anchor.
-  if (auto* view = ScrollRectImage->object().GetComponent<engine::RectTransform>())
-    view->SetOffsetMin({view->offsetMin().x, offsetMin});
-  ImageLoaded = true;
+  if (auto* view = gallery_.object().GetComponent<engine::RectTransform>())
+    view->SetOffsetMin({view->offsetMin().x, bottomOffset});
+  return true;
 }
 
-void GameManager::UnlockSelectedTile() {
-  if (SetImage* tile = TileOf(SelectedImage)) tile->Unlock();
+float GalleryBuilder::GridHeight(int items, const engine::GridLayoutGroup& grid) {
+  const int columns = std::max(1, grid.constraintCount);
+  const float rows = std::ceil(static_cast<float>(items) / static_cast<float>(columns));
+  return (grid.cellSize.y + grid.spacing.y) * rows + static_cast<float>(grid.padding.top) +
+         static_cast<float>(grid.padding.bottom) - grid.spacing.y;
 }

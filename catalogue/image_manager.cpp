@@ -1,7 +1,5 @@
 #include "catalogue/image_manager.h"
 
-ImageManager* ImageManager::instance = nullptr;
-
 void ImageManager::Reflect(engine::FieldVisitor& v) {
   int count = static_cast<int>(coloringImage.size());
   v.Field("pictures", count);

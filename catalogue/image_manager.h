@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/gfx/sprite.h"
 
 struct ColoringImage {
@@ -26,18 +26,11 @@ struct MoreGame {
   std::string GameURL = "https://example.com/";
 };
 
-class ImageManager : public engine::Cloneable<ImageManager> {
+// ImageManager::instance is the live catalogue (SingleInstance).
+class ImageManager : public engine::SingleInstance<ImageManager> {
 public:
-  static ImageManager* instance;
-
   std::vector<ColoringImage> coloringImage;
   std::vector<MoreGame> moreGame;
 
   void Reflect(engine::FieldVisitor& v) override;
-
-protected:
-  void Awake() override { instance = this; }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
 };

@@ -7,8 +7,9 @@
 #include <cmath>
 
 #include "app/ad_bridge.h"
-#include "app/game_manager.h"
+#include "app/banner_size.h"
 #include "painter/span_batch.h"
+#include "platform/core/field_table.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/camera.h"
@@ -25,42 +26,47 @@
 using engine::Vec2;
 using engine::Vec3;
 
-Painter* Painter::instance = nullptr;
+namespace {
+// Every field a copy takes or reflection shows, once. A copy takes the settings and scene
+// references, never the canvas state; the dump lists the shown ones in this order.
+using engine::Copied;
+using engine::CopiedAndShown;
+using engine::Shown;
+constexpr engine::FieldTable kFields(
+    CopiedAndShown("PaintColor", &Painter::PaintColor), CopiedAndShown("mode", &Painter::mode),
+    CopiedAndShown("DrawMode", &Painter::DrawMode),
+    CopiedAndShown("BrushSize", &Painter::BrushSize),
+    CopiedAndShown("Hardness", &Painter::Hardness),
+    CopiedAndShown("tolerance", &Painter::tolerance),
+    CopiedAndShown("paintLayerMask", &Painter::paintLayerMask),
+    Shown("texWidth", &Painter::texWidth), Shown("texHeight", &Painter::texHeight),
+    Shown("SavedElement", &Painter::SavedElement),
+    CopiedAndShown("MaxElement", &Painter::MaxElement),
+    Shown("PointerOverUIObject", &Painter::PointerOverUIObject),
+    Shown("ClickOutside", &Painter::ClickOutside), Shown("pixelUV", &Painter::pixelUV),
+    Shown("pixelUVOld", &Painter::pixelUVOld), CopiedAndShown("MainCanvas", &Painter::MainCanvas),
+    CopiedAndShown("Maincam", &Painter::Maincam), CopiedAndShown("Drawcam", &Painter::Drawcam),
+    CopiedAndShown("eventSystem", &Painter::eventSystem),
+    CopiedAndShown("CustomSize", &Painter::CustomSize),
+    CopiedAndShown("BottomTools", &Painter::BottomTools),
+    CopiedAndShown("TopTools", &Painter::TopTools),
+    CopiedAndShown("CustomRendercam", &Painter::CustomRendercam),
+    CopiedAndShown("TargetTex", &Painter::TargetTex),
+    // Render targets and materials are shared by the copy but are not scene references.
+    Copied("FinalRendererTexture", &Painter::FinalRendererTexture),
+    Copied("OriginalRendererTexture", &Painter::OriginalRendererTexture),
+    Copied("CustomRenderTex", &Painter::CustomRenderTex), Copied("Mat", &Painter::Mat),
+    Copied("OffsetScale", &Painter::OffsetScale));
+}  // namespace
 
 Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}
 
-// A copy takes the settings and scene references, never the canvas state.
 Painter::Painter(const Painter& o)
-    : engine::Cloneable<Painter>(o),
-      PaintColor(o.PaintColor),
-      mode(o.mode),
-      DrawMode(o.DrawMode),
-      BrushSize(o.BrushSize),
-      Hardness(o.Hardness),
-      tolerance(o.tolerance),
-      MainCanvas(o.MainCanvas),
-      FinalRendererTexture(o.FinalRendererTexture),
-      OriginalRendererTexture(o.OriginalRendererTexture),
-      OffsetScale(o.OffsetScale),
-      Maincam(o.Maincam),
-      Drawcam(o.Drawcam),
-      eventSystem(o.eventSystem),
-      paintLayerMask(o.paintLayerMask),
-      Mat(o.Mat),
-      CustomRenderTex(o.CustomRenderTex),
-      CustomSize(o.CustomSize),
-      BottomTools(o.BottomTools),
-      TopTools(o.TopTools),
-      CustomRendercam(o.CustomRendercam),
-      TargetTex(o.TargetTex),
-      MaxElement(o.MaxElement),
-      spans_(std::make_unique<SpanBatch>()) {}
+    : engine::SingleInstance<Painter>(o), spans_(std::make_unique<SpanBatch>()) {
+  kFields.CopyInto(*this, o);
+}
 
 Painter::~Painter() = default;
-
-void Painter::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
 
 engine::Material* Painter::CanvasMaterial() const {
   auto* r = object().GetComponent<engine::MeshRenderer>();
@@ -80,7 +86,6 @@ engine::TextureRef Painter::LineArtTexture() const {
 }
 
 void Painter::Awake() {
-  instance = this;
   if (!MainCanvas || !CustomSize) return;
   // The drawing area is fitted above the banner: b' is the banner height in canvas units.
   const float b = GetBannerSize::adHeight();
@@ -191,28 +196,5 @@ void Painter::SetTexture() {
 }
 
 void Painter::Reflect(engine::FieldVisitor& v) {
-  v.Field("PaintColor", PaintColor);
-  v.Field("mode", mode);
-  v.Field("DrawMode", DrawMode);
-  v.Field("BrushSize", BrushSize);
-  v.Field("Hardness", Hardness);
-  v.Field("tolerance", tolerance);
-  v.Field("paintLayerMask", paintLayerMask);
-  v.Field("texWidth", texWidth);
-  v.Field("texHeight", texHeight);
-  v.Field("SavedElement", SavedElement);
-  v.Field("MaxElement", MaxElement);
-  v.Field("PointerOverUIObject", PointerOverUIObject);
-  v.Field("ClickOutside", ClickOutside);
-  v.Field("pixelUV", pixelUV);
-  v.Field("pixelUVOld", pixelUVOld);
-  v.Ref("MainCanvas", MainCanvas);
-  v.Ref("Maincam", Maincam);
-  v.Ref("Drawcam", Drawcam);
-  v.Ref("eventSystem", eventSystem);
-  v.Ref("CustomSize", CustomSize);
-  v.Ref("BottomTools", BottomTools);
-  v.Ref("TopTools", TopTools);
-  v.Ref("CustomRendercam", CustomRendercam);
-  v.Ref("TargetTex", TargetTex);
+  kFields.Reflect(*this, v);
 }

@@ -17,8 +17,8 @@
 #include "painter/paint_records.h"
 #include "painter/scanline_fill.h"
 #include "platform/core/color.h"
-#include "platform/core/component.h"
 #include "platform/core/pixel_texture.h"
+#include "platform/core/single_instance.h"
 #include "platform/gfx/physics.h"
 
 namespace engine {
@@ -35,10 +35,9 @@ class SpanBatch;
 enum class Mode : int32_t { Brush = 0, Pen = 1, FloodFill = 2, Futre = 3 };
 enum class DrawMode : int32_t { Default = 0, Glitter = 1, AnimationGlitter = 2, Pattern = 3 };
 
-class Painter : public engine::Cloneable<Painter> {
+// Painter::instance is the live painter (SingleInstance).
+class Painter : public engine::SingleInstance<Painter> {
 public:
-  static Painter* instance;
-
   // Draw Settings
   engine::ColorF PaintColor{1, 0, 0, 1};
   bool AnimationGlitter = false;
@@ -93,6 +92,7 @@ public:
   std::vector<std::unique_ptr<CanvasSnapshot>> DrawHistory;  // oldest first
 
   Painter();
+  // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
   Painter(const Painter& other);
   ~Painter() override;
 
@@ -122,7 +122,6 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-  void OnDestroy() override;
 
 private:
   friend class PainterAccess;  // tests read the private state through it

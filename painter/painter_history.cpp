@@ -18,10 +18,6 @@
 using engine::PixelTexture;
 
 namespace {
-void PlaySfx(SoundManager::Sound sound) {
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
-
 // Reads the whole canvas target into a texture of the same size (never the window). Apply only
 // marks the pixels changed: nothing is uploaded unless the texture is drawn.
 void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
@@ -49,7 +45,7 @@ void Painter::SaveHistory() {
 }
 
 void Painter::Undo() {
-  PlaySfx(SoundManager::Sound::Undo);
+  SoundManager::Play(SoundManager::Sound::Undo);
   if (SavedElement <= 0 || DrawHistory.empty()) return;
   // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why); the step
   // is used up either way.
@@ -60,7 +56,7 @@ void Painter::Undo() {
 }
 
 void Painter::Clear() {
-  PlaySfx(SoundManager::Sound::TrashBin);
+  SoundManager::Play(SoundManager::Sound::TrashBin);
   if (const engine::TextureRef art = LineArtTexture(); FinalRendererTexture && art)
     engine::Graphics::Blit(art, *FinalRendererTexture);
   DrawHistory.clear();
@@ -68,7 +64,7 @@ void Painter::Clear() {
 }
 
 void Painter::Back() {
-  PlaySfx(SoundManager::Sound::SaveDraw);
+  SoundManager::Play(SoundManager::Sound::SaveDraw);
   // The history goes first, so that it and the save buffer are never held together.
   DrawHistory.clear();
   SavedElement = 0;

@@ -23,10 +23,6 @@ using engine::Vec2;
 
 namespace {
 constexpr float kToolbarSlideSeconds = 0.2f;
-
-void PlaySfx(SoundManager::Sound sound) {
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
 }  // namespace
 
 void Painter::MouseDraw() {
@@ -53,9 +49,9 @@ void Painter::MouseDraw() {
       SaveHistory();
       strokeStart_ = true;
       if (mode == ::Mode::Brush || mode == ::Mode::Pen)
-        PlaySfx(SoundManager::Sound::OnBrush);
+        SoundManager::Play(SoundManager::Sound::OnBrush);
       else if (mode == ::Mode::FloodFill)
-        PlaySfx(SoundManager::Sound::OnFill);
+        SoundManager::Play(SoundManager::Sound::OnFill);
     }
   }
 

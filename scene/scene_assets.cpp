@@ -1,13 +1,18 @@
+// Loading of the scene's art and sounds from the built assets and an edition's own files; PNG
+// is decoded and SVG rasterised in-process, each drawn-only texture able to load itself again.
 #include "scene/scene_assets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/imaging/svg_raster.h"
 #include "platform/store/png_codec.h"
-#include "scene/svg_raster.h"
 
 namespace fs = std::filesystem;
 
@@ -15,23 +20,45 @@ SceneAssets::SceneAssets(fs::path assetDir, GameConfig config)
     : assetDir_(std::move(assetDir)), config_(std::move(config)) {}
 
 namespace {
-engine::PngDecodeResult DecodeFile(const fs::path& path) {
+// An edition's SVG line art is drawn at the canvas width, its height from its aspect ratio, on
+// white like the built-in pictures.
+constexpr int kSvgWidth = 1080;
+
+bool IsSvg(const fs::path& path) {
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".svg";
+}
+
+struct Decoded {
+  std::optional<engine::PixelTexture> texture;
+  std::string error;
+  bool ok() const { return texture.has_value(); }
+};
+
+Decoded DecodeFile(const fs::path& path) {
+  if (IsSvg(path)) {
+    engine::SvgRasterResult r =
+        engine::RasterizeSvgFile(path, kSvgWidth, 0, engine::Color8{255, 255, 255, 255});
+    return {std::move(r.texture), std::move(r.error)};
+  }
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  return engine::DecodePng(bytes);
+  engine::PngDecodeResult r = engine::DecodePng(bytes);
+  return {std::move(r.texture), std::move(r.error)};
 }
 }  // namespace
 
-std::shared_ptr<engine::SpriteImage> SceneAssets::LoadPng(const fs::path& path) {
-  engine::PngDecodeResult r = DecodeFile(path);
+std::shared_ptr<engine::SpriteImage> SceneAssets::LoadArt(const fs::path& path) {
+  Decoded r = DecodeFile(path);
   auto texture = std::make_shared<engine::PixelTexture>();
   if (r.ok()) {
     *texture = std::move(*r.texture);
     // Art is only drawn: its CPU pixels go once on the GPU, and the file gives them back.
     const int w = texture->width(), h = texture->height();
     texture->SetPixelSource([path, w, h]() -> std::optional<std::vector<engine::Color8>> {
-      engine::PngDecodeResult again = DecodeFile(path);
+      Decoded again = DecodeFile(path);
       if (!again.ok() || again.texture->width() != w || again.texture->height() != h)
         return std::nullopt;
       const auto pixels = std::as_const(*again.texture).pixels();
@@ -53,24 +80,14 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Ui(const std::string& name) {
   return Picture(assetDir_ / "ui" / (name + ".png"));
 }
 
-fs::path SceneAssets::PngOf(const fs::path& path) {
-  std::string ext = path.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext != ".svg") return path;
-  std::string error;
-  std::optional<fs::path> png = RasterizeSvg(path, error);
-  if (!png) engine::Log(error);
-  return png ? *png : path;
-}
-
 std::shared_ptr<engine::SpriteImage> SceneAssets::Picture(const fs::path& path) {
   auto& slot = sprites_[path.string()];
-  if (!slot) slot = LoadPng(PngOf(path));
+  if (!slot) slot = LoadArt(path);
   return slot;
 }
 
 std::shared_ptr<engine::SpriteImage> SceneAssets::LineArt(const fs::path& path) {
-  return LoadPng(PngOf(path));
+  return LoadArt(path);
 }
 
 std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path) {
@@ -78,9 +95,9 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path
   if (slot) return slot;
   const fs::path built = path.parent_path() / "thumbs" / path.filename().replace_extension(".png");
   std::error_code ec;
-  if (fs::is_regular_file(built, ec)) return slot = LoadPng(built);
+  if (fs::is_regular_file(built, ec)) return slot = LoadArt(built);
   // Shrunk by whole steps with a box filter, to about the built thumbnails' width.
-  std::shared_ptr<engine::SpriteImage> full = LoadPng(PngOf(path));
+  std::shared_ptr<engine::SpriteImage> full = LoadArt(path);
   const engine::PixelTexture& big = *full->texture;
   const int step = std::max(1, big.width() / kThumbnailWidth);
   if (step == 1) return slot = full;

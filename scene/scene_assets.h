@@ -26,7 +26,7 @@ public:
   // (the game still runs, and the gap is plain to see).
   std::shared_ptr<engine::SpriteImage> Ui(const std::string& name);
   // Any PNG by path (pictures, paint sources, promoted-game icons); SVG line art given by an
-  // edition's configuration is rasterised first. Loaded once per path.
+  // edition's configuration is rasterised at the canvas width on white. Loaded once per path.
   std::shared_ptr<engine::SpriteImage> Picture(const std::filesystem::path& path);
   // A picture's line art at full size, loaded afresh on each call and never cached: the painting
   // screen holds it only while the picture is open.
@@ -47,9 +47,8 @@ public:
 
 private:
   static constexpr int kThumbnailWidth = 270;  // as the build makes them
-  std::shared_ptr<engine::SpriteImage> LoadPng(const std::filesystem::path& path);
-  // The PNG to load for a path: an SVG is rasterised first (its error logged).
-  static std::filesystem::path PngOf(const std::filesystem::path& path);
+  // A PNG, or an SVG rasterised in-process; a file that cannot be read gives the magenta sprite.
+  std::shared_ptr<engine::SpriteImage> LoadArt(const std::filesystem::path& path);
 
   std::filesystem::path assetDir_;
   GameConfig config_;

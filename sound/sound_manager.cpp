@@ -12,8 +12,6 @@ using engine::Log;
 using engine::SceneObject;
 using engine::SoundPlayer;
 
-SoundManager* SoundManager::instance = nullptr;
-
 namespace {
 constexpr const char* kSoundKey = "SoundStatut";
 constexpr const char* kMusicKey = "MusicStatut";
@@ -35,14 +33,6 @@ Clip FireWorksSound::DoExplosion() const {
 }
 Clip FireWorksSound::DoMecha() const {
   return Pick(Mecha);
-}
-
-void SoundManager::Awake() {
-  instance = this;
-}
-
-void SoundManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void SoundManager::Start() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio/sound_clip.h"
-#include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 
 using Clip = std::shared_ptr<engine::SoundClip>;
 
@@ -46,7 +46,8 @@ struct FireWorksSound {
   Clip DoMecha() const;
 };
 
-class SoundManager : public engine::Cloneable<SoundManager> {
+// SoundManager::instance is the live sound manager (SingleInstance).
+class SoundManager : public engine::SingleInstance<SoundManager> {
 public:
   enum class Sound : int32_t {
     Click = 0,
@@ -69,8 +70,6 @@ public:
     Mecha = 17,
   };
 
-  static SoundManager* instance;
-
   bool EffectMuet = false;
   bool MusicMuet = false;
   GlobalSound globalSound;
@@ -81,6 +80,11 @@ public:
 
   // Plays the effect of `audioIndex`; Parent matters only for Mecha (the rocket loop follows it).
   void PlaySfx(Sound audioIndex, engine::SceneObject* Parent = nullptr);
+  // PlaySfx on the live sound manager; nothing when the scene has none. Game code plays its
+  // effects through this.
+  static void Play(Sound audioIndex, engine::SceneObject* Parent = nullptr) {
+    if (instance) instance->PlaySfx(audioIndex, Parent);
+  }
   // Bound to the effects toggle: true mutes.
   void SetEffectState(bool State);
   // Bound to the music toggle: true mutes.
@@ -89,9 +93,7 @@ public:
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
 private:
   void CreateMusic();

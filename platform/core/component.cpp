@@ -65,6 +65,7 @@ std::string Component::TypeName() const {
 void Component::RunCreated() {
   if (created_) return;
   created_ = true;
+  BeforeAwake();
   Awake();
 }
 
@@ -94,7 +95,9 @@ void Component::RunDestroyed() {
     OnDisable();
   }
   destroyed_ = true;
-  if (created_) OnDestroy();
+  if (!created_) return;
+  OnDestroy();
+  AfterDestroy();
 }
 
 }  // namespace engine

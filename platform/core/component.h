@@ -62,6 +62,10 @@ protected:
   virtual void OnDisable() {}   // effective state became disabled
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDestroy() {}  // the object is going away
+  // For engine mixins (SingleInstance) that wrap the lifecycle: the first runs just before
+  // Awake, the second just after OnDestroy.
+  virtual void BeforeAwake() {}
+  virtual void AfterDestroy() {}
 
 private:
   friend class SceneObject;

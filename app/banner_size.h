@@ -1,0 +1,9 @@
+// GetBannerSize: how tall a bottom banner advertisement stands on this screen. The painter and
+// the gallery keep that much room free at the bottom.
+#pragma once
+
+// The height in screen pixels that a bottom banner advertisement occupies.
+class GetBannerSize {
+public:
+  static float adHeight();
+};

@@ -1,0 +1,34 @@
+// GalleryBuilder: the gallery's tiles, one per catalogue picture under the gallery's grid
+// content, showing the child's saved colouring where there is one and the line art otherwise.
+// Built once at start-up; afterwards only the tile of the picture just coloured is refreshed.
+#pragma once
+
+namespace engine {
+class GridLayoutGroup;
+class Image;
+class ScrollRect;
+class SceneObject;
+}  // namespace engine
+class ImageManager;
+
+class GalleryBuilder {
+public:
+  // The gallery is the scroll view whose content holds the tiles; it must have a content.
+  GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery);
+
+  // Whether the tiles exist already (the content has children).
+  bool Built() const;
+  // Copies the (inactive) tile template once per picture, sizes the content to the grid and
+  // raises the gallery's bottom edge by bottomOffset (the banner's height). False, with a log
+  // line, when the template is missing or has no SetImage.
+  bool Build(const engine::SceneObject* tileTemplate, float bottomOffset);
+  // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
+  // it; nothing for an id outside the catalogue or a picture on no tile.
+  void Refresh(int id, const engine::Image* picture);
+  // Height a grid layout needs for `items` tiles (rows rounded up; one spacing fewer than rows).
+  static float GridHeight(int items, const engine::GridLayoutGroup& grid);
+
+private:
+  const ImageManager& catalogue_;
+  engine::ScrollRect& gallery_;
+};

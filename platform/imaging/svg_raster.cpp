@@ -1,0 +1,130 @@
+// librsvg glue: parse the document from memory, size the request, render into a cairo image
+// surface and convert its premultiplied, native-endian ARGB rows into a bottom-up RGBA texture.
+#include "platform/imaging/svg_raster.h"
+
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct HandleDeleter {
+  void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+SvgRasterResult Fail(std::string error) {
+  return {std::nullopt, std::move(error)};
+}
+
+// The message of a GError, freeing it.
+std::string TakeMessage(GError* error, const char* fallback) {
+  std::string message = error && error->message ? error->message : fallback;
+  if (error) g_error_free(error);
+  return message;
+}
+
+// The document's own size in pixels (96 dpi): its width and height, else its viewBox.
+std::optional<std::pair<double, double>> DocumentSize(RsvgHandle* handle) {
+  double w = 0, h = 0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0 && h > 0)
+    return std::pair{w, h};
+  gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+  RsvgLength width{}, height{};
+  RsvgRectangle viewBox{};
+  rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                       &viewBox);
+  if (hasViewBox && viewBox.width > 0 && viewBox.height > 0)
+    return std::pair{viewBox.width, viewBox.height};
+  return std::nullopt;
+}
+
+// Cairo's ARGB32 pixel: premultiplied, one native-endian 32-bit word.
+Color8 Unpremultiply(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 0) return {0, 0, 0, 0};
+  auto channel = [a](uint32_t c) { return static_cast<uint8_t>((c * 255 + a / 2) / a); };
+  return {channel((argb >> 16) & 0xff), channel((argb >> 8) & 0xff), channel(argb & 0xff),
+          static_cast<uint8_t>(a)};
+}
+
+}  // namespace
+
+SvgRasterResult RasterizeSvg(std::span<const uint8_t> svg, int width, int height, Color8 background,
+                             SvgRasterLimits limits) {
+  if (width < 0 || height < 0 || (width == 0 && height == 0))
+    return Fail("SVG: asked for a " + std::to_string(width) + "x" + std::to_string(height) +
+                " picture");
+  GError* error = nullptr;
+  Handle handle(rsvg_handle_new_from_data(svg.data(), svg.size(), &error));
+  if (!handle) return Fail("SVG: not a readable document: " + TakeMessage(error, "parse error"));
+  rsvg_handle_set_dpi(handle.get(), 96);
+
+  if (width == 0 || height == 0) {
+    const auto size = DocumentSize(handle.get());
+    if (!size) return Fail("SVG: the document has no size to keep the aspect ratio of");
+    const double aspect = size->second / size->first;
+    // The missing side, rounded to whole pixels and never below one.
+    if (height == 0) height = static_cast<int>(std::fmax(1, std::lround(width * aspect)));
+    if (width == 0) width = static_cast<int>(std::fmax(1, std::lround(height / aspect)));
+  }
+  const std::string asked = std::to_string(width) + "x" + std::to_string(height);
+  if (width > limits.maxSide || height > limits.maxSide ||
+      int64_t{width} * height > limits.maxPixels)
+    return Fail("SVG: a " + asked + " picture is over the limit of " +
+                std::to_string(limits.maxSide) + " pixels a side and " +
+                std::to_string(limits.maxPixels) + " pixels in all");
+
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    return Fail("SVG: no memory for a " + asked + " picture");
+  Context cr(cairo_create(surface.get()));
+  const Color8 bg = background;
+  if (bg.a > 0) {
+    cairo_set_source_rgba(cr.get(), bg.r / 255.0, bg.g / 255.0, bg.b / 255.0, bg.a / 255.0);
+    cairo_paint(cr.get());
+  }
+  const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error))
+    return Fail("SVG: the document could not be drawn: " + TakeMessage(error, "render error"));
+  cairo_surface_flush(surface.get());
+
+  PixelTexture texture(width, height);
+  std::span<Color8> out = texture.pixels();
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int row = 0; row < height; ++row) {
+    const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+    // Cairo's first row is the top; the texture's row 0 is the bottom.
+    Color8* dst = out.data() + static_cast<size_t>(height - 1 - row) * width;
+    for (int x = 0; x < width; ++x) dst[x] = Unpremultiply(in[x]);
+  }
+  texture.Apply();
+  return {std::move(texture), {}};
+}
+
+SvgRasterResult RasterizeSvgFile(const std::filesystem::path& svg, int width, int height,
+                                 Color8 background, SvgRasterLimits limits) {
+  std::ifstream in(svg, std::ios::binary);
+  if (!in) return Fail("SVG: cannot read " + svg.string());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  SvgRasterResult result = RasterizeSvg(bytes, width, height, background, limits);
+  if (!result.ok()) result.error += " (" + svg.string() + ")";
+  return result;
+}
+
+}  // namespace engine
