@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "app_options.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/sdl/app.h"
-#include "platform/sdl/app_options.h"
 #include "platform/sdl/entry_point.h"
-#include "platform/sdl/script.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/services/device.h"
 #include "platform/services/notifications.h"
 #include "platform/store/settings_store.h"
+#include "platform/tools/script.h"
 #include "scene/game_setup.h"
 
 int main(int argc, char** argv) {

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "platform/core/color.h"
-#include "platform/sdl/script.h"
+#include "platform/tools/script.h"
 
 namespace engine {
 

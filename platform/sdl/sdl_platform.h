@@ -23,8 +23,8 @@
 
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
-#include "platform/sdl/pointer_action.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/tools/pointer_action.h"
 
 namespace engine {
 

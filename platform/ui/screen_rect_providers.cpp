@@ -1,6 +1,6 @@
 #include "platform/ui/screen_rect_providers.h"
 
-#include "platform/sdl/screen_rects.h"
+#include "platform/tools/screen_rects.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 

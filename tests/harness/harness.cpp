@@ -13,9 +13,9 @@
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
 #include "platform/sdl/app.h"
-#include "platform/sdl/scene_dump.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/store/settings_store.h"
+#include "platform/tools/scene_dump.h"
 
 namespace harness {
 

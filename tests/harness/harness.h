@@ -24,8 +24,8 @@
 #include "platform/core/color.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/core/vec.h"
-#include "platform/sdl/pointer_action.h"
-#include "platform/sdl/script.h"
+#include "platform/tools/pointer_action.h"
+#include "platform/tools/script.h"
 
 namespace engine {
 class App;

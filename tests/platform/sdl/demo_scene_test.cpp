@@ -1,5 +1,5 @@
 // The demo scene end to end: a drag through the SDL path shows up as ink on the frame.
-#include "platform/sdl/demo_scene.h"
+#include "tests/platform/sdl/demo_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // anchored positions, the SceneObject transform and screen points.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/screen_rects.h"
+#include "platform/tools/screen_rects.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace engine;

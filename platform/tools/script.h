@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/core/vec.h"
-#include "platform/sdl/pointer_action.h"
+#include "platform/tools/pointer_action.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // Where scene objects are on screen, for scripts (tap-object) and the scene dump. Other layers
 // register providers: the UI toolkit for objects with a RectTransform, a camera and renderer pair
-// for world objects. Header-only, so that a provider needs no link to the SDL backend.
+// for world objects. The tools library knows nothing of the UI; the UI toolkit registers itself.
 //
 // For the UI toolkit: register once (for example when the toolkit starts):
 //   engine::ScreenRects::Register([](const engine::SceneObject& o) -> std::optional<ScreenRect> {

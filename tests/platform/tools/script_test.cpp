@@ -1,6 +1,6 @@
 // Input scripts: parsing, pointer commands by position and by object name, expectations,
 // screenshots and the scene dump, all through the harness's real platform.
-#include "platform/sdl/script.h"
+#include "platform/tools/script.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/gfx/camera.h"
-#include "platform/sdl/screen_rects.h"
 #include "platform/store/png_codec.h"
+#include "platform/tools/screen_rects.h"
 #include "tests/harness/harness.h"
 
 namespace engine {

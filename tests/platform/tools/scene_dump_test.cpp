@@ -1,11 +1,11 @@
-#include "platform/sdl/scene_dump.h"
+#include "platform/tools/scene_dump.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/core/scene.h"
-#include "platform/sdl/screen_rects.h"
+#include "platform/tools/screen_rects.h"
 #include "tests/harness/harness.h"
 
 namespace engine {

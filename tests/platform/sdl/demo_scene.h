@@ -1,6 +1,6 @@
-// The demo scene the program shows until the game's own scene exists: a sheet (a render target
-// on a quad in the middle of the screen) that the pointer draws lines into. It also serves the
-// platform's end-to-end tests: a drag must show up as pixels on the frame.
+// A demo scene for the backend's end-to-end test: a sheet (a render target on a quad in the
+// middle of the screen) that the pointer draws lines into, so a drag must show up as pixels on
+// the frame.
 #pragma once
 
 namespace engine {

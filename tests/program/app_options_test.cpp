@@ -1,4 +1,4 @@
-#include "platform/sdl/app_options.h"
+#include "app_options.h"
 
 #include <gtest/gtest.h>
 

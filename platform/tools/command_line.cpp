@@ -1,4 +1,4 @@
-#include "platform/sdl/command_line.h"
+#include "platform/tools/command_line.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "platform/sdl/scene_dump.h"
+#include "platform/tools/scene_dump.h"
 
 #include <cmath>
 #include <fstream>
 #include <unordered_set>
 
 #include "platform/core/scene.h"
-#include "platform/sdl/screen_rects.h"
+#include "platform/tools/screen_rects.h"
 
 namespace engine {
 

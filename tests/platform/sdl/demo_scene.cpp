@@ -1,4 +1,4 @@
-#include "platform/sdl/demo_scene.h"
+#include "tests/platform/sdl/demo_scene.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/render_target.h"
-#include "platform/sdl/screen_rects.h"
+#include "platform/tools/screen_rects.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "platform/sdl/app_options.h"
+#include "app_options.h"
 
-#include "platform/sdl/command_line.h"
+#include "platform/tools/command_line.h"
 
 namespace engine {
 

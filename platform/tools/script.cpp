@@ -1,4 +1,4 @@
-#include "platform/sdl/script.h"
+#include "platform/tools/script.h"
 
 #include <cmath>
 #include <fstream>
@@ -6,9 +6,9 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/sdl/command_line.h"
-#include "platform/sdl/scene_dump.h"
-#include "platform/sdl/screen_rects.h"
+#include "platform/tools/command_line.h"
+#include "platform/tools/scene_dump.h"
+#include "platform/tools/screen_rects.h"
 
 namespace engine {
 
