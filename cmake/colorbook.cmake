@@ -1,12 +1,59 @@
 # Small helpers shared by every folder's CMakeLists.
 
-# colorbook_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR.
+# Each library sees only the headers of the libraries it links. Its headers are linked one by
+# one into an include root of its own (build/include/NAME/<folder>/x.h, the same paths as in
+# the source tree), and that root, never the source tree, goes on its users' include path. A
+# header of a library that is not linked is then not found: a backward include (ui including
+# the backend, core including gfx, the game including platform/sdl) fails to build.
+
+# colorbook_include_root(NAME [FOLDERS ...] [TREES ...]): makes NAME's root at
+# build/include/NAME and returns nothing; FOLDERS (paths from the source root) get their *.h
+# linked one by one, TREES (test and benchmark folders) are linked whole.
+function(colorbook_include_root name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;TREES" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  # Made afresh at each configure, so a header that moved is no longer found at its old path.
+  file(REMOVE_RECURSE ${root})
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(header ${headers})
+      get_filename_component(file ${header} NAME)
+      file(CREATE_LINK ${header} ${root}/${folder}/${file} SYMBOLIC)
+    endforeach()
+  endforeach()
+  foreach(tree ${ARG_TREES})
+    get_filename_component(parent ${root}/${tree} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${tree} ${root}/${tree} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# colorbook_library(NAME [DEPS ...] [PRIVATE_DEPS ...]): a static library of every .cpp in the
+# current folder, with its own include root. DEPS are seen by its users too; PRIVATE_DEPS
+# (outside libraries its public headers do not include) are linked but their headers stay
+# hidden from its users.
 function(colorbook_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  colorbook_include_root(${name} FOLDERS ${folder})
+  target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR}/include/${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# colorbook_forbid_headers(TARGET HEADERS...): the target's own sources (and every header they
+# reach) fail to build at the first include of one of these outside headers, with the chain
+# that led there. For the game, which must see engine types only.
+function(colorbook_forbid_headers target)
+  set(dir ${PROJECT_BINARY_DIR}/include/${target}-forbidden)
+  file(REMOVE_RECURSE ${dir})
+  foreach(header ${ARGN})
+    file(WRITE ${dir}/${header}
+         "#error \"<${header}> is not for ${target}: use the engine's own types and calls\"\n")
+  endforeach()
+  target_include_directories(${target} BEFORE PRIVATE ${dir})
 endfunction()
 
 # colorbook_test(NAME [LIBS ...]): one test program of every *_test.cpp in the current folder,
@@ -16,6 +63,8 @@ function(colorbook_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests see the tests folder and the headers of what they link, nothing else.
+  target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/include/colorbook_tests)
   target_compile_definitions(${name} PRIVATE COLORBOOK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              COLORBOOK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
