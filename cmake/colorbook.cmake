@@ -43,6 +43,21 @@ function(colorbook_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# colorbook_sdl_headers(VAR): every header of SDL and its mixer, as <SDL_x.h> and <SDL2/SDL_x.h>.
+function(colorbook_sdl_headers var)
+  find_package(SDL2 REQUIRED)
+  get_target_property(sdl_dirs SDL2::SDL2 INTERFACE_INCLUDE_DIRECTORIES)
+  set(headers)
+  foreach(sdl_dir ${sdl_dirs})
+    file(GLOB found RELATIVE ${sdl_dir} ${sdl_dir}/SDL*.h)
+    foreach(header ${found})
+      list(APPEND headers ${header} SDL2/${header})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  set(${var} ${headers} PARENT_SCOPE)
+endfunction()
+
 # colorbook_forbid_headers(TARGET HEADERS...): the target's own sources (and every header they
 # reach) fail to build at the first include of one of these outside headers, with the chain
 # that led there. For the game, which must see engine types only.
