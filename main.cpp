@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
 
   // The configuration is checked before any window opens: a broken entry stops the game here,
   // with its name, never later.
-  const GameStart start{DefaultAssetDir(argc > 0 ? argv[0] : nullptr), options.configFile,
-                        options.openPicture};
+  const GameStart start{
+      DefaultAssetDir(engine::SdlPlatform::ProgramDir(), argc > 0 ? argv[0] : nullptr),
+      options.configFile, options.openPicture};
   ConfigResult config = LoadStartConfig(start);
   if (!config.config) {
     std::fprintf(stderr, "%s: the configuration cannot be used: %s\n", program.c_str(),

@@ -43,9 +43,8 @@ std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& st
   return assets;
 }
 
-fs::path DefaultAssetDir(const char* argv0) {
+fs::path DefaultAssetDir(const fs::path& programDir, const char* argv0) {
+  if (!programDir.empty()) return programDir / "assets";
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) exe = fs::absolute(argv0 ? argv0 : "colorbook", ec);
-  return exe.parent_path() / "assets";
+  return fs::absolute(argv0 ? argv0 : "colorbook", ec).parent_path() / "assets";
 }

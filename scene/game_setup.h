@@ -26,5 +26,6 @@ ConfigResult LoadStartConfig(const GameStart& start);
 std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& start,
                                        GameConfig config);
 
-// The built assets beside the program (<folder of the executable>/assets).
-std::filesystem::path DefaultAssetDir(const char* argv0);
+// The built assets beside the program: <programDir>/assets, with the folder the backend reports
+// for the program; when it reports none, the folder of argv0.
+std::filesystem::path DefaultAssetDir(const std::filesystem::path& programDir, const char* argv0);

@@ -109,6 +109,14 @@ std::filesystem::path SdlPlatform::DefaultDataDir() {
   return dir;
 }
 
+std::filesystem::path SdlPlatform::ProgramDir() {
+  char* path = SDL_GetBasePath();
+  if (!path) return {};
+  std::filesystem::path dir = path;
+  SDL_free(path);
+  return dir;
+}
+
 bool SdlPlatform::HeadlessVideo() {
   const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const std::string driver = hint ? hint : "";

@@ -44,6 +44,9 @@ public:
   static std::unique_ptr<SdlPlatform> Create(const PlatformConfig& config, std::string& error);
   // SDL's per-user folder for the game's data; empty when the system names none.
   static std::filesystem::path DefaultDataDir();
+  // The folder the program was started from (SDL's base path: the executable's folder on
+  // desktops, the bundle on phones, "/" in a browser); empty when the system cannot say.
+  static std::filesystem::path ProgramDir();
   // Whether the video driver is one without a display (offscreen, dummy): no vsync to wait for.
   static bool HeadlessVideo();
   ~SdlPlatform();
