@@ -150,11 +150,15 @@ Rect RectTransform::rectInParent() const {
   return {p.x + r.x, p.y + r.y, r.width, r.height};
 }
 
-std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+void RectTransform::SyncWithAncestors() const {
   // Ancestors first, so that every transform on the way up is current.
   std::vector<const RectTransform*> chain;
   for (const RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  SyncWithAncestors();
   const Rect r = rect();
   const Mat4 m = object().localToWorld();
   return {m.TransformPoint({r.x, r.y, 0}), m.TransformPoint({r.x, r.y + r.height, 0}),
@@ -190,7 +194,7 @@ void RectTransform::Reflect(FieldVisitor& v) {
 }
 
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, Vec2& local) {
-  rect.GetWorldCorners();  // brings the chain of transforms up to date
+  rect.SyncWithAncestors();
   // The screen ray runs along +z through the point; meet it with the rectangle's plane z = 0.
   const Mat4 toLocal = rect.object().worldToLocal();
   const Vec3 a = toLocal.TransformPoint({screen.x, screen.y, 0});

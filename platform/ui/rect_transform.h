@@ -72,6 +72,9 @@ public:
   // its SceneObject, the anchored position follows; if the parent's rectangle changed, the
   // object moves so that its anchored position is kept.
   void Sync() const;
+  // Sync for every RectTransform from the top of the tree down to this one, so that this
+  // object's world matrix is current (before reading it, or a point through it).
+  void SyncWithAncestors() const;
 
   void Reflect(FieldVisitor& v) override;
 

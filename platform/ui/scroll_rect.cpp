@@ -26,7 +26,7 @@ bool ScrollRect::ComputeBounds(Bounds& view, Bounds& bounds) const {
   const Rect r = vr->rect();
   view = {r.min(), r.max()};
   const auto corners = content->GetWorldCorners();
-  vr->GetWorldCorners();
+  vr->SyncWithAncestors();
   const Mat4 toView = vr->object().worldToLocal();
   bounds = {{1e30f, 1e30f}, {-1e30f, -1e30f}};
   for (const Vec3& c : corners) {

@@ -34,7 +34,7 @@ struct ScreenState {
 
 // A data folder and a store that later "runs" of the game reopen.
 struct Runs : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("spine-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("game-manager-runs-" + std::to_string(::getpid()));
   void TearDown() override {
     SettingsStore::SetCurrent(nullptr);
     fs::remove_all(dir);

@@ -81,7 +81,7 @@ TEST(RectTransform, AnchoredPositionFollowsTransformAndParent) {
 
   panel.SetSizeDelta({600, 500});  // the top-right anchor moves; the item keeps its offset
   EXPECT_EQ(item.anchoredPosition(), (Vec2{-300, -280}));
-  item.GetWorldCorners();
+  item.SyncWithAncestors();
   EXPECT_EQ(item.object().localPosition(), (Vec3{300, 220, 0}));
 
   // Reparenting with the world position kept reads the anchored position anew.
