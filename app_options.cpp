@@ -2,9 +2,12 @@
 
 #include "platform/tools/command_line.h"
 
-namespace engine {
-
 namespace {
+
+using engine::CommandLine;
+using engine::ParseFloat;
+using engine::ParseInt;
+using engine::ParseSize;
 
 // The flag table. Values are checked here so that a bad value is refused before anything starts.
 CommandLine BuildCommandLine(AppOptions& o) {
@@ -94,5 +97,3 @@ std::string AppUsage(std::string_view program) {
   AppOptions ignored;
   return BuildCommandLine(ignored).Usage(program);
 }
-
-}  // namespace engine

@@ -7,8 +7,6 @@
 #include <span>
 #include <string>
 
-namespace engine {
-
 struct AppOptions {
   std::string dataDir;  // empty: SDL's per-user folder
   int windowWidth = 540;
@@ -38,5 +36,3 @@ inline constexpr int kExitUsage = 2;    // bad command line
 
 ParsedOptions ParseAppOptions(std::span<const std::string> args);
 std::string AppUsage(std::string_view program);
-
-}  // namespace engine

@@ -27,16 +27,16 @@ int main(int argc, char** argv) {
   const std::string program =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "colorbook";
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  const engine::ParsedOptions parsed = engine::ParseAppOptions(args);
+  const ParsedOptions parsed = ParseAppOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
-                 engine::AppUsage(program).c_str());
-    return engine::kExitUsage;
+                 AppUsage(program).c_str());
+    return kExitUsage;
   }
-  const engine::AppOptions& options = parsed.options;
+  const AppOptions& options = parsed.options;
   if (options.help) {
-    std::fputs(engine::AppUsage(program).c_str(), stdout);
-    return engine::kExitOk;
+    std::fputs(AppUsage(program).c_str(), stdout);
+    return kExitOk;
   }
 
   // The script is read before anything opens, so that a missing or broken one costs nothing.
@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     script = engine::LoadScript(options.scriptFile, error);
     if (!script) {
       engine::Log(error);
-      return std::filesystem::exists(options.scriptFile) ? engine::kExitFailure
-                                                         : engine::kExitUsage;
+      return std::filesystem::exists(options.scriptFile) ? kExitFailure : kExitUsage;
     }
   }
   if (options.seed) engine::Random::Seed(*options.seed);
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
   if (options.listNotifications) {
     std::fputs(engine::PendingNotificationsText().c_str(), stdout);
     engine::SettingsStore::SetCurrent(nullptr);
-    return engine::kExitOk;
+    return kExitOk;
   }
   if (options.offline) engine::Device::SetNetworkReachable(false);
 
@@ -77,7 +76,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: the configuration cannot be used: %s\n", program.c_str(),
                  config.error.c_str());
     engine::SettingsStore::SetCurrent(nullptr);
-    return engine::kExitFailure;
+    return kExitFailure;
   }
 
   engine::PlatformConfig platformConfig;
@@ -91,10 +90,10 @@ int main(int argc, char** argv) {
   if (!platform) {
     engine::Log(error);
     engine::SettingsStore::SetCurrent(nullptr);
-    return engine::kExitFailure;
+    return kExitFailure;
   }
 
-  int status = engine::kExitOk;
+  int status = kExitOk;
   {
     // The assets outlive the scene's objects, and both go before the platform: their GPU
     // objects need the context.

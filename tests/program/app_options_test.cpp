@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
 namespace {
 
 ParsedOptions Parse(std::vector<std::string> args) {
@@ -81,4 +80,3 @@ TEST(AppOptions, UsageListsEveryFlag) {
 }
 
 }  // namespace
-}  // namespace engine
