@@ -1,11 +1,12 @@
 // Brush painting cost on the GPU: N thousand one-pixel-high spans in one batched draw, against
 // the baseline of one quad over the whole 1080 x 1920 canvas, both into a render target with
-// glFinish inside the timing. The ratio says how many spans cost one full-canvas pass.
+// Graphics::Finish inside the timing. The ratio says how many spans cost one full-canvas pass.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/gl_context.h"
+#include "platform/gfx/graphics.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -25,20 +26,20 @@ struct Canvas {
   }
   void Begin() {
     RenderTarget::SetActive(&target);
-    GL::PushMatrix();
-    GL::LoadPixelMatrix(0, kW, 0, kH);
+    Immediate::PushMatrix();
+    Immediate::LoadPixelMatrix(0, kW, 0, kH);
     paint.SetPass(0);
-    GL::Color(ColorF(1, 0, 0, 0.5f));
+    Immediate::Color(ColorF(1, 0, 0, 0.5f));
   }
   void End() {
-    GL::PopMatrix();
+    Immediate::PopMatrix();
     RenderTarget::SetActive(nullptr);
   }
 };
 
 // Spans as a brush box produces them: rows of a 200-pixel-wide region, row after row.
-std::vector<GL::Span> BrushSpans(int count) {
-  std::vector<GL::Span> spans;
+std::vector<Immediate::Span> BrushSpans(int count) {
+  std::vector<Immediate::Span> spans;
   spans.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     int y = (i * 7) % kH;
@@ -55,7 +56,7 @@ void BM_FullCanvasQuad(benchmark::State& state) {
     canvas.Begin();
     bench::DrawFullQuad(kW, kH);
     canvas.End();
-    glFinish();
+    engine::Graphics::Finish();
   }
 }
 BENCHMARK(BM_FullCanvasQuad)->Unit(benchmark::kMillisecond);
@@ -63,12 +64,12 @@ BENCHMARK(BM_FullCanvasQuad)->Unit(benchmark::kMillisecond);
 void BM_BatchedSpans(benchmark::State& state) {
   if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   Canvas canvas;
-  std::vector<GL::Span> spans = BrushSpans(static_cast<int>(state.range(0)) * 1000);
+  std::vector<Immediate::Span> spans = BrushSpans(static_cast<int>(state.range(0)) * 1000);
   for (auto _ : state) {
     canvas.Begin();
-    GL::DrawSpans(spans);
+    Immediate::DrawSpans(spans);
     canvas.End();
-    glFinish();
+    engine::Graphics::Finish();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(spans.size()));
 }

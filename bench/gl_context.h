@@ -28,13 +28,13 @@ inline bool EnsureGlContext() {
 
 // One quad from (0, 0) to (width, height) with the active pass and matrices.
 inline void DrawFullQuad(float width, float height) {
-  namespace GL = engine::GL;
-  GL::Begin(GL::Quads);
-  GL::Vertex3(0, 0, 0);
-  GL::Vertex3(width, 0, 0);
-  GL::Vertex3(width, height, 0);
-  GL::Vertex3(0, height, 0);
-  GL::End();
+  namespace Immediate = engine::Immediate;
+  Immediate::Begin(Immediate::Quads);
+  Immediate::Vertex3(0, 0, 0);
+  Immediate::Vertex3(width, 0, 0);
+  Immediate::Vertex3(width, height, 0);
+  Immediate::Vertex3(0, height, 0);
+  Immediate::End();
 }
 
 }  // namespace bench

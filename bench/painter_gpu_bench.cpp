@@ -2,7 +2,7 @@
 // measured in the same run (printed after the table):
 //   bucket spans: the spans of a bucket fill of a region of about half the canvas (found once
 //                 by the real area lock and fill, collected by a SpanBatch), drawn with the brush
-//                 material as the bucket sets it up, into a canvas target, glFinish included;
+//                 material as the bucket sets it up, into a canvas target, the GPU finish included;
 //     baseline:   one quad over the whole canvas with the same material into the same target;
 //   read-back:    the history snapshot's read of the whole canvas target, band by band into
 //                 the one band buffer the snapshots reuse (no compression);
@@ -116,14 +116,14 @@ struct BucketCanvas {
   }
   bool Begin() {
     RenderTarget::SetActive(&target);
-    GL::PushMatrix();
-    GL::LoadPixelMatrix(0, W, 0, H);
+    Immediate::PushMatrix();
+    Immediate::LoadPixelMatrix(0, W, 0, H);
     if (!brush || !brush->SetPass(0)) return false;
-    GL::Color(paint);
+    Immediate::Color(paint);
     return true;
   }
   void End() {
-    GL::PopMatrix();
+    Immediate::PopMatrix();
     Material::ClearActivePass();
     RenderTarget::SetActive(nullptr);
   }
@@ -134,12 +134,12 @@ void BM_Baseline_FullCanvasQuad(benchmark::State& state) {
   BucketCanvas canvas;
   if (!canvas.Begin()) return state.SkipWithError("no brush material");
   canvas.End();
-  glFinish();
+  engine::Graphics::Finish();
   for (auto _ : state) {
     canvas.Begin();
     bench::DrawFullQuad(W, H);
     canvas.End();
-    glFinish();
+    engine::Graphics::Finish();
   }
 }
 BENCHMARK(BM_Baseline_FullCanvasQuad)->Unit(benchmark::kMillisecond);
@@ -150,15 +150,15 @@ void BM_BucketSpans_HalfCanvas(benchmark::State& state) {
   BucketCanvas canvas;
   if (!canvas.Begin()) return state.SkipWithError("no brush material");
   canvas.End();
-  glFinish();
+  engine::Graphics::Finish();
   for (auto _ : state) {
     canvas.Begin();
     spans.Draw();
     canvas.End();
-    glFinish();
+    engine::Graphics::Finish();
   }
   size_t pixels = 0;
-  for (const GL::Span& s : spans.spans()) pixels += static_cast<size_t>(s.x1 - s.x0 + 1);
+  for (const Immediate::Span& s : spans.spans()) pixels += static_cast<size_t>(s.x1 - s.x0 + 1);
   state.counters["spans"] = static_cast<double>(spans.spans().size());
   state.counters["canvas_share"] = static_cast<double>(pixels) / (W * H);
 }
@@ -187,7 +187,7 @@ void BM_ReadCanvas_Snapshot(benchmark::State& state) {
   auto readBand = [&](int y) {
     return canvas.ReadPixels({0, y, W, std::min(rows, H - y)}, band, 0, 0);
   };
-  glFinish();
+  engine::Graphics::Finish();
   for (auto _ : state) {
     for (int y = 0; y < H; y += rows) readBand(y);
     benchmark::DoNotOptimize(band.pixels().data());
@@ -266,7 +266,7 @@ struct HistoryCanvas {
     picture.SetFilterMode(FilterMode::Point);
     picture.Apply();
     Graphics::Blit(picture, target);
-    glFinish();
+    engine::Graphics::Finish();
   }
   bool Holds() {
     PixelTexture read(kHistoryW, kHistoryH);
@@ -302,7 +302,7 @@ void BM_SaveHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Painter::Undo: the newest snapshot written back into the canvas texture, glFinish included.
+// Painter::Undo: the newest snapshot written back into the canvas texture, the GPU finish included.
 void BM_Undo(benchmark::State& state) {
   if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
   HistoryCanvas canvas(state.range(0) == 1);
@@ -310,11 +310,11 @@ void BM_Undo(benchmark::State& state) {
   if (!snapshot.Capture(canvas.target, canvas.buffers))
     return state.SkipWithError("the canvas could not be read");
   canvas.target.Clear(ColorF::Black());
-  glFinish();
+  engine::Graphics::Finish();
   for (auto _ : state) {
     if (!snapshot.Restore(canvas.target, canvas.buffers))
       return state.SkipWithError("the snapshot did not restore");
-    glFinish();
+    engine::Graphics::Finish();
   }
   if (!canvas.Holds()) return state.SkipWithError("the canvas differs from the snapshot");
   CompressionCounters(state, snapshot);

@@ -16,8 +16,8 @@ void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
   spans_->Begin(texWidth, texHeight);
 
   engine::RenderTarget::SetActive(FinalRendererTexture);
-  engine::GL::PushMatrix();
-  engine::GL::LoadPixelMatrix(0, W, 0, H);
+  engine::Immediate::PushMatrix();
+  engine::Immediate::LoadPixelMatrix(0, W, 0, H);
   bool drawing = false;
   if (Mat) {
     Mat->SetVector("_From", {from.x, from.y, 0, 0});
@@ -43,11 +43,11 @@ void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
   // is locked are collected and then drawn in one call.
   ranges.Fill(Art(), data, PixelState.get(), LockPixelState.get(), spans_.get());
   if (drawing) {
-    engine::GL::Color(PaintColor);
+    engine::Immediate::Color(PaintColor);
     spans_->Draw();
   }
 
-  engine::GL::PopMatrix();
+  engine::Immediate::PopMatrix();
   engine::Material::ClearActivePass();
   engine::RenderTarget::SetActive(nullptr);
 }

@@ -23,5 +23,5 @@ void SpanBatch::DrawLine(float x, float x2, float y, float y2) {
 }
 
 void SpanBatch::Draw() const {
-  engine::GL::DrawSpans(spans_);
+  engine::Immediate::DrawSpans(spans_);
 }

@@ -18,10 +18,10 @@ public:
   // Draws every collected span with the active material pass, as one draw call.
   void Draw() const;
 
-  std::span<const engine::GL::Span> spans() const { return spans_; }
+  std::span<const engine::Immediate::Span> spans() const { return spans_; }
 
 private:
-  std::vector<engine::GL::Span> spans_;  // reused between segments
+  std::vector<engine::Immediate::Span> spans_;  // reused between segments
   int width_ = 0;
   int height_ = 0;
 };

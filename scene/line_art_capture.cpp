@@ -27,21 +27,21 @@ void LineArtCapture::Render(const engine::RenderContext&) {
   engine::Material& m = material();
   m.SetBlendMode(engine::BlendMode::None);
   m.SetTexture("_MainTex", tex);
-  engine::GL::PushMatrix();
-  engine::GL::LoadPixelMatrix(0, W, 0, H);
+  engine::Immediate::PushMatrix();
+  engine::Immediate::LoadPixelMatrix(0, W, 0, H);
   m.SetPass(0);
-  engine::GL::Begin(engine::GL::Quads);
-  engine::GL::Color(engine::ColorF::White());
-  engine::GL::TexCoord({0, 0});
-  engine::GL::Vertex3(x0, y0, 0);
-  engine::GL::TexCoord({0, 1});
-  engine::GL::Vertex3(x0, y0 + h, 0);
-  engine::GL::TexCoord({1, 1});
-  engine::GL::Vertex3(x0 + w, y0 + h, 0);
-  engine::GL::TexCoord({1, 0});
-  engine::GL::Vertex3(x0 + w, y0, 0);
-  engine::GL::End();
-  engine::GL::PopMatrix();
+  engine::Immediate::Begin(engine::Immediate::Quads);
+  engine::Immediate::Color(engine::ColorF::White());
+  engine::Immediate::TexCoord({0, 0});
+  engine::Immediate::Vertex3(x0, y0, 0);
+  engine::Immediate::TexCoord({0, 1});
+  engine::Immediate::Vertex3(x0, y0 + h, 0);
+  engine::Immediate::TexCoord({1, 1});
+  engine::Immediate::Vertex3(x0 + w, y0 + h, 0);
+  engine::Immediate::TexCoord({1, 0});
+  engine::Immediate::Vertex3(x0 + w, y0, 0);
+  engine::Immediate::End();
+  engine::Immediate::PopMatrix();
   // Drawn once: the GPU copy goes as soon as this draw is done (before the painter reads the
   // capture back), and a drawn-only picture comes back from its file if it is drawn again.
   if (const engine::PixelTexture* picture = tex.pixels()) engine::TextureCache::Forget(*picture);

@@ -4,6 +4,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/renderer.h"
 
 namespace engine {

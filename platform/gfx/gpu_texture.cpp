@@ -1,5 +1,6 @@
 #include "platform/gfx/gpu_texture.h"
 
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/render_target.h"
 
 namespace engine {

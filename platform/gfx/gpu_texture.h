@@ -16,13 +16,13 @@
 #include <unordered_map>
 
 #include "platform/core/pixel_texture.h"
-#include "platform/gfx/gl.h"
+#include "platform/gfx/gpu_types.h"
 
 namespace engine {
 
 class RenderTarget;
 
-// GL sampler settings for a filter and wrap mode on the bound GL_TEXTURE_2D.
+// Sampler settings for a filter and wrap mode on the bound 2D texture.
 void ApplySampling(FilterMode filter, WrapMode wrap);
 
 class GpuTexture {
@@ -36,12 +36,12 @@ public:
   void Upload(const PixelTexture& pixels);
   void Release();
 
-  GLuint id() const { return id_; }
+  GpuHandle id() const { return id_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
 private:
-  GLuint id_ = 0;
+  GpuHandle id_ = 0;
   int width_ = 0, height_ = 0;
 };
 
@@ -49,7 +49,7 @@ class TextureCache {
 public:
   // The GL texture of a PixelTexture, uploaded first if it changed since its last upload.
   // An empty PixelTexture gives the 1x1 white texture.
-  static GLuint Get(const PixelTexture& pixels);
+  static GpuHandle Get(const PixelTexture& pixels);
   static void Forget(const PixelTexture& pixels);
   // Drops every GL texture (context going away, or between tests).
   static void Clear();
@@ -65,7 +65,7 @@ public:
   // Whether a GPU copy of the texture is held now.
   static bool Holds(const PixelTexture& pixels);
   // A 1x1 opaque white texture: what a material samples for an unset texture parameter.
-  static GLuint White();
+  static GpuHandle White();
 };
 
 // A texture as materials and blits take it: a PixelTexture, a RenderTarget, or none.
@@ -85,7 +85,7 @@ public:
   int width() const;
   int height() const;
   // The GL texture to bind (uploading or creating it as needed); White() when empty.
-  GLuint Resolve() const;
+  GpuHandle Resolve() const;
   bool operator==(const TextureRef&) const = default;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/vertex_stream.h"
 
@@ -11,7 +12,7 @@ namespace engine::Graphics {
 
 namespace {
 
-GLuint g_screenFbo = 0;
+GpuHandle g_screenFbo = 0;
 
 // Two triangles over clip space, uv 0..1 with v = 0 at the bottom.
 constexpr Vertex kFullQuad[6] = {
@@ -45,7 +46,7 @@ void Blit(TextureRef source, RenderTarget& dest, Material* material) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (m.Use(Mat4::Identity())) VertexStream::Draw(GL_TRIANGLES, kFullQuad);
+    if (m.Use(Mat4::Identity())) VertexStream::Draw(Primitive::Triangles, kFullQuad);
     if (!material) m.SetTexture("_MainTex", nullptr);
   }
   RenderTarget::SetActive(previous);
@@ -91,6 +92,29 @@ void SetScreenFramebuffer(GLuint fbo) {
 }
 GLuint screenFramebuffer() {
   return g_screenFbo;
+}
+
+bool HasContext() {
+  return gl::HasContext();
+}
+
+void BeginFlatDrawing() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SetClip(const RectInt* rect) {
+  if (!rect) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(rect->x, rect->y, rect->width, rect->height);
+}
+
+void Finish() {
+  glFinish();
 }
 
 int activeWidth() {

@@ -1,5 +1,5 @@
 // Whole-target operations: the copy pass (blit), read-back of the active target or the screen,
-// and the screen framebuffer's identity.
+// the screen framebuffer's identity, and the little raster state flat 2D drawing sets.
 #pragma once
 
 #include "platform/core/pixel_texture.h"
@@ -27,8 +27,20 @@ bool ReadPixels(RectInt rect, PixelTexture& dst, int dstX, int dstY);
 PixelTexture ReadScreen();
 
 // The framebuffer that means "the screen" (0 on desktop; some platforms give another).
-void SetScreenFramebuffer(GLuint fbo);
-GLuint screenFramebuffer();
+void SetScreenFramebuffer(GpuHandle fbo);
+GpuHandle screenFramebuffer();
+
+// Whether a GPU context seems current; nothing should draw without one.
+bool HasContext();
+
+// Flat 2D drawing: no depth test, no face culling, no clip.
+void BeginFlatDrawing();
+// Limits drawing to rect of the active target (pixels, bottom-left origin); nullptr draws
+// everywhere again.
+void SetClip(const RectInt* rect);
+
+// Waits until the GPU has finished every command given so far (benchmarks time whole frames).
+void Finish();
 
 // Size of the active target, or of the screen.
 int activeWidth();

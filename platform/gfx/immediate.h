@@ -3,11 +3,15 @@
 // (Material::SetPass), or with plain vertex colours when none is.
 //
 //   RenderTarget::SetActive(&canvas);
-//   GL::PushMatrix();
-//   GL::LoadPixelMatrix(0, W, 0, H);       // vertices in target pixels, (0, 0) bottom-left
+//   Immediate::PushMatrix();
+//   Immediate::LoadPixelMatrix(0, W, 0, H);  // vertices in target pixels, (0, 0) bottom-left
 //   brush.SetPass(0);
-//   GL::Begin(GL::Lines); GL::Color(c); GL::Vertex3(x0, y, 0); GL::Vertex3(x1, y, 0); GL::End();
-//   GL::PopMatrix();
+//   Immediate::Begin(Immediate::Lines);
+//   Immediate::Color(c);
+//   Immediate::Vertex3(x0, y, 0);
+//   Immediate::Vertex3(x1, y, 0);
+//   Immediate::End();
+//   Immediate::PopMatrix();
 //
 // Rows covered by lines: a line at an integer y would lie exactly on the edge between pixel
 // rows y - 1 and y, where GPUs disagree (Mesa picks y - 1). Lines and line strips are therefore
@@ -23,7 +27,7 @@
 #include "platform/core/mat4.h"
 #include "platform/core/vec.h"
 
-namespace engine::GL {
+namespace engine::Immediate {
 
 enum Mode { Lines, LineStrip, Triangles, TriangleStrip, Quads };
 
@@ -65,4 +69,4 @@ void DrawSpans(std::span<const Span> spans);
 // Drops the state between frames or tests (matrices, half-built primitives).
 void Reset();
 
-}  // namespace engine::GL
+}  // namespace engine::Immediate

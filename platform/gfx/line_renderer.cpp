@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "platform/core/scene_object.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/vertex_stream.h"
 
 namespace engine {
@@ -83,7 +84,8 @@ void LineRenderer::Render(const RenderContext& context) {
   Vec3 forward = Vec3::Cross(context.right, context.up);
   std::vector<Vertex> strip = BuildStrip(forward);
   if (strip.empty()) return;
-  if (drawMaterial().Use(context.viewProjection)) VertexStream::Draw(GL_TRIANGLE_STRIP, strip);
+  if (drawMaterial().Use(context.viewProjection))
+    VertexStream::Draw(Primitive::TriangleStrip, strip);
 }
 
 void LineRenderer::Reflect(FieldVisitor& v) {

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/gfx/builtin_shaders.h"
+#include "platform/gfx/gl_internal.h"
 
 namespace engine {
 

@@ -15,14 +15,15 @@
 // line get "#version 300 es" (and a default float precision in the fragment stage).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <variant>
 
 #include "platform/core/mat4.h"
-#include "platform/gfx/gl.h"
 #include "platform/gfx/gpu_texture.h"
+#include "platform/gfx/gpu_types.h"
 #include "platform/gfx/vec4.h"
 
 namespace engine {
@@ -50,19 +51,19 @@ public:
   bool Compile();
   const std::string& error() const { return error_; }
   const std::string& name() const { return name_; }
-  GLuint program() const { return program_; }
+  GpuHandle program() const { return program_; }
 
   struct Uniform {
-    GLint location;
-    GLenum type;
-    int unit;  // texture unit for samplers, -1 otherwise
+    int location;
+    uint32_t type;  // the driver's uniform type, read by material.cpp
+    int unit;       // texture unit for samplers, -1 otherwise
   };
   const std::map<std::string, Uniform, std::less<>>& uniforms() const { return uniforms_; }
   const Uniform* Find(std::string_view name) const;
 
 private:
   std::string vertexSource_, fragmentSource_, name_, error_;
-  GLuint program_ = 0;
+  GpuHandle program_ = 0;
   bool tried_ = false;
   std::map<std::string, Uniform, std::less<>> uniforms_;
 };
@@ -111,8 +112,8 @@ public:
   const std::string& error() const;
   int passCount() const { return 1; }
 
-  // Activates the material for immediate-mode drawing (GL::Begin ... GL::End and
-  // GL::DrawSpans): uses the program, applies every parameter and the blend mode. The
+  // Activates the material for immediate-mode drawing (Immediate::Begin ... Immediate::End and
+  // Immediate::DrawSpans): uses the program, applies every parameter and the blend mode. The
   // immediate matrices are applied at each draw. Only pass 0 exists; false for another pass or
   // a program that does not compile (then immediate drawing draws nothing).
   bool SetPass(int pass = 0);

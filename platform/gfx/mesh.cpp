@@ -1,4 +1,5 @@
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/gl_internal.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -7,7 +7,7 @@
 
 #include "platform/core/mat4.h"
 #include "platform/core/vec.h"
-#include "platform/gfx/gl.h"
+#include "platform/gfx/gpu_types.h"
 #include "platform/gfx/vec4.h"
 
 namespace engine {
@@ -70,8 +70,8 @@ private:
   Bounds bounds_;
   uint64_t version_ = 1;
   uint64_t uploaded_ = 0;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-  GLsizei indexCount_ = 0;
+  GpuHandle vao_ = 0, vbo_ = 0, ibo_ = 0;
+  int indexCount_ = 0;
 };
 
 }  // namespace engine

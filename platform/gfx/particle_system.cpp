@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/vertex_stream.h"
 
 namespace engine {
@@ -136,7 +137,7 @@ void ParticleSystemRenderer::Render(const RenderContext& context) {
   }
   // Particles are already in world space.
   if (drawMaterial().Use(context.viewProjection))
-    VertexStream::Draw(GL_TRIANGLES, vertices_, indices_);
+    VertexStream::Draw(Primitive::Triangles, vertices_, indices_);
 }
 
 }  // namespace engine

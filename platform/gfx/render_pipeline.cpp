@@ -5,6 +5,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
 
@@ -49,13 +50,13 @@ void RenderFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   Material::ClearActivePass();
-  GL::PushMatrix();
-  GL::LoadPixelMatrix();
+  Immediate::PushMatrix();
+  Immediate::LoadPixelMatrix();
   // Copy: an overlay may add or remove overlays while it runs.
   std::vector<Overlay> list = overlays();
   for (const Overlay& o : list)
     if (o.draw) o.draw();
-  GL::PopMatrix();
+  Immediate::PopMatrix();
   Material::ClearActivePass();
   TextureCache::EndFrame();
   // The screen stays active for the backend's swap.

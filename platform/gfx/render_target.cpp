@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/log.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/graphics.h"
 

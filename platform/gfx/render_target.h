@@ -13,7 +13,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/pixel_texture.h"
-#include "platform/gfx/gl.h"
+#include "platform/gfx/gpu_types.h"
 
 namespace engine {
 
@@ -48,8 +48,8 @@ public:
   void Release();
   bool created() const { return fbo_ != 0; }
   // Created on demand; 0 when the target cannot be created.
-  GLuint textureId();
-  GLuint framebufferId();
+  GpuHandle textureId();
+  GpuHandle framebufferId();
 
   // Clears the whole target to a colour (the active target stays as it was).
   void Clear(ColorF color);
@@ -70,7 +70,7 @@ private:
   std::string name_;
   FilterMode filter_ = FilterMode::Bilinear;
   WrapMode wrap_ = WrapMode::Clamp;
-  GLuint texture_ = 0, fbo_ = 0;
+  GpuHandle texture_ = 0, fbo_ = 0;
   bool failed_ = false;  // creation failed at this size; not retried until Resize
 };
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/renderer.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/gfx/gl_internal.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/sprite.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/vertex_stream.h"
 
 namespace engine {
@@ -61,7 +62,8 @@ void SpriteRenderer::Render(const RenderContext& context) {
   TextureRef previous = m.GetTexture("_MainTex");
   m.SetTexture("_MainTex", sprite->texture.get());
   Mat4 world = object().localToWorld();
-  if (m.Use(context.viewProjection * world, world)) VertexStream::Draw(GL_TRIANGLES, quad, indices);
+  if (m.Use(context.viewProjection * world, world))
+    VertexStream::Draw(Primitive::Triangles, quad, indices);
   m.SetTexture("_MainTex", previous);
 }
 

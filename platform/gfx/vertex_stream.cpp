@@ -1,4 +1,5 @@
 #include "platform/gfx/vertex_stream.h"
+#include "platform/gfx/gl_internal.h"
 
 #include <cstddef>
 
@@ -30,7 +31,9 @@ void Fill(GLenum target, GLuint buffer, size_t& capacity, const void* data, size
 
 }  // namespace
 
-void Draw(GLenum mode, std::span<const Vertex> vertices, std::span<const uint32_t> indices) {
+void Draw(Primitive primitive, std::span<const Vertex> vertices,
+          std::span<const uint32_t> indices) {
+  const GLenum mode = gl::ToGL(primitive);
   if (vertices.empty()) return;
   Stream& s = stream();
   if (!s.vao) {

@@ -7,7 +7,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
-#include "platform/gfx/gl.h"
+#include "platform/gfx/gpu_types.h"
 
 namespace engine {
 
@@ -19,10 +19,11 @@ struct Vertex {
 
 namespace VertexStream {
 
-// Draws vertices with the program that is in use (mode GL_LINES, GL_TRIANGLES,
-// GL_TRIANGLE_STRIP...). With indices, they index into vertices. Nothing is drawn for an empty
-// list. Each call is one draw call.
-void Draw(GLenum mode, std::span<const Vertex> vertices, std::span<const uint32_t> indices = {});
+// Draws vertices with the program that is in use, assembled as the primitive says. With
+// indices, they index into vertices. Nothing is drawn for an empty list. Each call is one draw
+// call.
+void Draw(Primitive primitive, std::span<const Vertex> vertices,
+          std::span<const uint32_t> indices = {});
 
 // Draw calls issued so far (tests and benchmarks check batching with it).
 uint64_t drawCalls();

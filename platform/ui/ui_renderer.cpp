@@ -7,7 +7,7 @@
 #include "platform/core/mat4.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
-#include "platform/gfx/gl.h"
+#include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/ui/canvas.h"
@@ -109,28 +109,22 @@ DrawList Build() {
 
 void Draw() {
   g_drawCalls = 0;
-  if (!gl::HasContext()) return;
+  if (!Graphics::HasContext()) return;
   const DrawList list = Build();
   if (list.batches.empty()) return;
   const Mat4 mvp = Mat4::Ortho(0, static_cast<float>(std::max(Screen::width, 1)), 0,
                                static_cast<float>(std::max(Screen::height, 1)), -10000, 10000);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  Graphics::BeginFlatDrawing();
   for (const Batch& b : list.batches) {
     Material& m = b.material ? *b.material : UiMaterial();
     m.SetTexture("_MainTex", b.texture);
     if (!m.Use(mvp)) continue;
-    if (b.clipped) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(b.clip.x, b.clip.y, b.clip.width, b.clip.height);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    VertexStream::Draw(GL_TRIANGLES, list.vertices,
+    Graphics::SetClip(b.clipped ? &b.clip : nullptr);
+    VertexStream::Draw(Primitive::Triangles, list.vertices,
                        std::span(list.indices).subspan(b.firstIndex, b.indexCount));
     ++g_drawCalls;
   }
-  glDisable(GL_SCISSOR_TEST);
+  Graphics::SetClip(nullptr);
   Material::ClearActivePass();
 }
 

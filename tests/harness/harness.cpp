@@ -64,7 +64,7 @@ Harness::Harness(SceneBuilder build, HarnessOptions options) {
   platform.SetDpiOverride(options.dpi);
   engine::Input::Reset();
   engine::Time::Reset();
-  engine::GL::Reset();
+  engine::Immediate::Reset();
   engine::Random::Seed(options.seed);
 
   store_ = std::make_unique<engine::SettingsStore>();

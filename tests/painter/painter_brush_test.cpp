@@ -52,24 +52,24 @@ TEST(SpanBatch, DrawsThePixelsTheSpanLinesCover) {
   auto draw = [&](engine::RenderTarget& t, bool batched) {
     t.Clear({0, 0, 0, 1});
     engine::RenderTarget::SetActive(&t);
-    engine::GL::PushMatrix();
-    engine::GL::LoadPixelMatrix(0, 24, 0, 8);
+    engine::Immediate::PushMatrix();
+    engine::Immediate::LoadPixelMatrix(0, 24, 0, 8);
     engine::Material::ClearActivePass();
-    engine::GL::Color({1, 1, 1, 1});
+    engine::Immediate::Color({1, 1, 1, 1});
     SpanBatch b;
     b.Begin(24, 8);
     for (const auto& sp : spans) {
       if (batched) {
         b.DrawLine(sp[0], sp[1], sp[2], sp[2]);
       } else {
-        engine::GL::Begin(engine::GL::Lines);
-        engine::GL::Vertex3(sp[1], sp[2], 0);
-        engine::GL::Vertex3(sp[0] + 1, sp[2], 0);
-        engine::GL::End();
+        engine::Immediate::Begin(engine::Immediate::Lines);
+        engine::Immediate::Vertex3(sp[1], sp[2], 0);
+        engine::Immediate::Vertex3(sp[0] + 1, sp[2], 0);
+        engine::Immediate::End();
       }
     }
     if (batched) b.Draw();
-    engine::GL::PopMatrix();
+    engine::Immediate::PopMatrix();
     engine::RenderTarget::SetActive(nullptr);
   };
   draw(lines, false);

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
+#include <GLES3/gl3.h>
 #include "platform/core/screen.h"
-#include "platform/gfx/gl.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -43,7 +43,7 @@ void GfxTest::SetUp() {
   ASSERT_TRUE(EnsureGlContext(error)) << error;
   Screen::width = kScreenWidth;
   Screen::height = kScreenHeight;
-  GL::Reset();
+  Immediate::Reset();
   RenderTarget::SetActive(nullptr);
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -51,7 +51,7 @@ void GfxTest::SetUp() {
 
 void GfxTest::TearDown() {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  GL::Reset();
+  Immediate::Reset();
   RenderTarget::SetActive(nullptr);
 }
 

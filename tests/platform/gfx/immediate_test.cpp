@@ -25,11 +25,11 @@ protected:
     GfxTest::SetUp();
     target.Clear(ColorF::Clear());
     RenderTarget::SetActive(&target);
-    GL::PushMatrix();
-    GL::LoadPixelMatrix(0, kSize, 0, kSize);
+    Immediate::PushMatrix();
+    Immediate::LoadPixelMatrix(0, kSize, 0, kSize);
   }
   void TearDown() override {
-    GL::PopMatrix();
+    Immediate::PopMatrix();
     RenderTarget::SetActive(nullptr);
     GfxTest::TearDown();
   }
@@ -75,33 +75,33 @@ TEST_F(ImmediateTest, LineAtIntegerYCoversRowYFromStartToEndMinusOne) {
   } cases[] = {{2, 9, 5, 2, 8}, {9, 2, 5, 2, 8}, {0, 16, 0, 0, 15}, {3, 4, 15, 3, 3}};
   for (const Case& c : cases) {
     target.Clear(ColorF::Clear());
-    GL::Begin(GL::Lines);
-    GL::Color(ColorF::White());
-    GL::Vertex3(c.x0, static_cast<float>(c.y), 0);
-    GL::Vertex3(c.x1, static_cast<float>(c.y), 0);
-    GL::End();
+    Immediate::Begin(Immediate::Lines);
+    Immediate::Color(ColorF::White());
+    Immediate::Vertex3(c.x0, static_cast<float>(c.y), 0);
+    Immediate::Vertex3(c.x1, static_cast<float>(c.y), 0);
+    Immediate::End();
     EXPECT_EQ(OnlyRow(c.y), std::make_pair(c.first, c.last)) << c.x0 << "->" << c.x1;
   }
 }
 
 TEST_F(ImmediateTest, SpansCoverExactlyTheirPixelsInOneDrawCall) {
-  std::vector<GL::Span> spans = {{0, 0, 0}, {3, 2, 9}, {4, 9, 2}, {15, 0, 15}, {7, 5, 5}};
-  GL::Color(ColorF::White());
+  std::vector<Immediate::Span> spans = {{0, 0, 0}, {3, 2, 9}, {4, 9, 2}, {15, 0, 15}, {7, 5, 5}};
+  Immediate::Color(ColorF::White());
   uint64_t before = VertexStream::drawCalls();
-  GL::DrawSpans(spans);
+  Immediate::DrawSpans(spans);
   EXPECT_EQ(VertexStream::drawCalls(), before + 1);
   std::vector<std::string> expected(kSize, std::string(kSize, '.'));
-  for (const GL::Span& s : spans)
+  for (const Immediate::Span& s : spans)
     for (int x = std::min(s.x0, s.x1); x <= std::max(s.x0, s.x1); ++x)
       expected[static_cast<size_t>(kSize - 1 - s.y)][static_cast<size_t>(x)] = '#';
   EXPECT_EQ(Covered(), expected);
 }
 
 TEST_F(ImmediateTest, ManySpansStillOneDrawCall) {
-  std::vector<GL::Span> spans;
+  std::vector<Immediate::Span> spans;
   for (int i = 0; i < 5000; ++i) spans.push_back({i % kSize, i % 7, i % 7 + 3});
   uint64_t before = VertexStream::drawCalls();
-  GL::DrawSpans(spans);
+  Immediate::DrawSpans(spans);
   EXPECT_EQ(VertexStream::drawCalls(), before + 1);
   EXPECT_EQ(Covered()[0], std::string("##########......"));
 }
@@ -117,7 +117,7 @@ void main() { o = _Tint; })");
   m.SetBlendMode(BlendMode::None);
   m.SetVector("_Tint", {0, 1, 0, 1});
   ASSERT_TRUE(m.SetPass(0));
-  GL::DrawSpans(std::vector<GL::Span>{{2, 1, 3}});
+  Immediate::DrawSpans(std::vector<Immediate::Span>{{2, 1, 3}});
   PixelTexture px(kSize, kSize);
   target.ReadPixels({0, 0, kSize, kSize}, px, 0, 0);
   EXPECT_EQ(px.GetPixel(3, 2), Color8(0, 255, 0, 255));
@@ -125,29 +125,29 @@ void main() { o = _Tint; })");
 }
 
 TEST_F(ImmediateTest, PopRestoresTheMatrixAndStrayCallsAreHarmless) {
-  GL::PushMatrix();
-  GL::LoadPixelMatrix(0, 2, 0, 2);  // each unit is 8 pixels now
-  GL::PopMatrix();
-  GL::PopMatrix();  // balanced by SetUp's push
-  GL::PopMatrix();  // unbalanced: ignored
-  GL::LoadPixelMatrix(0, kSize, 0, kSize);
-  GL::Vertex3(1, 1, 0);  // outside Begin/End: ignored
-  GL::End();
-  GL::Begin(GL::Triangles);
-  GL::Vertex3(0, 0, 0);
-  GL::Vertex3(4, 0, 0);
-  GL::End();  // incomplete triangle: nothing drawn
-  GL::Begin(GL::Quads);
-  GL::Color(ColorF::White());
-  GL::Vertex3(0, 0, 0);
-  GL::Vertex3(2, 0, 0);
-  GL::Vertex3(2, 2, 0);
-  GL::Vertex3(0, 2, 0);
-  GL::End();
+  Immediate::PushMatrix();
+  Immediate::LoadPixelMatrix(0, 2, 0, 2);  // each unit is 8 pixels now
+  Immediate::PopMatrix();
+  Immediate::PopMatrix();  // balanced by SetUp's push
+  Immediate::PopMatrix();  // unbalanced: ignored
+  Immediate::LoadPixelMatrix(0, kSize, 0, kSize);
+  Immediate::Vertex3(1, 1, 0);  // outside Begin/End: ignored
+  Immediate::End();
+  Immediate::Begin(Immediate::Triangles);
+  Immediate::Vertex3(0, 0, 0);
+  Immediate::Vertex3(4, 0, 0);
+  Immediate::End();  // incomplete triangle: nothing drawn
+  Immediate::Begin(Immediate::Quads);
+  Immediate::Color(ColorF::White());
+  Immediate::Vertex3(0, 0, 0);
+  Immediate::Vertex3(2, 0, 0);
+  Immediate::Vertex3(2, 2, 0);
+  Immediate::Vertex3(0, 2, 0);
+  Immediate::End();
   auto rows = Covered();
   EXPECT_EQ(rows[kSize - 1], std::string("##.............."));
   EXPECT_EQ(rows[kSize - 3], std::string(kSize, '.'));
-  GL::PushMatrix();  // for TearDown's pop
+  Immediate::PushMatrix();  // for TearDown's pop
 }
 
 // Spans are regrouped into larger primitives under the pixel matrix; whatever the shape, every
@@ -166,15 +166,16 @@ in vec2 pos; in vec2 uv; out vec4 o;
 void main() { o = vec4(1.0 / 255.0, floor(pos.x) / 255.0, floor(uv.y * 96.0) / 255.0, 1.0); })"};
 
   // Draws the spans under a pixel matrix of kSize / scale units and reads the target back.
-  PixelTexture Draw(const std::vector<GL::Span>& spans, int scale = 1) {
+  PixelTexture Draw(const std::vector<Immediate::Span>& spans, int scale = 1) {
     target.Clear(ColorF::Clear());
     RenderTarget::SetActive(&target);
-    GL::PushMatrix();
-    GL::LoadPixelMatrix(0, static_cast<float>(kSize / scale), 0, static_cast<float>(kSize / scale));
+    Immediate::PushMatrix();
+    Immediate::LoadPixelMatrix(0, static_cast<float>(kSize / scale), 0,
+                               static_cast<float>(kSize / scale));
     counter.SetBlendMode(BlendMode::Additive);
     EXPECT_TRUE(counter.SetPass(0)) << counter.error();
-    GL::DrawSpans(spans);
-    GL::PopMatrix();
+    Immediate::DrawSpans(spans);
+    Immediate::PopMatrix();
     RenderTarget::SetActive(nullptr);
     PixelTexture px(kSize, kSize);
     target.ReadPixels({0, 0, kSize, kSize}, px, 0, 0);
@@ -183,7 +184,7 @@ void main() { o = vec4(1.0 / 255.0, floor(pos.x) / 255.0, floor(uv.y * 96.0) / 2
 };
 
 TEST_F(SpanCoverageTest, EveryShapeCoversEachPixelOncePerSpanAtItsOwnPosition) {
-  using Spans = std::vector<GL::Span>;
+  using Spans = std::vector<Immediate::Span>;
   auto disc = [](int cx, int cy, double r) {
     Spans s;
     for (int y = 0; y < kSize; ++y) {
@@ -196,8 +197,9 @@ TEST_F(SpanCoverageTest, EveryShapeCoversEachPixelOncePerSpanAtItsOwnPosition) {
   };
   Spans ring;  // a disc with a round hole: two spans on the rows through the hole
   const Spans hole = disc(40, 56, 16);
-  for (const GL::Span& o : disc(48, 48, 44)) {
-    auto h = std::find_if(hole.begin(), hole.end(), [&](const GL::Span& s) { return s.y == o.y; });
+  for (const Immediate::Span& o : disc(48, 48, 44)) {
+    auto h = std::find_if(hole.begin(), hole.end(),
+                          [&](const Immediate::Span& s) { return s.y == o.y; });
     if (h == hole.end()) {
       ring.push_back(o);
       continue;
@@ -234,7 +236,7 @@ TEST_F(SpanCoverageTest, EveryShapeCoversEachPixelOncePerSpanAtItsOwnPosition) {
   for (const Case& c : cases) {
     const PixelTexture px = Draw(c.spans, c.scale);
     std::vector<int> expected(kSize * kSize, 0);
-    for (const GL::Span& s : c.spans)
+    for (const Immediate::Span& s : c.spans)
       for (int x = std::min(s.x0, s.x1); x <= std::max(s.x0, s.x1); ++x)
         for (int dy = 0; dy < c.scale; ++dy)
           for (int dx = 0; dx < c.scale; ++dx) {

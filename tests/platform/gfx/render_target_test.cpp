@@ -1,3 +1,4 @@
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <new>
@@ -149,7 +150,7 @@ TEST_F(RenderTargetTest, WritesThatCannotLandChangeNothing) {
 // A write goes into the texture only: the active target and the texture bound for drawing stay.
 TEST_F(RenderTargetTest, WriteLeavesTheActiveTargetAndTextureBinding) {
   RenderTarget a(2, 2), b(2, 2);
-  const GLuint bound = a.textureId();
+  const engine::GpuHandle bound = a.textureId();
   glBindTexture(GL_TEXTURE_2D, bound);
   RenderTarget::SetActive(&a);
   const std::vector<Color8> red(4, kRed);

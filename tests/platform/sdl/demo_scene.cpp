@@ -95,44 +95,44 @@ private:
       prepared_ = true;
     }
     RenderTarget::SetActive(target_.get());
-    GL::PushMatrix();
-    GL::LoadPixelMatrix();
+    Immediate::PushMatrix();
+    Immediate::LoadPixelMatrix();
     if (!segments_.empty() && ink_.SetPass(0)) {
       // Thick strokes: each segment as a few parallel lines.
-      GL::Begin(GL::Lines);
+      Immediate::Begin(Immediate::Lines);
       for (const Segment& s : segments_) {
-        GL::Color(s.color);
+        Immediate::Color(s.color);
         for (int d = -3; d <= 3; ++d) {
-          GL::Vertex3(s.from.x + d, s.from.y, 0);
-          GL::Vertex3(s.to.x + d, s.to.y, 0);
-          GL::Vertex3(s.from.x, s.from.y + d, 0);
-          GL::Vertex3(s.to.x, s.to.y + d, 0);
+          Immediate::Vertex3(s.from.x + d, s.from.y, 0);
+          Immediate::Vertex3(s.to.x + d, s.to.y, 0);
+          Immediate::Vertex3(s.from.x, s.from.y + d, 0);
+          Immediate::Vertex3(s.to.x, s.to.y + d, 0);
         }
       }
-      GL::End();
+      Immediate::End();
     }
     segments_.clear();
-    GL::PopMatrix();
+    Immediate::PopMatrix();
 
     RenderTarget::SetActive(nullptr);
     const ScreenRect r = rect();
     quad_.SetTexture("_MainTex", target_.get());
-    GL::PushMatrix();
-    GL::LoadPixelMatrix();
+    Immediate::PushMatrix();
+    Immediate::LoadPixelMatrix();
     if (quad_.SetPass(0)) {
-      GL::Begin(GL::Quads);
-      GL::Color(ColorF::White());
-      GL::TexCoord({0, 0});
-      GL::Vertex3(r.x, r.y, 0);
-      GL::TexCoord({1, 0});
-      GL::Vertex3(r.x + r.width, r.y, 0);
-      GL::TexCoord({1, 1});
-      GL::Vertex3(r.x + r.width, r.y + r.height, 0);
-      GL::TexCoord({0, 1});
-      GL::Vertex3(r.x, r.y + r.height, 0);
-      GL::End();
+      Immediate::Begin(Immediate::Quads);
+      Immediate::Color(ColorF::White());
+      Immediate::TexCoord({0, 0});
+      Immediate::Vertex3(r.x, r.y, 0);
+      Immediate::TexCoord({1, 0});
+      Immediate::Vertex3(r.x + r.width, r.y, 0);
+      Immediate::TexCoord({1, 1});
+      Immediate::Vertex3(r.x + r.width, r.y + r.height, 0);
+      Immediate::TexCoord({0, 1});
+      Immediate::Vertex3(r.x, r.y + r.height, 0);
+      Immediate::End();
     }
-    GL::PopMatrix();
+    Immediate::PopMatrix();
     Material::ClearActivePass();
   }
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/gl.h"
+#include "platform/gfx/gl_internal.h"
 
 #include <algorithm>
 #include <string>
