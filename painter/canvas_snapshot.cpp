@@ -1,8 +1,6 @@
-// Canvas snapshots: the banded read-back, the LZ4 compression of each band and the checked
+// Canvas snapshots: the banded read-back, the compression of each band and the checked
 // write-back into the canvas texture.
 #include "painter/canvas_snapshot.h"
-
-#include <lz4.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,9 +8,11 @@
 
 #include "platform/core/log.h"
 #include "platform/gfx/render_target.h"
+#include "platform/store/block_compressor.h"
 
 using engine::Color8;
 using engine::RenderTarget;
+namespace BlockCompressor = engine::BlockCompressor;
 
 namespace {
 
@@ -24,8 +24,7 @@ size_t RowBytes(int width) {
 void Fit(CanvasSnapshot::Buffers& buffers, int width, int rows) {
   if (buffers.rows.width() != width || buffers.rows.height() != rows)
     buffers.rows.Reinitialize(width, rows);
-  const size_t bound =
-      static_cast<size_t>(LZ4_compressBound(static_cast<int>(RowBytes(width) * rows)));
+  const size_t bound = BlockCompressor::CompressBound(RowBytes(width) * rows);
   if (buffers.packed.size() < bound) buffers.packed.resize(bound);
 }
 
@@ -79,12 +78,12 @@ bool CanvasSnapshot::Capture(RenderTarget& canvas, Buffers& buffers) {
       return false;
     }
     const char* read = reinterpret_cast<const char*>(buffers.rows.bytes().data());
-    const int readBytes = static_cast<int>(RowBytes(w) * n);
-    const int packed = LZ4_compress_default(read, buffers.packed.data(), readBytes,
-                                            static_cast<int>(buffers.packed.size()));
+    const size_t readBytes = RowBytes(w) * n;
+    const size_t packed = BlockCompressor::Compress({read, readBytes},
+                                                    {buffers.packed.data(), buffers.packed.size()});
     Band band;
     // A band that does not shrink (or that the compressor gave up on) is kept as read.
-    band.raw = packed <= 0 || packed >= readBytes;
+    band.raw = packed == 0 || packed >= readBytes;
     if (band.raw)
       band.bytes.assign(read, read + readBytes);
     else
@@ -130,11 +129,10 @@ bool CanvasSnapshot::Restore(RenderTarget& canvas, Buffers& buffers) const {
     const Band& band = bands_[i];
     const int y = static_cast<int>(i) * bandRows_;
     const int n = std::min(bandRows_, height_ - y);
-    const int bytes = static_cast<int>(RowBytes(width_) * n);
+    const size_t bytes = RowBytes(width_) * n;
     if (band.raw) {
-      std::memcpy(rows, band.bytes.data(), static_cast<size_t>(bytes));
-    } else if (LZ4_decompress_safe(band.bytes.data(), rows, static_cast<int>(band.bytes.size()),
-                                   bytes) != bytes) {
+      std::memcpy(rows, band.bytes.data(), bytes);
+    } else if (!BlockCompressor::Decompress(band.bytes, {rows, bytes})) {
       // Damage that still matches its checksum: the bands below this one are already back.
       engine::Log(what + "band " + std::to_string(i) + " does not decompress; rows from " +
                   std::to_string(y) + " up are left as they were");

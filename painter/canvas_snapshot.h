@@ -1,7 +1,7 @@
 // CanvasSnapshot: one picture of a canvas target kept for undo. The canvas is read in bands of
-// rows and each band is kept LZ4-compressed (flat colour paintings shrink many times over), so
-// neither taking nor restoring a snapshot needs a buffer of the whole canvas: the rows of one
-// band pass through small Buffers reused from snapshot to snapshot.
+// rows and each band is kept compressed (platform/store's BlockCompressor) (flat colour paintings
+// shrink many times over), so neither taking nor restoring a snapshot needs a buffer of the whole
+// canvas: the rows of one band pass through small Buffers reused from snapshot to snapshot.
 //
 // Limits: a band that compression does not shrink (noise, or a compressor failure) is kept as
 // it was read, so every snapshot restores exactly. Each band carries a checksum of what is kept;
@@ -64,7 +64,7 @@ private:
   static uint64_t Checksum(const std::vector<char>& bytes);
 
   struct Band {
-    std::vector<char> bytes;  // an LZ4 block, or the rows themselves when stored raw
+    std::vector<char> bytes;  // a compressed block, or the rows themselves when stored raw
     bool raw = false;
     uint64_t checksum = 0;  // of bytes
   };
