@@ -4,7 +4,6 @@
 #include <cfloat>
 
 #include "platform/core/scene_object.h"
-#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/vertex_stream.h"
 
 namespace engine {

@@ -7,7 +7,6 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/vertex_stream.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 #include "platform/gfx/sprite.h"
 
 #include "platform/core/scene_object.h"
-#include "platform/gfx/gl_internal.h"
 #include "platform/gfx/vertex_stream.h"
 
 namespace engine {
