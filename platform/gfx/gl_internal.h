@@ -6,11 +6,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <string>
 #include <type_traits>
 
 #include "platform/gfx/gpu_types.h"
-
-#include <string>
 
 namespace engine::gl {
 
