@@ -169,6 +169,40 @@ TEST_F(PipelineTest, LineRendererDrawsAStripWithWidthAndColour) {
   EXPECT_EQ(Read(target).GetPixel(6, 8), kBlack);
 }
 
+TEST_F(PipelineTest, RoundCapsAndJointsFillOnlyTheArcs) {
+  // Width 2 units (8 pixels) from (-2, -1) right to (2, -1), then up to (2, 3).
+  SceneObject* o = scene.CreateObject("Line");
+  auto& line = o->AddComponent<LineRenderer>();
+  line.SetPositionCount(3);
+  std::vector<Vec3> pts = {{-2, -1, 0}, {2, -1, 0}, {2, 3, 0}};
+  line.SetPositions(pts);
+  line.startWidth = line.endWidth = 2;
+  auto pixel = [&](float x, float y) {  // world point to the pixel under it
+    PixelTexture px = Read(target);
+    return px.GetPixel(static_cast<int>((x + 4) * 4), static_cast<int>((y + 4) * 4));
+  };
+  struct Case {
+    int corners, caps;
+    bool behindStart, outerCorner, farCorner;
+  } cases[] = {
+      {0, 0, false, true, true},  // mitred, flat ends
+      {6, 6, true, true, false},  // round: the far corner lies outside the arc
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corners);
+    line.numCornerVertices = c.corners;
+    line.numCapVertices = c.caps;
+    RenderPipeline::RenderFrame(scene);
+    if (c.caps) testing::WritePng(Read(target), "gfx_line_round");
+    EXPECT_EQ(pixel(-2.6f, -0.9f) != kBlack, c.behindStart);
+    EXPECT_EQ(pixel(2.6f, -1.6f) != kBlack, c.outerCorner);
+    EXPECT_EQ(pixel(2.85f, -1.85f) != kBlack, c.farCorner);
+    EXPECT_NE(pixel(0, -1), kBlack);    // along the first leg
+    EXPECT_NE(pixel(2, 1.5f), kBlack);  // along the second
+    EXPECT_EQ(pixel(0, 1), kBlack);     // inside the turn, beyond the width
+  }
+}
+
 TEST_F(PipelineTest, ParticleBurstStartsBetweenTwoColoursFadesAndDies) {
   Random::Seed(7);
   SceneObject* o = scene.CreateObject("Explosion");
