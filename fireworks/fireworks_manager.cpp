@@ -1,0 +1,207 @@
+// The fireworks screen's controller: the canvas quad, the per-frame pointer handling that
+// creates lines and feeds them points, the pixel walk, screen pixels to world positions, and
+// clearing the screen when it is left or the application pauses.
+#include "fireworks/fireworks_manager.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/ad_bridge.h"
+#include "fireworks/line.h"
+#include "fireworks/pixel_walk.h"
+#include "palette/hsb_color.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/renderer.h"
+#include "platform/ui/event_system.h"
+
+using engine::Input;
+using engine::Vec2;
+using engine::Vec3;
+
+FireworksManager* FireworksManager::instance = nullptr;
+
+void FireworksManager::Awake() {
+  instance = this;
+  myRenderer = object().GetComponent<engine::Renderer>();
+}
+
+void FireworksManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void FireworksManager::Setup() {
+  AdBridge::HideBanner();
+  CreateQuad();
+}
+
+void FireworksManager::Update() {
+  MousePaint();
+}
+
+void FireworksManager::OnDisable() {
+  ClearScreen();
+  AdBridge::ShowInterstitial();
+}
+
+void FireworksManager::OnApplicationPause(bool paused) {
+  if (paused) ClearScreen();
+}
+
+void FireworksManager::ClearScreen() {
+  CurrentLine = nullptr;
+  engine::Scene& s = scene();
+  for (size_t i = 0; i < object().childCount(); ++i) {
+    engine::SceneObject* child = object().child(i);
+    // A launch waiting in this frame's task phase would otherwise still take a step (and set
+    // off an explosion that outlives the clearing) before the destruction at the frame's end.
+    for (Line* line : child->GetComponents<Line>()) line->StopAllTasks();
+    s.Destroy(child);
+  }
+}
+
+void FireworksManager::CreateQuad() {
+  auto* filter = object().GetComponent<engine::MeshFilter>();
+  if (filter && filter->mesh) {
+    engine::Mesh& mesh = *filter->mesh;
+    mesh.Clear();
+    const float W = static_cast<float>(engine::Screen::width);
+    const float H = static_cast<float>(engine::Screen::height);
+    // Just in front of the camera's plane z = 0 when it looks along +z from the origin's axis.
+    const float depth = Maincam ? 0.01f - Maincam->object().position().z : 0.01f;
+    std::vector<Vec3> vertices;
+    for (Vec2 s : {Vec2{0, 0}, Vec2{0, H}, Vec2{W, H}, Vec2{W, 0}})
+      vertices.push_back(Maincam ? Maincam->ScreenToWorldPoint({s.x, s.y, depth})
+                                 : Vec3{s.x, s.y, depth});
+    mesh.SetVertices(std::move(vertices));
+    mesh.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+    mesh.SetTangents({{1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}});
+  }
+  if (!object().GetComponent<engine::MeshCollider>()) {
+    auto& collider = object().AddComponent<engine::MeshCollider>();
+    if (filter) collider.sharedMesh = filter->mesh;
+  }
+}
+
+void FireworksManager::MousePaint() {
+  // 1. Press: a new line, unless the press landed on a control or off the canvas.
+  if (Input::pressedThisFrame()) {
+    if (IsPointerOverUIObject()) {
+      engine::Log("IsPointerOverUIObject");
+      return;
+    }
+    if (!RayTest()) {
+      ClickOutside = true;
+      return;
+    }
+    NewPos = Input::position();
+    OldPos = NewPos;
+    ClickOutside = false;
+    if (LineTemplate) {
+      engine::SceneObject* line = scene().Instantiate(*LineTemplate, &object());
+      line->SetName("Fire line ");
+      line->SetActive(true);
+      CurrentLine = line->GetComponent<Line>();
+    }
+    const float h = engine::Random::Range(0.f, 360.f);
+    DrawColor = HSBColor(h, 1, 1).ToColor().ToColor8();
+    if (CurrentLine) {
+      if (auto* r = CurrentLine->object().GetComponent<engine::LineRenderer>()) {
+        r->startColor = r->endColor = DrawColor.ToColorF();
+        r->startWidth = r->endWidth = Size;
+      }
+    }
+  }
+  // 2. Hold (the press frame included): walk from the last sample to this one.
+  if (Input::held()) {
+    if (!RayTest()) {
+      ClickOutside = true;
+      return;
+    }
+    OldPos = NewPos;
+    NewPos = Input::position();
+    // Coming back onto the canvas starts afresh: the part outside is not bridged.
+    if (ClickOutside) {
+      OldPos = NewPos;
+      ClickOutside = false;
+    }
+    if (CurrentLine)
+      DrawLine(static_cast<int>(OldPos.x), static_cast<int>(OldPos.y), static_cast<int>(NewPos.x),
+               static_cast<int>(NewPos.y));
+    OldPos = NewPos;
+  }
+  // 3. Release: the line is handed to its launch.
+  if (Input::releasedThisFrame() && CurrentLine) {
+    Line* line = CurrentLine;
+    line->Check();
+    line->BezierInterpolate();
+    line->FireWorksSetting(Speed, DrawColor.ToColorF());
+    CurrentLine = nullptr;
+  }
+}
+
+void FireworksManager::DrawLine(int startX, int startY, int endX, int endY) {
+  WalkPixels(startX, startY, endX, endY, Offset, [this](int x, int y) {
+    if (CurrentLine) CurrentLine->UpdateLine(PixelToWorld(x, y), true, Scale);
+  });
+}
+
+void FireworksManager::DrawLine(Vec2 start, Vec2 end) {
+  DrawLine(static_cast<int>(start.x), static_cast<int>(start.y), static_cast<int>(end.x),
+           static_cast<int>(end.y));
+}
+
+Vec3 FireworksManager::PixelToWorld(int x, int y) const {
+  const Vec3 S = myRenderer ? myRenderer->bounds().size : Vec3{};
+  const float W = static_cast<float>(engine::Screen::width);
+  const float H = static_cast<float>(engine::Screen::height);
+  return {S.x * (static_cast<float>(x) / W - 0.5f), S.y * (static_cast<float>(y) / H - 0.5f), 0};
+}
+
+bool FireworksManager::IsPointerOverUIObject() const {
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (!events) return false;
+  engine::PointerEventData pointer;
+  pointer.position = Input::position();
+  std::vector<engine::RaycastResult> results;
+  events->RaycastAll(pointer, results);
+  return !results.empty();
+}
+
+bool FireworksManager::RayTest() {
+  if (!Maincam) return false;
+  const engine::Ray ray = Maincam->ScreenPointToRay(Input::position());
+  std::optional<engine::RaycastHit> h =
+      engine::Physics::Raycast(ray, static_cast<uint32_t>(paintLayerMask), INFINITY, &scene());
+  if (!h) return false;
+  hit = *h;
+  return true;
+}
+
+void FireworksManager::Reflect(engine::FieldVisitor& v) {
+  v.Ref("Maincam", Maincam);
+  v.Ref("LineTemplate", LineTemplate);
+  v.Ref("Mecha", Mecha);
+  v.Refs("Fire", Fire);
+  // Written for dumps only: the field itself stays a byte colour.
+  engine::ColorF drawColor = DrawColor.ToColorF();
+  v.Field("DrawColor", drawColor);
+  v.Field("Size", Size);
+  v.Ref("CurrentLine", CurrentLine);
+  v.Field("ClickOutside", ClickOutside);
+  v.Field("paintLayerMask", paintLayerMask);
+  v.Field("NewPos", NewPos);
+  v.Field("OldPos", OldPos);
+  v.Field("Speed", Speed);
+  v.Field("Scale", Scale);
+  v.Field("Offset", Offset);
+}

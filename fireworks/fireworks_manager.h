@@ -1,0 +1,72 @@
+// FireworksManager: the controller of the fireworks screen. Its object is a full-screen quad
+// that catches the pointer; each press starts a line in a random bright colour, the finger's
+// movement is walked pixel by pixel into the line's points, and the release launches it.
+// Lines and explosions are children of this object: clearing the screen (leaving it, or the
+// application pausing) destroys every child.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/vec.h"
+#include "platform/gfx/physics.h"
+
+namespace engine {
+class Camera;
+class Renderer;
+class SceneObject;
+struct SpriteImage;
+}  // namespace engine
+
+class Line;
+
+class FireworksManager : public engine::Cloneable<FireworksManager> {
+public:
+  static FireworksManager* instance;
+
+  engine::Camera* Maincam = nullptr;
+  engine::SceneObject* LineTemplate = nullptr;
+  engine::SceneObject* Mecha = nullptr;
+  std::vector<engine::SceneObject*> Fire;
+  std::vector<std::shared_ptr<engine::SpriteImage>> FireImage;
+  engine::Color8 DrawColor;
+  float Size = 0.2f;
+  Line* CurrentLine = nullptr;
+  engine::RaycastHit hit;
+  bool ClickOutside = false;
+  int32_t paintLayerMask = 1;
+  engine::Vec2 NewPos;
+  engine::Vec2 OldPos;
+  engine::Renderer* myRenderer = nullptr;
+  float Speed = 0;
+  float Scale = 0;
+  int32_t Offset = 0;
+
+  // Called by the transition to this screen once it is shown: hides the banner and builds
+  // the quad for the current screen size.
+  void Setup();
+  // Offers every (Offset + 1)-th pixel of the walk to the current line.
+  void DrawLine(int startX, int startY, int endX, int endY);
+  void DrawLine(engine::Vec2 start, engine::Vec2 end);
+  // A screen pixel on the quad's plane, taking the quad's centre as the world origin.
+  engine::Vec3 PixelToWorld(int x, int y) const;
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+protected:
+  void Awake() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+private:
+  void MousePaint();
+  bool IsPointerOverUIObject() const;
+  bool RayTest();
+  void CreateQuad();
+  void ClearScreen();
+};
