@@ -6,6 +6,7 @@
 #include "app/set_disable_panel.h"
 #include "catalogue/image_manager.h"
 #include "catalogue/set_image.h"
+#include "fireworks/fireworks_manager.h"
 #include "painter/painter.h"
 #include "platform/anim/animations.h"
 #include "platform/core/log.h"
@@ -132,9 +133,11 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
       // Fireworks and glow open behind a fade; the gallery opens in place.
       if (gamePlay == GamePlay::Glow || gamePlay == GamePlay::FireWorks) {
         SceneObject* panel = gamePlay == GamePlay::Glow ? GlowPanel : FireWorksPanel;
+        const bool fireworks = gamePlay == GamePlay::FireWorks;
         if (DisablePanel)
-          DisablePanel->FadeOut([this, panel] {
+          DisablePanel->FadeOut([this, panel, fireworks] {
             SetActive(panel, true);
+            if (fireworks && FireworksManager::instance) FireworksManager::instance->Setup();
             DisablePanel->FadeIN();
             SetActive(MainParent, false);
           });

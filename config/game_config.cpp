@@ -232,10 +232,10 @@ GameConfig Parse(const json& root, const fs::path& folder) {
   c.snap.DecelerationRate = ReadFloat(snap, "Snap", "DecelerationRate", 0.135f, 0, 1);
 
   const json& fw = ReadObject(root, "", "Fireworks", false);
-  c.fireworks.Speed = ReadFloat(fw, "Fireworks", "Speed", 10, 0.01f, 1e4f);
-  c.fireworks.Scale = ReadFloat(fw, "Fireworks", "Scale", 1, 0.01f, 100);
-  c.fireworks.Offset = ReadFloat(fw, "Fireworks", "Offset", 0.5f, -1e4f, 1e4f);
-  c.fireworks.Size = ReadFloat(fw, "Fireworks", "Size", 10, 0.01f, 1e4f);
+  c.fireworks.Speed = ReadFloat(fw, "Fireworks", "Speed", 0.015f, 0.001f, 60);
+  c.fireworks.Scale = ReadFloat(fw, "Fireworks", "Scale", 0.33f, 0, 10);
+  c.fireworks.Offset = ReadInt(fw, "Fireworks", "Offset", 0, 0, 10000);
+  c.fireworks.Size = ReadFloat(fw, "Fireworks", "Size", 0.3f, 0.001f, 10);
   return c;
 }
 }  // namespace

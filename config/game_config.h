@@ -5,6 +5,7 @@
 // with a message naming the entry, so nothing fails later in the game.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,11 +60,14 @@ struct SnapConfig {
   float DecelerationRate = 0.135f;
 };
 
+// The fireworks screen's values, in the world units of its camera (10 units across the
+// screen's width): seconds per rocket hop, the smoothing's tension, pixels skipped between two
+// offered samples, and the line's width.
 struct FireworksConfig {
-  float Speed = 10;
-  float Scale = 1;
-  float Offset = 0.5f;
-  float Size = 10;
+  float Speed = 0.015f;
+  float Scale = 0.33f;
+  int32_t Offset = 0;
+  float Size = 0.3f;
 };
 
 struct GameConfig {

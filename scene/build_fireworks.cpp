@@ -1,23 +1,176 @@
-// The fireworks screen (its background and the way back home) and the glow screen, each a
-// root canvas of its own, built hidden.
+// The fireworks screen and the glow screen, built hidden. Fireworks: its own camera (ten world
+// units across the screen), the canvas quad with the night sky and the FireworksManager, the
+// line, rocket and explosion templates, and the interface canvas with the way back home. Glow:
+// a root canvas of its own.
+#include <memory>
+#include <string>
+
 #include "app/game_manager.h"
+#include "fireworks/fireworks_manager.h"
+#include "fireworks/line.h"
+#include "fireworks/rocket_heading.h"
+#include "platform/core/screen.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/gpu_texture.h"
+#include "platform/gfx/line_renderer.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/particle_system.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/sprite.h"
 #include "platform/ui/graphic.h"
 #include "scene/builder.h"
 
 using engine::ColorF;
+using engine::MinMaxFloat;
 using engine::SceneObject;
 using ui::At;
 using ui::Stretch;
 
+namespace {
+// The fireworks world is drawn by its own camera only.
+constexpr int kLayer = 6;
+constexpr float kWorldWidth = 10;  // world units across the screen
+constexpr float kRocketHeight = 0.9f;
+
+enum Order { kSky = 0, kLines = 1, kBursts = 2, kRocket = 3 };
+
+struct Burst {
+  const char* name;
+  int count;
+  MinMaxFloat lifetime, speed, size;
+  float gravity, drag;
+};
+
+// One explosion template: a burst of sparks that fly out, slow down, fall and fade. The
+// line's colour and a firework image are put on it when it goes off.
+SceneObject* Explosion(engine::Scene& scene, SceneAssets& assets, SceneObject* parent,
+                       const Burst& b, bool flash) {
+  SceneObject* o = scene.CreateObject(b.name, parent);
+  o->SetLayer(kLayer);
+  auto& ps = o->AddComponent<engine::ParticleSystem>();
+  ps.burstCount = b.count;
+  ps.maxParticles = b.count;
+  ps.duration = 0.1f;
+  ps.startLifetime = b.lifetime;
+  ps.startSpeed = b.speed;
+  ps.startSize = b.size;
+  ps.gravityModifier = b.gravity;
+  ps.drag = b.drag;
+  ps.shapeRadius = 0.05f;
+  auto& r = o->AddComponent<engine::ParticleSystemRenderer>();
+  r.sortingOrder = kBursts;
+  r.material().SetBlendMode(engine::BlendMode::Additive);
+  if (flash) {
+    // A white ring of rays for the first moment of the burst.
+    SceneObject* f = scene.CreateObject("Flash", o);
+    f->SetLayer(kLayer);
+    auto& fps = f->AddComponent<engine::ParticleSystem>();
+    fps.burstCount = 1;
+    fps.maxParticles = 1;
+    fps.duration = 0.1f;
+    fps.startLifetime = 0.35f;
+    fps.startSpeed = 0.f;
+    fps.startSize = 2.4f;
+    auto& fr = f->AddComponent<engine::ParticleSystemRenderer>();
+    fr.sortingOrder = kBursts;
+    fr.material().SetBlendMode(engine::BlendMode::Additive);
+    fr.material().SetTexture("_MainTex",
+                             engine::TextureRef(assets.Ui("firework_burst")->texture.get()));
+  }
+  return o;
+}
+
+SceneObject* LineTemplate(engine::Scene& scene, SceneAssets& assets, SceneObject* parent) {
+  SceneObject* o = scene.CreateObject("LineTemplate", parent);
+  o->SetLayer(kLayer);
+  o->AddComponent<Line>();
+  auto& line = o->AddComponent<engine::LineRenderer>();
+  line.useWorldSpace = true;
+  line.numCornerVertices = 6;
+  line.numCapVertices = 6;
+  line.sortingOrder = kLines;
+  line.SetMaterial(assets.Material("FireworksTrail"));
+  return o;
+}
+
+SceneObject* Rocket(engine::Scene& scene, SceneAssets& assets, SceneObject* parent) {
+  SceneObject* o = scene.CreateObject("Mecha", parent);
+  o->SetLayer(kLayer);
+  auto sprite = std::make_shared<engine::SpriteImage>(*assets.Ui("rocket"));
+  sprite->pixelsPerUnit = static_cast<float>(sprite->region().height) / kRocketHeight;
+  auto& r = o->AddComponent<engine::SpriteRenderer>();
+  r.sprite = sprite;
+  r.sortingOrder = kRocket;
+  o->AddComponent<RocketHeading>();
+  return o;
+}
+}  // namespace
+
 void Builder::FireworksScreen() {
-  SceneObject* fireworks = Canvas("FireWorksPanel", 1);
-  ui::Image(scene, "FireworksBackground", fireworks, Stretch(), assets.Ui("fireworks_background"))
-      .preserveAspect = false;
-  Button("BackFromFireWorksButton", fireworks, At({0, 1}, {24, -24}, {kCorner, kCorner}),
+  // A world object like the painting screen: the fireworks are drawn by their own camera
+  // under the screen's interface canvas.
+  SceneObject* panel = scene.CreateObject("FireWorksPanel");
+
+  SceneObject* camObject = scene.CreateObject("FireworksCamera", panel);
+  camObject->SetPosition({0, 0, -10});
+  auto& camera = camObject->AddComponent<engine::Camera>();
+  const float aspect = engine::Screen::width > 0 ? static_cast<float>(engine::Screen::height) /
+                                                       static_cast<float>(engine::Screen::width)
+                                                 : 16.f / 9;
+  camera.orthographicSize = kWorldWidth * 0.5f * aspect;
+  camera.cullingMask = 1u << kLayer;
+  camera.depth = 1;  // after the main camera, under the interface
+  camera.backgroundColor = ColorF{0.03f, 0.02f, 0.12f, 1};
+
+  if (!assets.Material("FireworksTrail")) {
+    auto trail = std::make_shared<engine::Material>();
+    trail->SetName("FireworksTrail");
+    trail->SetTexture("_MainTex", engine::TextureRef(assets.Ui("fireworks_trail")->texture.get()));
+    assets.AddMaterial("FireworksTrail", trail);
+  }
+
+  // The canvas quad: the night sky, and the parent of every line and explosion.
+  SceneObject* quad = scene.CreateObject("FireWorks", panel);
+  quad->SetLayer(kLayer);
+  quad->AddComponent<engine::MeshFilter>();
+  auto& sky = quad->AddComponent<engine::MeshRenderer>();
+  sky.sortingOrder = kSky;
+  sky.material().SetTexture("_MainTex",
+                            engine::TextureRef(assets.Ui("fireworks_background")->texture.get()));
+  sky.material().SetBlendMode(engine::BlendMode::None);
+
+  SceneObject* templates = scene.CreateObject("FireworksTemplates", panel);
+  templates->SetActive(false);
+  auto& fm = quad->AddComponent<FireworksManager>();
+  const FireworksConfig& c = assets.config().fireworks;
+  fm.Maincam = &camera;
+  fm.paintLayerMask = 1 << kLayer;
+  fm.Speed = c.Speed;
+  fm.Scale = c.Scale;
+  fm.Offset = c.Offset;
+  fm.Size = c.Size;
+  fm.LineTemplate = LineTemplate(scene, assets, templates);
+  fm.Mecha = Rocket(scene, assets, templates);
+  const Burst bursts[] = {
+      {"Fire Peony", 80, {1.0f, 1.5f}, {3.5f, 6.0f}, {0.22f, 0.36f}, 0.35f, 1.6f},
+      {"Fire Willow", 70, {1.5f, 2.1f}, {2.5f, 4.5f}, {0.18f, 0.30f}, 0.6f, 1.4f},
+      {"Fire Crackle", 110, {0.7f, 1.1f}, {5.0f, 8.0f}, {0.14f, 0.24f}, 0.2f, 2.5f},
+  };
+  bool flash = true;
+  for (const Burst& b : bursts) {
+    fm.Fire.push_back(Explosion(scene, assets, templates, b, flash));
+    flash = !flash;
+  }
+  for (const char* art : {"firework_flash", "particle_sparkle", "particle_star"})
+    fm.FireImage.push_back(assets.Ui(art));
+
+  SceneObject* canvas = Canvas("FireworksCanvas", 1, panel);
+  Button("BackFromFireWorksButton", canvas, At({0, 1}, {24, -24}, {kCorner, kCorner}),
          "button_back")
       .onClick.Bind(gm, [](GameManager& m) { m.BackFromFireWorks(); });
-  fireworks->SetActive(false);
-  gm->FireWorksPanel = fireworks;
+
+  panel->SetActive(false);
+  gm->FireWorksPanel = panel;
 }
 
 void Builder::GlowScreen() {
