@@ -25,15 +25,8 @@ using engine::Input;
 using engine::Vec2;
 using engine::Vec3;
 
-FireworksManager* FireworksManager::instance = nullptr;
-
 void FireworksManager::Awake() {
-  instance = this;
   myRenderer = object().GetComponent<engine::Renderer>();
-}
-
-void FireworksManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void FireworksManager::Setup() {

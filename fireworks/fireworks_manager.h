@@ -11,6 +11,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/vec.h"
 #include "platform/gfx/physics.h"
 
@@ -23,10 +24,9 @@ struct SpriteImage;
 
 class Line;
 
-class FireworksManager : public engine::Cloneable<FireworksManager> {
+// FireworksManager::instance is the live controller (SingleInstance).
+class FireworksManager : public engine::SingleInstance<FireworksManager> {
 public:
-  static FireworksManager* instance;
-
   engine::Camera* Maincam = nullptr;
   engine::SceneObject* LineTemplate = nullptr;
   engine::SceneObject* Mecha = nullptr;
@@ -61,7 +61,6 @@ protected:
   void Update() override;
   void OnDisable() override;
   void OnApplicationPause(bool paused) override;
-  void OnDestroy() override;
 
 private:
   void MousePaint();

@@ -71,7 +71,7 @@ engine::FrameTask Line::StarFireWorks(float _time, engine::ColorF _color) {
     rocket->SetPosition(points->front());
     rocket->SetActive(true);
     // The loop is a child of the rocket: it stops when the rocket goes.
-    if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Mecha, rocket);
+    SoundManager::Play(SoundManager::Sound::Mecha, rocket);
   }
   for (bool first = true;; first = false) {
     if (!first) {
@@ -104,7 +104,7 @@ void Line::Explode(Vec3 at, engine::ColorF _color) {
   engine::SceneObject* explosion = s.Instantiate(*templ, object().parent());
   explosion->SetPosition(at);
   explosion->SetActive(true);
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Explosion);
+  SoundManager::Play(SoundManager::Sound::Explosion);
   auto* ps = explosion->GetComponentInChildren<engine::ParticleSystem>(true);
   if (!fm->FireImage.empty()) {
     const auto& sprite =
