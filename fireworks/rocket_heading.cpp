@@ -1,3 +1,5 @@
+// The rocket's heading: the direction of its last hop, measured once per frame after the
+// frame's tasks have moved it.
 #include "fireworks/rocket_heading.h"
 
 #include <cmath>

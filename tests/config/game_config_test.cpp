@@ -85,6 +85,8 @@ TEST_F(ConfigFixture, BrokenVariantsNameTheEntry) {
       {"UrlPrivacyPolicy: must not contain spaces",
        [](json& j) { j["UrlPrivacyPolicy"] = "https://example.com/a b"; }},
       {"ApplicationId: may hold only", [](json& j) { j["ApplicationId"] = "com/evil"; }},
+      {"Fireworks.Offset: must be a whole number", [](json& j) { j["Fireworks"]["Offset"] = 0.5; }},
+      {"Fireworks.Offset: must be between", [](json& j) { j["Fireworks"]["Offset"] = -1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

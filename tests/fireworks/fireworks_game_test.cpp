@@ -23,7 +23,6 @@
 #include "platform/gfx/line_renderer.h"
 #include "platform/gfx/particle_system.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/store/png_codec.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 
@@ -52,13 +51,6 @@ Hsv HueOf(Color8 c) {
   }
   return {h, hi > 0 ? d / hi : 0};
 }
-void WritePng(const engine::PixelTexture& frame, const std::filesystem::path& file) {
-  const std::vector<uint8_t> bytes = engine::EncodePng(frame);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
 float HueDistance(float a, float b) {
   const float d = std::fabs(a - b);
   return std::min(d, 360 - d);
@@ -143,7 +135,6 @@ TEST_F(FireworksGame, ADragDrawsOneSaturatedColourAlongTheFingersPath) {
   EXPECT_GT(drawn.s, 0.99f);
   h->Step();
   engine::PixelTexture frame = h->ReadFrame();
-  WritePng(frame, h->tempDir() / "drawn_line.png");
   // Along the path (window y down, frame rows up), the line's hue at full saturation.
   for (float t = 0.1f; t < 0.95f; t += 0.1f) {
     const Vec2 w{80 + 380 * t, 800 - 550 * t};
@@ -207,7 +198,6 @@ TEST_F(FireworksGame, ReleaseLaunchesARocketThatEatsTheLineAndEndsInBursts) {
         sawParticles = true;
         EXPECT_LT(Vec3::Distance(e->position(), end), 0.5f);
       }
-    if (frame == 10) WritePng(h->ReadFrame(), h->tempDir() / "bursts.png");
   }
   EXPECT_TRUE(sawParticles);
   EXPECT_GE(bursts.size(), 1u);
