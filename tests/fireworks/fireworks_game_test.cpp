@@ -211,6 +211,23 @@ TEST_F(FireworksGame, ReleaseLaunchesARocketThatEatsTheLineAndEndsInBursts) {
   EXPECT_TRUE(DumpedUnderCanvas().empty());
 }
 
+TEST_F(FireworksGame, ATapBurstsTwiceOnTheTappedPoint) {
+  // The press frame also walks its one pixel: the line starts with its point stored twice.
+  h->Press(270, 480);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]->GetComponent<Line>()->points->size(), 2u);
+  ObjectHandle line(Lines()[0]);
+  h->Release(270, 480);
+  const Vec3 tapped = fm->PixelToWorld(270, 960 - 1 - 480);  // window rows run down
+  ASSERT_EQ(Explosions().size(), 1u);                        // the first at once
+  EXPECT_LT(Vec3::Distance(Explosions()[0]->position(), tapped), 0.01f);
+  h->Step(2);  // one hop later the second, and the line goes one hop after that
+  ASSERT_EQ(Explosions().size(), 2u);
+  EXPECT_LT(Vec3::Distance(Explosions()[1]->position(), tapped), 0.01f);
+  h->Step(2);
+  EXPECT_FALSE(line);
+}
+
 TEST_F(FireworksGame, TenLinesOneAfterAnotherAllLaunchAndAllCleanUp) {
   fm->Speed = 0.1f;  // slow enough that all ten fly at once
   std::vector<ObjectHandle> lines, rockets;
