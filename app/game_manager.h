@@ -124,6 +124,10 @@ public:
   void Make_Effect();
   void Draw_Effect(engine::ColorF color);
 
+  // The ad manager's panels: the consent panel and the watch-a-video panel (ad_panels.cpp).
+  void ShowAdSettingPanel(bool State);
+  void ShowWatchAd(bool State);
+
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:

@@ -16,34 +16,19 @@ namespace {
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeStrength = 0.4f;
 constexpr float kUnlockDelay = 0.2f;
-constexpr float kDialogSeconds = 0.4f;
 
 void ShowIcon(engine::Image* icon, bool shown) {
   if (icon) icon->object().SetActive(shown);
 }
+}  // namespace
 
-// Shakes a tile and leaves it at scale 1, whatever scale the shake started from.
-engine::ValueAnimation ShakeToRest(SceneObject* tile, float delay) {
+engine::ValueAnimation ShakeTileToRest(SceneObject* tile, float delay) {
   return Animations::ShakeScale(tile, kShakeSeconds, kShakeStrength)
       .SetDelay(delay)
       .OnComplete([handle = engine::ObjectHandle(tile)] {
         if (SceneObject* t = handle.get()) t->SetLocalScale({1, 1, 1});
       });
 }
-
-// Opens the watch-a-video panel for the selected tile: the tile shakes and the panel's dialog
-// (its first child) pops up from nothing. This is the opening half of the ad manager's panel;
-// asking for a video to load belongs to the ad manager once it is there.
-void OpenWatchAdPanel(GameManager& gm, SceneObject* tile) {
-  ShakeToRest(tile, 0);
-  SceneObject* panel = gm.AdWatchPanel;
-  if (!panel) return;
-  SceneObject* dialog = panel->childCount() > 0 ? panel->child(0) : nullptr;
-  if (dialog) dialog->SetLocalScale({0, 0, 0});
-  panel->SetActive(true);
-  if (dialog) Animations::ScaleTo(dialog, 1.f, kDialogSeconds).SetEase(engine::Ease::OutBack);
-}
-}  // namespace
 
 SetImage* TileOf(const engine::Image* picture) {
   if (!picture) return nullptr;
@@ -59,7 +44,7 @@ void SetImage::OnClick() {
     if (gm) {
       gm->SelectedImage = image;
       gm->SelectedImageID = ID;
-      OpenWatchAdPanel(*gm, &object());
+      gm->ShowWatchAd(true);
     }
     engine::Log("Image Locked");
     return;
@@ -96,7 +81,7 @@ void SetImage::Unlock() {
   ShowIcon(LockedIcon, false);
   Locked = false;
   Ad = false;
-  ShakeToRest(&object(), kUnlockDelay);
+  ShakeTileToRest(&object(), kUnlockDelay);
 }
 
 void SetImage::Reflect(engine::FieldVisitor& v) {

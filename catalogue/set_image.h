@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/value_animation.h"
 #include "platform/core/component.h"
 
 namespace engine {
 class Image;
+class SceneObject;
 struct SpriteImage;
 }  // namespace engine
 
@@ -39,3 +41,7 @@ public:
 // The tile whose picture widget this is: the SetImage on the picture's parent's parent, or
 // nullptr when the picture is not placed that way.
 SetImage* TileOf(const engine::Image* picture);
+
+// A tile's shake (0.3 s, strength 0.4, fading out) after `delay` seconds; the tile comes to
+// rest at scale 1, whatever scale the shake started from.
+engine::ValueAnimation ShakeTileToRest(engine::SceneObject* tile, float delay = 0);

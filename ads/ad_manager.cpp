@@ -1,0 +1,197 @@
+#include "ads/ad_manager.h"
+
+#include "app/game_manager.h"
+#include "platform/services/device.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
+
+using engine::SettingsStore;
+namespace ads = engine::ads;
+
+AdManager* AdManager::instance = nullptr;
+
+namespace {
+constexpr const char* kConsentKey = "PersonalizeAds";
+}
+
+AdManager::AdManager(const AdManager& o)
+    : Cloneable(o),
+      BannerId(o.BannerId),
+      RewardBasedVideoadId(o.RewardBasedVideoadId),
+      InterstitialId(o.InterstitialId) {}
+
+AdManager::~AdManager() {
+  UnsubscribeVideo();
+}
+
+void AdManager::Awake() {
+  instance = this;
+}
+
+void AdManager::OnDestroy() {
+  UnsubscribeVideo();
+  if (instance == this) instance = nullptr;
+}
+
+void AdManager::Start() {
+  ads::MobileAds::InitializeMediation();
+  if (!SettingsStore::Current().HasKey(kConsentKey)) {
+    // Nothing is requested until a parent has answered.
+    if (GameManager::instance) GameManager::instance->ShowAdSettingPanel(true);
+    return;
+  }
+  RequestBanner();
+  RequestInterstitial();
+  RequestRewardBasedVideo();
+}
+
+std::optional<ads::AdRequest> AdManager::CreateAdRequest() const {
+  const SettingsStore& store = SettingsStore::Current();
+  if (!store.HasKey(kConsentKey)) return std::nullopt;
+  // A value that is not an integer counts as declined: the safe side for a child's device.
+  const int v = store.GetInt(kConsentKey, 1);
+  ads::AdRequestBuilder builder;
+  if (v != 0) builder.AddExtra("npa", "1");
+  return builder.Build();
+}
+
+void AdManager::RequestBanner() {
+  if (bannerView) bannerView->Destroy();
+  bannerView = std::make_unique<ads::BannerView>(BannerId, ads::AdSize::SmartBanner(),
+                                                 ads::AdPosition::Bottom);
+  bannerView->OnAdLoaded() += [this] { HandleOnAdLoaded(); };
+  bannerView->OnAdFailedToLoad() += [this](const auto& e) { HandleOnAdFailedToLoad(e); };
+  bannerView->LoadAd(CreateAdRequest());
+}
+
+void AdManager::RequestInterstitial() {
+  if (interstitial) interstitial->Destroy();
+  interstitial = std::make_unique<ads::InterstitialAd>(InterstitialId);
+  interstitial->OnAdFailedToLoad() +=
+      [this](const auto& e) { interstitialHandleOnAdFailedToLoad(e); };
+  interstitial->OnAdOpening() += [this] { interstitialHandleOnAdOpened(); };
+  interstitial->OnAdClosed() += [this] { interstitialHandleOnAdClosed(); };
+  interstitial->OnAdLeavingApplication() += [this] { interstitialHandleOnAdLeavingApplication(); };
+  interstitial->LoadAd(CreateAdRequest());
+}
+
+void AdManager::RequestRewardBasedVideo() {
+  rewardBasedVideo = &ads::RewardBasedVideoAd::Instance();
+  // The shared video keeps its subscriptions: one set per manager, so each event reaches each
+  // handler once however many requests follow.
+  if (!videoHandlers_[0]) {
+    videoHandlers_ = {
+        rewardBasedVideo->OnAdLoaded() += [this] { HandleRewardBasedVideoLoaded(); },
+        rewardBasedVideo->OnAdFailedToLoad() +=
+        [this](const auto& e) { HandleRewardBasedVideoFailedToLoad(e); },
+        rewardBasedVideo->OnAdRewarded() +=
+        [this](const auto& r) { HandleRewardBasedVideoRewarded(r); },
+        rewardBasedVideo->OnAdClosed() += [this] { HandleRewardBasedVideoClosed(); },
+    };
+  }
+  SetWatchButtonInteractable(false);
+  rewardBasedVideo->LoadAd(CreateAdRequest(), RewardBasedVideoadId);
+}
+
+void AdManager::ShowBanner() {
+  if (BannerIsLoad && bannerView)
+    bannerView->Show();
+  else
+    RequestBanner();
+}
+
+void AdManager::HideBanner() {
+  if (BannerIsLoad && bannerView) bannerView->Hide();
+}
+
+void AdManager::ShowInterstitial() {
+  if (interstitial && interstitial->IsLoaded())
+    interstitial->Show();
+  else
+    RequestInterstitial();  // replaces one that failed or is still loading
+}
+
+void AdManager::WatchAd() {
+  // Offline the panel stays open and nothing is asked of the network.
+  if (!engine::Device::networkReachable()) return;
+  if (CheckRewardBasedVideo()) {
+    videoOnScreen_ = true;
+    rewardBasedVideo->Show();
+  } else {
+    RequestRewardBasedVideo();
+  }
+  if (GameManager::instance) GameManager::instance->ShowWatchAd(false);
+}
+
+bool AdManager::CheckRewardBasedVideo() const {
+  return rewardBasedVideo && rewardBasedVideo->IsLoaded();
+}
+
+void AdManager::SetPersonalizeAds(bool State) {
+  GameManager* gm = GameManager::instance;
+  if (gm) gm->Make_Effect();
+  SettingsStore& store = SettingsStore::Current();
+  store.SetInt(kConsentKey, State ? 1 : 0);
+  // A parent's answer is kept at once, not only when the game goes to the background.
+  store.Save();
+  RequestBanner();
+  RequestInterstitial();
+  RequestRewardBasedVideo();
+  if (gm) gm->ShowAdSettingPanel(false);
+}
+
+void AdManager::HandleOnAdLoaded() {
+  BannerIsLoad = true;
+  // Only the home family (home, gallery, painting) shows the banner.
+  if (GameManager::instance && !GameManager::instance->CheckGame()) HideBanner();
+}
+
+void AdManager::HandleOnAdFailedToLoad(const ads::AdFailedToLoadEventArgs&) {
+  BannerIsLoad = false;
+}
+
+void AdManager::interstitialHandleOnAdFailedToLoad(const ads::AdFailedToLoadEventArgs&) {}
+void AdManager::interstitialHandleOnAdOpened() {}
+void AdManager::interstitialHandleOnAdLeavingApplication() {}
+
+void AdManager::interstitialHandleOnAdClosed() {
+  RequestInterstitial();
+}
+
+void AdManager::HandleRewardBasedVideoLoaded() {
+  SetWatchButtonInteractable(true);
+}
+
+void AdManager::HandleRewardBasedVideoFailedToLoad(const ads::AdFailedToLoadEventArgs&) {
+  SetWatchButtonInteractable(false);
+}
+
+void AdManager::HandleRewardBasedVideoRewarded(const ads::Reward&) {
+  if (GameManager::instance) GameManager::instance->UnlockImage();
+}
+
+void AdManager::HandleRewardBasedVideoClosed() {
+  videoOnScreen_ = false;
+  RequestRewardBasedVideo();
+}
+
+void AdManager::SetWatchButtonInteractable(bool interactable) {
+  if (GameManager::instance && GameManager::instance->WatchVideoButton)
+    GameManager::instance->WatchVideoButton->interactable = interactable;
+}
+
+void AdManager::UnsubscribeVideo() {
+  if (!rewardBasedVideo || !videoHandlers_[0]) return;
+  rewardBasedVideo->OnAdLoaded().Remove(videoHandlers_[0]);
+  rewardBasedVideo->OnAdFailedToLoad().Remove(videoHandlers_[1]);
+  rewardBasedVideo->OnAdRewarded().Remove(videoHandlers_[2]);
+  rewardBasedVideo->OnAdClosed().Remove(videoHandlers_[3]);
+  videoHandlers_ = {};
+}
+
+void AdManager::Reflect(engine::FieldVisitor& v) {
+  v.Field("BannerId", BannerId);
+  v.Field("RewardBasedVideoadId", RewardBasedVideoadId);
+  v.Field("InterstitialId", InterstitialId);
+  v.Field("BannerIsLoad", BannerIsLoad);
+}

@@ -1,0 +1,77 @@
+// AdManager: the one component that talks to the advertising SDK. It keeps one banner at the
+// bottom of the screen, one interstitial that screen changes ask to show, and the SDK's shared
+// rewarded video, which a child watches to unlock a locked picture for good. It also owns the
+// parent's personalised-advertising choice, "PersonalizeAds" in the settings store: until it is
+// made nothing is requested, and while it is not 0 every request asks for non-personalised ads.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/services/ads/ads.h"
+
+class AdManager : public engine::Cloneable<AdManager> {
+public:
+  static AdManager* instance;
+
+  std::string BannerId;
+  std::unique_ptr<engine::ads::BannerView> bannerView;  // replaced by every banner request
+  std::string RewardBasedVideoadId;
+  engine::ads::RewardBasedVideoAd* rewardBasedVideo = nullptr;  // the SDK's shared video
+  std::unique_ptr<engine::ads::InterstitialAd> interstitial;    // replaced by every request
+  std::string InterstitialId;
+  // A banner reported loaded (cleared by a failed load, not by a replacing request).
+  bool BannerIsLoad = false;
+
+  AdManager() = default;
+  // A copy takes the scene's values (the ad unit ids) only: ads belong to the manager that
+  // requested them.
+  AdManager(const AdManager& o);
+  ~AdManager() override;
+
+  void RequestBanner();
+  void RequestRewardBasedVideo();
+  void ShowBanner();
+  void HideBanner();
+  void ShowInterstitial();
+  void WatchAd();
+  bool CheckRewardBasedVideo() const;
+  void SetPersonalizeAds(bool State);
+  // True from WatchAd's show of the video until the video is closed.
+  bool RewardBasedVideoOnScreen() const { return videoOnScreen_; }
+
+  // Banner events.
+  void HandleOnAdLoaded();
+  void HandleOnAdFailedToLoad(const engine::ads::AdFailedToLoadEventArgs& args);
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+private:
+  // The request every load carries, built from the stored choice; none before a choice.
+  std::optional<engine::ads::AdRequest> CreateAdRequest() const;
+  void RequestInterstitial();
+
+  void interstitialHandleOnAdFailedToLoad(const engine::ads::AdFailedToLoadEventArgs& args);
+  void interstitialHandleOnAdOpened();
+  void interstitialHandleOnAdClosed();
+  void interstitialHandleOnAdLeavingApplication();
+  void HandleRewardBasedVideoLoaded();
+  void HandleRewardBasedVideoFailedToLoad(const engine::ads::AdFailedToLoadEventArgs& args);
+  void HandleRewardBasedVideoRewarded(const engine::ads::Reward& reward);
+  void HandleRewardBasedVideoClosed();
+  void SetWatchButtonInteractable(bool interactable);
+  // Takes this manager's handlers off the shared video, which outlives it.
+  void UnsubscribeVideo();
+
+  // Subscriptions on the shared video: loaded, failed, rewarded, closed (0: none).
+  std::array<int, 4> videoHandlers_{};
+  bool videoOnScreen_ = false;
+};
