@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,4 +146,5 @@ private:
   void UnlockSelectedTile();
 
   std::shared_ptr<engine::SpriteImage> shownLineArt_;  // the full-size line art on show
+  std::optional<float> newGameButtonHomeX_;            // NewGameButton's x on the home screen
 };

@@ -105,6 +105,8 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
     co_await myAnimation;
     Animations::ScaleTo(Logo, 0.9f, Speed).SetEase(Ease::OutBack);
     SlideX(RateUsButton, 10, Speed, Ease::OutBack);
+    // The new-game button comes back to where the scene placed it.
+    if (newGameButtonHomeX_) SlideX(NewGameButton, *newGameButtonHomeX_, Speed, Ease::OutBack);
     SlideX(MoreGameButton, -12, Speed, Ease::OutBack);
     myAnimation = SlideX(SettingsButton, 90, Speed, Ease::OutBack);
     co_await myAnimation;
@@ -127,6 +129,11 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
       Animations::ScaleTo(Logo, 0.f, Speed).SetEase(Ease::Flash);
       SlideX(RateUsButton, -OwnWidth(RateUsButton), Speed, Ease::InBack);
       SlideX(SettingsButton, -OwnWidth(SettingsButton), Speed, Ease::InBack);
+      // Its resting place, read before it first leaves (a later leave may start mid-return).
+      if (auto* r = NewGameButton ? NewGameButton->object().GetComponent<engine::RectTransform>()
+                                  : nullptr;
+          r && !newGameButtonHomeX_)
+        newGameButtonHomeX_ = r->anchoredPosition().x;
       SlideX(NewGameButton, OwnWidth(NewGameButton), Speed, Ease::InBack);
       myAnimation = SlideX(MoreGameButton, 100, Speed, Ease::InBack);
       co_await myAnimation;
