@@ -8,14 +8,12 @@
 using engine::SettingsStore;
 namespace ads = engine::ads;
 
-AdManager* AdManager::instance = nullptr;
-
 namespace {
 constexpr const char* kConsentKey = "PersonalizeAds";
 }
 
 AdManager::AdManager(const AdManager& o)
-    : Cloneable(o),
+    : SingleInstance(o),
       BannerId(o.BannerId),
       RewardBasedVideoadId(o.RewardBasedVideoadId),
       InterstitialId(o.InterstitialId) {}
@@ -24,13 +22,8 @@ AdManager::~AdManager() {
   UnsubscribeVideo();
 }
 
-void AdManager::Awake() {
-  instance = this;
-}
-
 void AdManager::OnDestroy() {
   UnsubscribeVideo();
-  if (instance == this) instance = nullptr;
 }
 
 void AdManager::Start() {

@@ -10,13 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/services/ads/ads.h"
 
-class AdManager : public engine::Cloneable<AdManager> {
+// AdManager::instance is the live manager (SingleInstance).
+class AdManager : public engine::SingleInstance<AdManager> {
 public:
-  static AdManager* instance;
-
   std::string BannerId;
   std::unique_ptr<engine::ads::BannerView> bannerView;  // replaced by every banner request
   std::string RewardBasedVideoadId;
@@ -50,7 +49,6 @@ public:
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
