@@ -1,7 +1,7 @@
 // GameManager's screen transitions: every change of screen is one run of Do_Animation, a task
 // that blocks input through the overlay, animates the home widgets, the gallery or the fade,
 // switches the screens' panels and releases input at its end.
-#include "app/ad_bridge.h"
+#include "ads/ad_manager.h"
 #include "app/game_manager.h"
 #include "app/set_disable_panel.h"
 #include "catalogue/image_manager.h"
@@ -73,7 +73,7 @@ void GameManager::Play() {
 }
 
 void GameManager::Stop() {
-  AdBridge::ShowBanner();
+  if (AdManager::instance) AdManager::instance->ShowBanner();
   SetActive(BackroundEffect, true);
   StartTransition(EventMode::BackFrom_Paint, GamePlay::Null);
 }
@@ -85,7 +85,7 @@ void GameManager::BackToMain() {
 
 void GameManager::BackFromFireWorks() {
   game = Game::home;
-  AdBridge::ShowBanner();
+  if (AdManager::instance) AdManager::instance->ShowBanner();
   StartTransition(EventMode::BackFrom_GroupImage, GamePlay::FireWorks);
   Make_Effect();
   SetActive(BackroundEffect, true);
@@ -205,7 +205,7 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
     case EventMode::BackFrom_Paint: {
       if (DisablePanel)
         DisablePanel->FadeOut([this, gallery] {
-          AdBridge::ShowInterstitial();
+          if (AdManager::instance) AdManager::instance->ShowInterstitial();
           SetActive(MainParent, true);
           SetActive(painterPanel, false);
           ReleaseLineArt();

@@ -1,6 +1,6 @@
 #include "catalogue/set_image.h"
 
-#include "app/ad_bridge.h"
+#include "ads/ad_manager.h"
 #include "app/game_manager.h"
 #include "platform/anim/animations.h"
 #include "platform/core/log.h"
@@ -50,7 +50,7 @@ void SetImage::OnClick() {
     return;
   }
   if (!Ad) {
-    AdBridge::ShowInterstitial();
+    if (AdManager::instance) AdManager::instance->ShowInterstitial();
     if (gm) {
       gm->SelectedImage = image;
       gm->SelectedImageID = ID;

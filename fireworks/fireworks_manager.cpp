@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/ad_bridge.h"
+#include "ads/ad_manager.h"
 #include "fireworks/line.h"
 #include "fireworks/pixel_walk.h"
 #include "palette/hsb_color.h"
@@ -30,7 +30,7 @@ void FireworksManager::Awake() {
 }
 
 void FireworksManager::Setup() {
-  AdBridge::HideBanner();
+  if (AdManager::instance) AdManager::instance->HideBanner();
   CreateQuad();
 }
 
@@ -40,7 +40,7 @@ void FireworksManager::Update() {
 
 void FireworksManager::OnDisable() {
   ClearScreen();
-  AdBridge::ShowInterstitial();
+  if (AdManager::instance) AdManager::instance->ShowInterstitial();
 }
 
 void FireworksManager::OnApplicationPause(bool paused) {

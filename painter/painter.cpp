@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ad_bridge.h"
+#include "ads/ad_manager.h"
 #include "app/banner_size.h"
 #include "painter/span_batch.h"
 #include "platform/core/field_table.h"
@@ -144,7 +144,7 @@ void Painter::CreateQuad() {
 }
 
 void Painter::OnEnable() {
-  AdBridge::ShowBanner();
+  if (AdManager::instance) AdManager::instance->ShowBanner();
   StartTask(Initialization());
 }
 

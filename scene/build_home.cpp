@@ -1,6 +1,8 @@
 // The home screen under MainParent (background, logo, the two mode buttons, the corner
 // buttons) and the gallery of picture tiles that opens over it.
+#include "app/banner_size.h"
 #include "app/game_manager.h"
+#include "platform/core/screen.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -11,6 +13,14 @@ using engine::ColorF;
 using engine::SceneObject;
 using ui::At;
 using ui::Stretch;
+
+namespace {
+// The banner's height in canvas units, as the gallery and the painter keep it free.
+float BannerCanvasHeight(float referenceHeight) {
+  if (engine::Screen::height <= 0) return 0;
+  return GetBannerSize::adHeight() * referenceHeight / static_cast<float>(engine::Screen::height);
+}
+}  // namespace
 
 SceneObject* Builder::Home(SceneObject* canvas) {
   SceneObject* main = ui::Rect(scene, "MainParent", canvas, Stretch());
@@ -38,16 +48,18 @@ SceneObject* Builder::Home(SceneObject* canvas) {
                                 At({1, 0.5f}, {0, 0}, {420, 420}), "button_fireworks");
 
   // Corner buttons rest where the transitions bring them back: x 10, 90, -12 from their anchors.
+  // The bottom row stands above the banner's space.
+  const float bottom = 60 + BannerCanvasHeight(assets.config().ReferenceResolution.y);
   gm->RateUsButton =
       &Button("RateUsButton", main, At({0, 1}, {10, -24}, {kCorner, kCorner}), "button_rate");
-  gm->SettingsButton =
-      &Button("SettingsButton", main, At({0, 0}, {90, 60}, {kCorner, kCorner}), "button_settings");
+  gm->SettingsButton = &Button("SettingsButton", main, At({0, 0}, {90, bottom}, {kCorner, kCorner}),
+                               "button_settings");
   gm->MoreGameButton = &Button("MoreGameButton", main, At({1, 1}, {-12, -24}, {kCorner, kCorner}),
                                "button_more_games");
-  gm->NewGameButton =
-      &Button("NewGameButton", main, At({1, 0}, {-90, 60}, {kCorner, kCorner}), "button_new_game");
-  gm->PrivacyPolicyButton =
-      &Button("PrivacyPolicyButton", main, At({0.5f, 0}, {0, 60}, {120, 120}), "button_privacy");
+  gm->NewGameButton = &Button("NewGameButton", main, At({1, 0}, {-90, bottom}, {kCorner, kCorner}),
+                              "button_new_game");
+  gm->PrivacyPolicyButton = &Button("PrivacyPolicyButton", main,
+                                    At({0.5f, 0}, {0, bottom}, {120, 120}), "button_privacy");
   gm->RateUsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowRateUsPanel(true); });
   gm->SettingsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowOption(true); });
   gm->MoreGameButton->onClick.Bind(gm, [](GameManager& g) { g.ShowMoreGame(true); });

@@ -1,16 +1,12 @@
 // The dialogs that open over any screen on a dim backdrop: rate us, options (sound and music
-// toggles), more games, ad consent and watch-a-video. Each is built hidden.
+// toggles, and the parent's way back to the ad consent), more games, and the two ad panels
+// (build_ads.cpp). Each is built hidden.
 #include "app/game_manager.h"
 #include "scene/builder.h"
 #include "sound/sound_manager.h"
 
 using engine::SceneObject;
 using ui::At;
-
-namespace {
-// The close button in a dialog's top-right corner.
-const ui::Place kClose = At({1, 1}, {20, 20}, {130, 130});
-}  // namespace
 
 void Builder::Panels(SceneObject* canvas) {
   RateUsPanel(canvas);
@@ -28,9 +24,8 @@ void Builder::RateUsPanel(SceneObject* canvas) {
       .raycastTarget = false;
   Button("RateButton", dialog, At({0.5f, 0}, {0, 70}, {220, 220}), "button_yes")
       .onClick.Bind(gm, [](GameManager& m) { m.RateUS(); });
-  Button("CloseRateUsButton", dialog, kClose, "button_close").onClick.Bind(gm, [](GameManager& m) {
-    m.ShowRateUsPanel(false);
-  });
+  Button("CloseRateUsButton", dialog, DialogClose(), "button_close")
+      .onClick.Bind(gm, [](GameManager& m) { m.ShowRateUsPanel(false); });
   gm->RateUsPanel = rate;
 }
 
@@ -51,35 +46,18 @@ void Builder::OptionsPanel(SceneObject* canvas) {
   gm->MusicButton->onValueChanged.Bind(gm, [](GameManager&, bool on) {
     if (SoundManager::instance) SoundManager::instance->SetMusicState(on);
   });
-  Button("CloseOptionsButton", dialog, kClose, "button_close").onClick.Bind(gm, [](GameManager& m) {
-    m.ShowOption(false);
-  });
+  // For a parent: the consent panel again, to change the answer.
+  gm->AdSettingsButton =
+      &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {150, 150}), "button_ad_settings");
+  gm->AdSettingsButton->onClick.Bind(gm, [](GameManager& m) { m.ShowAdSettingPanel(true); });
+  Button("CloseOptionsButton", dialog, DialogClose(), "button_close")
+      .onClick.Bind(gm, [](GameManager& m) { m.ShowOption(false); });
   gm->OptionsPanel = options;
 }
 
 void Builder::MoreGamePanel(SceneObject* canvas) {
   SceneObject* more = Panel("MoreGamePanel", canvas, At({0.5f, 1}, {0, -80}, {900, 1100}));
-  Button("CloseMoreGameButton", more->child(0), kClose, "button_close")
+  Button("CloseMoreGameButton", more->child(0), DialogClose(), "button_close")
       .onClick.Bind(gm, [](GameManager& m) { m.ShowMoreGame(false); });
   gm->MoreGamePanel = more;
-}
-
-void Builder::AdConsentPanel(SceneObject* canvas) {
-  // Its buttons belong to the ad manager, which binds them.
-  SceneObject* consent = Panel("AdSettingsPanel", canvas, At({0.5f, 0.5f}, {0, 0}, {860, 700}));
-  Button("ConsentYesButton", consent->child(0), At({0.3f, 0}, {0, 80}, {220, 220}), "button_yes");
-  Button("ConsentNoButton", consent->child(0), At({0.7f, 0}, {0, 80}, {220, 220}), "button_no");
-  gm->AdSettingsPanel = consent;
-}
-
-void Builder::WatchVideoPanel(SceneObject* canvas) {
-  // The watch button belongs to the ad manager, which binds it; Close only hides the panel.
-  SceneObject* watch = Panel("AdWatchPanel", canvas, At({0.5f, 0.5f}, {0, 0}, {860, 700}));
-  gm->WatchVideoButton = &Button("WatchVideoButton", watch->child(0),
-                                 At({0.5f, 0.5f}, {0, 0}, {300, 300}), "button_watch");
-  Button("CloseWatchButton", watch->child(0), kClose, "button_close")
-      .onClick.Bind(gm, [](GameManager& m) {
-        if (m.AdWatchPanel) m.AdWatchPanel->SetActive(false);
-      });
-  gm->AdWatchPanel = watch;
 }

@@ -11,6 +11,7 @@
 #include "scene/scene_assets.h"
 #include "scene/ui_factory.h"
 
+class AdManager;
 class GameManager;
 class ImageManager;
 class Painter;
@@ -18,10 +19,13 @@ class SoundManager;
 
 struct Builder {
   static constexpr float kCorner = 150;  // corner buttons, canvas units
+  // The close button in a dialog's top-right corner.
+  static ui::Place DialogClose() { return ui::At({1, 1}, {20, 20}, {130, 130}); }
 
   engine::Scene& scene;
   SceneAssets& assets;
   GameManager* gm = nullptr;   // set by Managers(); every screen binds its buttons to it
+  AdManager* ads = nullptr;    // set by Advertising()
   Painter* painter = nullptr;  // set by PaintingScreen()
 
   // --- helpers (builder.cpp) ---
@@ -57,6 +61,9 @@ struct Builder {
   void RateUsPanel(engine::SceneObject* canvas);
   void OptionsPanel(engine::SceneObject* canvas);
   void MoreGamePanel(engine::SceneObject* canvas);
+
+  // --- advertising: the ad manager and its two panels (build_ads.cpp) ---
+  void Advertising();
   void AdConsentPanel(engine::SceneObject* canvas);
   void WatchVideoPanel(engine::SceneObject* canvas);
 

@@ -12,6 +12,7 @@ void BuildGameScene(engine::Scene& scene, SceneAssets& assets) {
   Builder b{scene, assets};
   b.Cameras();
   b.Managers();
+  b.Advertising();
   SceneObject* canvas = b.Canvas("Canvas", 0);
   b.gm->CustomSize = canvas->GetComponent<engine::RectTransform>();
   b.Home(canvas);  // and the gallery inside it

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/ad_bridge.h"
+#include "ads/ad_manager.h"
 #include "app/game_manager.h"
 #include "catalogue/image_manager.h"
 #include "catalogue/lock_list.h"
@@ -15,6 +17,7 @@
 #include "catalogue/texture_store.h"
 #include "platform/core/log.h"
 #include "platform/gfx/sprite.h"
+#include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/open_url.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/layout.h"
@@ -31,6 +34,17 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+// The simulated network, telling the test each time an interstitial is asked of it.
+class InterstitialWatch : public engine::ads::SimulatedAdNetwork {
+public:
+  std::function<void()> onInterstitial;
+  void Load(const std::shared_ptr<engine::ads::AdSlot>& ad,
+            const engine::ads::AdRequest& request) override {
+    if (ad->format == engine::ads::AdFormat::Interstitial && onInterstitial) onInterstitial();
+    SimulatedAdNetwork::Load(ad, request);
+  }
+};
 
 struct Picture {
   bool locked = false;
@@ -69,6 +83,7 @@ protected:
   fs::path dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::getpid()));
   SceneAssets assets{fs::path(COLORBOOK_BINARY_DIR) / "assets", GridConfig()};
   GameManager* gm = nullptr;
+  AdManager* ads = nullptr;
   ImageManager* catalogue = nullptr;
   engine::RectTransform* content = nullptr;
   engine::RectTransform* view = nullptr;
@@ -81,10 +96,15 @@ protected:
     engine::SettingsStore::SetCurrent(&store);
     engine::SetLogEcho(false);
     engine::ClearOpenedUrls();
-    AdBridge::interstitial() = [this] {
+    // A consent choice is stored, so every interstitial the tiles ask for reaches the network.
+    store.SetInt("PersonalizeAds", 0);
+    engine::ads::ResetAds();
+    auto network = std::make_unique<InterstitialWatch>();
+    network->onInterstitial = [this] {
       ++interstitials;
       selectedAtInterstitial = gm->SelectedImageID;
     };
+    engine::ads::SetAdBackend(std::move(network));
 
     catalogue = &ui.scene.CreateObject("ImageManager")->AddComponent<ImageManager>();
     SceneObject* gmObject = ui.scene.CreateObject("GameManager");
@@ -93,8 +113,13 @@ protected:
     gm->SetEnabled(false);
     gm->BackroundEffect = ui.scene.CreateObject("BackroundEffect");
 
+    // The ad manager's own start-up (its first requests) stays off.
+    ads = &ui.scene.CreateObject("AdManager")->AddComponent<AdManager>();
+    ads->SetEnabled(false);
+
     Builder builder{ui.scene, assets};
     builder.gm = gm;
+    builder.ads = ads;
     builder.Gallery(ui.root);
     builder.WatchVideoPanel(ui.root);
     // The gallery is built hidden until the home screen opens it; here it is open from the start.
@@ -109,7 +134,7 @@ protected:
   }
 
   void TearDown() override {
-    AdBridge::interstitial() = nullptr;
+    engine::ads::SetAdBackend(nullptr);  // the watcher refers to this test
     engine::SettingsStore::SetCurrent(nullptr);
     store.Close();
     fs::remove_all(dir);

@@ -14,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ad_bridge.h"
 #include "fireworks/fireworks_manager.h"
 #include "fireworks/line.h"
 #include "platform/audio/sound_player.h"
@@ -23,6 +22,8 @@
 #include "platform/gfx/line_renderer.h"
 #include "platform/gfx/particle_system.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/services/ads/simulated_ad_network.h"
+#include "platform/store/settings_store.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 
@@ -62,22 +63,28 @@ protected:
   std::unique_ptr<harness::Harness> h;
   SceneObject* canvas = nullptr;
   FireworksManager* fm = nullptr;
-  int interstitials = 0;
 
   void SetUp() override {
+    engine::ads::ResetAds();
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, {}};
     ConfigResult config = LoadStartConfig(start);
     ASSERT_TRUE(config.config) << config.error;
-    h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
-    AdBridge::interstitial() = [this] { ++interstitials; };
+    h = std::make_unique<harness::Harness>([&](engine::Scene& s) {
+      // The ad consent was answered before, so its panel does not cover the home screen.
+      engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+      assets = StartGame(s, start, std::move(*config.config));
+    });
     Script("wait 2\ntap-object FireWorksButton\nwait 3\nexpect-active FireWorksPanel");
     canvas = h->Find("FireWorks");
     ASSERT_NE(canvas, nullptr);
     fm = canvas->GetComponent<FireworksManager>();
     ASSERT_EQ(fm, FireworksManager::instance);
   }
-  void TearDown() override { AdBridge::interstitial() = nullptr; }
+  // The start-up's interstitial has loaded long before the screen is left.
+  static bool InterstitialShown() {
+    const auto shown = engine::ads::Simulator()->fullScreenAd();
+    return shown && shown->format == engine::ads::AdFormat::Interstitial;
+  }
 
   void Script(const std::string& lines) {
     const engine::ScriptResult r = h->Run(lines);
@@ -291,7 +298,7 @@ TEST_F(FireworksGame, LeavingWhileRocketsFlyRemovesEverythingAtOnceAndAsksForAnI
   Stroke({60, 500}, {480, 520}, 8);
   h->Release(480, 520);
   ASSERT_EQ(Lines().size(), 2u);
-  ASSERT_EQ(interstitials, 0);
+  ASSERT_FALSE(InterstitialShown());
   Script("tap-object BackFromFireWorksButton");
   SceneObject* panel = h->Find("FireWorksPanel");
   for (int frame = 0; frame < 200 && panel->activeSelf(); ++frame) {
@@ -301,7 +308,7 @@ TEST_F(FireworksGame, LeavingWhileRocketsFlyRemovesEverythingAtOnceAndAsksForAnI
   ASSERT_FALSE(panel->activeSelf());
   EXPECT_EQ(canvas->childCount(), 0u);  // gone in the frame that hid the screen
   EXPECT_EQ(Playing("rocket_loop"), 0);
-  EXPECT_EQ(interstitials, 1);
+  EXPECT_TRUE(InterstitialShown());
 }
 
 TEST_F(FireworksGame, APauseRemovesEverythingWithoutAnInterstitial) {
@@ -324,7 +331,7 @@ TEST_F(FireworksGame, APauseRemovesEverythingWithoutAnInterstitial) {
     }
   }
   EXPECT_EQ(Playing("rocket_loop"), 0);
-  EXPECT_EQ(interstitials, 0);
+  EXPECT_FALSE(InterstitialShown());
   // The screen works on after the pause.
   Stroke({60, 400}, {480, 400}, 6);
   EXPECT_EQ(Lines().size(), 1u);
