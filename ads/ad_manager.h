@@ -66,7 +66,8 @@ private:
   void HandleRewardBasedVideoRewarded(const engine::ads::Reward& reward);
   void HandleRewardBasedVideoClosed();
   void SetWatchButtonInteractable(bool interactable);
-  // Takes this manager's handlers off the shared video, which outlives it.
+  // Takes this manager's handlers off the shared video, which outlives it (ResetAds, which
+  // drops the shared video, is for when no manager lives).
   void UnsubscribeVideo();
 
   // Subscriptions on the shared video: loaded, failed, rewarded, closed (0: none).
