@@ -12,7 +12,8 @@ void Builder::Panels(SceneObject* canvas) {
   RateUsPanel(canvas);
   OptionsPanel(canvas);
   MoreGamePanel(canvas);
-  AdConsentPanel(canvas);
+  // Over every screen, below the fade: a parent answers it wherever the game starts.
+  AdConsentPanel(Canvas("ConsentCanvas", 50));
   WatchVideoPanel(canvas);
 }
 

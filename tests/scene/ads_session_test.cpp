@@ -152,7 +152,7 @@ TEST_F(AdsSession, FirstStartAsksBeforeAnyRequestAndEachAnswerIsKept) {
     Start();
     Script("wait 3");
     ASSERT_NE(h->Find("AdSettingsPanel"), nullptr) << "the consent panel drops in";
-    EXPECT_FLOAT_EQ(h->Find("Canvas/AdSettingsPanel/Dialog")
+    EXPECT_FLOAT_EQ(h->Find("ConsentCanvas/AdSettingsPanel/Dialog")
                         ->GetComponent<engine::RectTransform>()
                         ->anchoredPosition()
                         .y,

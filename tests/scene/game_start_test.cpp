@@ -31,10 +31,14 @@ protected:
     return status;
   }
 
-  // A start that plays to the home screen and leaves.
-  void StartOnce() {
-    std::ofstream(dir_ / "home.txt") << "wait 2\nexpect-active DrawButton\n"
-                                        "screenshot home\ndump scene.json\n";
+  // A start that plays to the home screen and leaves; the first answers the ad consent panel,
+  // which later starts no longer show.
+  void StartOnce(bool first) {
+    std::ofstream(dir_ / "home.txt")
+        << "wait 2\n"
+        << (first ? "tap-object ConsentNoButton\nwait 0.5\n" : "")
+        << "expect-inactive AdSettingsPanel\nexpect-active DrawButton\n"
+           "screenshot home\ndump scene.json\n";
     ASSERT_EQ(Run("--fixed-dt 0.016667 --script home.txt --exit-after-script"), 0) << output_;
   }
 
@@ -68,7 +72,7 @@ nlohmann::json FieldsOf(const nlohmann::json& objects, const std::string& type) 
 
 TEST_F(GameStart, FirstStartShowsHomeStoresItsStateAndKeepsOneReminderPerStart) {
   const std::time_t before = std::time(nullptr);
-  StartOnce();
+  StartOnce(true);
 
   // The home screen is showing: its sky, not the white fade overlay, fills much of the frame.
   std::ifstream shot(dir_ / "home.png", std::ios::binary);
@@ -102,6 +106,7 @@ TEST_F(GameStart, FirstStartShowsHomeStoresItsStateAndKeepsOneReminderPerStart) 
     EXPECT_EQ(store.GetString("LockedImage"), "5;10;15;16");
     EXPECT_EQ(store.GetString("SoundStatut"), "False");
     EXPECT_EQ(store.GetString("MusicStatut"), "False");
+    EXPECT_EQ(store.GetInt("PersonalizeAds", -1), 1) << "the declining answer";
   }
 
   const std::vector<std::time_t> first = Reminders();
@@ -112,7 +117,7 @@ TEST_F(GameStart, FirstStartShowsHomeStoresItsStateAndKeepsOneReminderPerStart) 
   // A second start a little later replaces the reminder with one due a day after itself.
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   const std::time_t secondStart = std::time(nullptr);
-  StartOnce();
+  StartOnce(false);
   const std::vector<std::time_t> second = Reminders();
   ASSERT_EQ(second.size(), 1u) << output_;
   EXPECT_GE(second[0], secondStart + 24 * 3600);
@@ -121,6 +126,7 @@ TEST_F(GameStart, FirstStartShowsHomeStoresItsStateAndKeepsOneReminderPerStart) 
 
 TEST_F(GameStart, OpenPictureFlagPaintsAndBackSavesThePicture) {
   std::ofstream(dir_ / "paint.txt") << "wait 2.5\nexpect-active painterPanel\n"
+                                       "tap-object ConsentNoButton\nwait 0.5\n"
                                        "tap-object BucketButton\ntap 60 300\n"
                                        "tap-object BackButton\nwait 2.5\n"
                                        "expect-active ScrollRectImage\n";

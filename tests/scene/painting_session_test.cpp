@@ -70,8 +70,11 @@ protected:
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
     ConfigResult config = LoadStartConfig(start);
     ASSERT_TRUE(config.config) << config.error;
-    h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+    h = std::make_unique<harness::Harness>([&](engine::Scene& s) {
+      // A start after the ad consent was answered, so no panel covers the picture.
+      engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+      assets = StartGame(s, start, std::move(*config.config));
+    });
     Settle();
     engine::SceneObject* quad = h->Find("Painter");
     ASSERT_NE(quad, nullptr) << "the painting screen did not open";
@@ -83,6 +86,10 @@ protected:
 
   // Enough frames for the fade, the line-art capture and the loading routine.
   void Settle() { h->Step(90); }
+  // Back in the gallery an interstitial covers the screen; the child closes it.
+  void CloseInterstitial() {
+    if (h->Find("Card")) Script("tap-object Close\nframes 2");
+  }
 
   const PixelTexture& art() const { return *painter->OriginalTexture; }
   PixelTexture Canvas() { return h->ReadTarget(*painter->FinalRendererTexture); }
@@ -261,6 +268,7 @@ TEST_F(PaintingSession, LeavingSavesThePictureAndReopeningShowsThePaint) {
   const SetImage* other = h->Find("Image 1")->GetComponent<SetImage>();
   ASSERT_TRUE(other && other->image && other->image->sprite && other->image->sprite->texture);
   EXPECT_TRUE(engine::TextureCache::Holds(*other->image->sprite->texture)) << "on show";
+  CloseInterstitial();
   Script("tap-object Image 0");
   Settle();
   ASSERT_NE(h->Find("Painter"), nullptr);
@@ -283,6 +291,7 @@ TEST_F(PaintingSession, EachOpeningCapturesItsPictureOnceAndTheTargetKeepsIt) {
 
   Script("tap-object BackButton");
   h->Step(90);
+  CloseInterstitial();
   Script("tap-object Image 1");
   Settle();
   ASSERT_NE(h->Find("Painter"), nullptr);
