@@ -123,9 +123,10 @@ Peak RunGame(const std::vector<std::string>& args, const std::string& script) {
   return peak;
 }
 
-// Twenty strokes across the middle of a 1080 x 1920 window, after the screen has opened.
+// Twenty strokes across the middle of a 1080 x 1920 window, after the screen has opened and
+// the ad consent panel of a first start has been answered.
 std::string TwentyStrokes() {
-  std::string s = "wait 2.5\n";
+  std::string s = "wait 2.5\ntap-object ConsentNoButton\nwait 0.5\n";
   for (int i = 0; i < 20; ++i)
     s += "drag " + std::to_string(300 + 10 * i) + " " + std::to_string(700 + 30 * i) + " " +
          std::to_string(700 - 10 * i) + " " + std::to_string(740 + 30 * i) + " 12\n";
