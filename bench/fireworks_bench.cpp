@@ -96,6 +96,8 @@ Game* TheGame() {
     engine::Random::Seed(1);
     engine::Time::Reset();
     g->store.Open(g->temp);
+    // The ad consent was answered before, so its panel does not cover the home screen.
+    g->store.SetInt("PersonalizeAds", 1);
     engine::SettingsStore::SetCurrent(&g->store);
     g->scene = std::make_unique<engine::Scene>();
     g->app = std::make_unique<engine::App>(*g->platform, *g->scene, 1.f / 60);

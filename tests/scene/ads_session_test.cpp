@@ -208,6 +208,24 @@ TEST_F(AdsSession, SecondStartShowsTheBannerInTheSpaceEachScreenKeepsFree) {
   }
 }
 
+TEST_F(AdsSession, FireworksHideTheBannerEvenOneThatLoadsThereAndLeavingShowsAnInterstitial) {
+  // Loaded on the home screen before the fireworks open, or still loading until they show.
+  for (float loadSeconds : {1.f, 6.f}) {
+    const std::string at = "loading " + std::to_string(loadSeconds) + " s";
+    Start({.consent = 0, .loadSeconds = loadSeconds});
+    Script("wait 2.5\ntap-object FireWorksButton\nwait 3\nexpect-active FireWorksPanel");
+    EXPECT_EQ(AdManager::instance->BannerIsLoad, loadSeconds < 5) << at;
+    Script("wait 2");
+    EXPECT_TRUE(AdManager::instance->BannerIsLoad) << at;
+    EXPECT_TRUE(sim->visibleBanners().empty()) << at;
+    EXPECT_FALSE(Shown(AdFormat::Interstitial)) << at;
+
+    Script("tap-object BackFromFireWorksButton\nwait 1");
+    EXPECT_TRUE(Shown(AdFormat::Interstitial)) << "on leaving, " << at;
+    EXPECT_EQ(sim->visibleBanners().size(), 1u) << "shown again on the way home, " << at;
+  }
+}
+
 TEST_F(AdsSession, InterstitialsAtScreenChangesAndOneNewRequestPerClose) {
   Start({.consent = 0});
   OpenGallery();
