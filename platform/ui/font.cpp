@@ -1,6 +1,7 @@
 #include "platform/ui/font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,14 @@ int Font::ClampPixelHeight(int h) {
   return std::clamp(h, 4, 128);
 }
 
+int Font::BakedPixelHeight(float exactPixels) {
+  if (!(exactPixels > 0)) return ClampPixelHeight(0);
+  const int step = exactPixels < 16 ? 2 : exactPixels < 32 ? 4 : exactPixels < 64 ? 8 : 16;
+  // A hair below a step stays on it, so float noise in a scale bakes no extra height.
+  const int steps = static_cast<int>(std::ceil(exactPixels / step - 1e-3f));
+  return ClampPixelHeight(steps * step);
+}
+
 float Font::Ascent(int pixelHeight) const {
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info_->face, &ascent, &descent, &gap);
@@ -76,7 +85,10 @@ float Font::LineHeight(int pixelHeight) const {
 
 Font::Baked& Font::Bake(int pixelHeight) {
   pixelHeight = ClampPixelHeight(pixelHeight);
-  if (auto it = baked_.find(pixelHeight); it != baked_.end()) return it->second;
+  if (auto it = baked_.find(pixelHeight); it != baked_.end()) {
+    it->second.used = true;
+    return it->second;
+  }
   Baked& b = baked_[pixelHeight];
   std::vector<unsigned char> coverage(kAtlasSize * kAtlasSize);
   std::vector<stbtt_bakedchar> chars(kCount);
@@ -103,6 +115,13 @@ Font::Baked& Font::Bake(int pixelHeight) {
     g.advance = c.xadvance;
   }
   return b;
+}
+
+int Font::DropUnusedAtlases() {
+  const size_t before = baked_.size();
+  std::erase_if(baked_, [](const auto& entry) { return !entry.second.used; });
+  for (auto& [height, baked] : baked_) baked.used = false;
+  return static_cast<int>(before - baked_.size());
 }
 
 const GlyphQuad& Font::Glyph(int pixelHeight, unsigned codePoint) {

@@ -2,8 +2,9 @@
 // demand, one per pixel height. Atlases are PixelTextures of white pixels whose alpha is the
 // glyph's coverage, so the ordinary textured shader draws them in any colour.
 //
-// Limits: Latin-1 (code points 32 to 255); other characters show as '?'. Each pixel height
-// gets a 512 x 512 atlas (heights are clamped to 4..128 pixels so that one always fits).
+// Limits: Latin-1 (code points 32 to 255); other characters show as '?'. Each baked pixel
+// height gets a 512 x 512 atlas, kept while the font lives (heights are clamped to 4..128 pixels
+// so that one always fits, and stepped, see BakedPixelHeight).
 #pragma once
 
 #include <map>
@@ -41,11 +42,22 @@ public:
   const PixelTexture& Atlas(int pixelHeight);
 
   static int ClampPixelHeight(int h);
+  // The atlas height for text covering `exactPixels` on screen: rounded up to a step of 2, 4, 8
+  // or 16 pixels (below 16, 32, 64 pixels, and above), then clamped. Text that animates its scale
+  // (a shaken button's label) so bakes a handful of atlases instead of one per frame, each of
+  // which would be kept for good.
+  static int BakedPixelHeight(float exactPixels);
+  // Drops the atlases of heights nobody asked for since the previous call (a panel with text
+  // that has closed); they are baked again when next drawn. The UI renderer calls it for the
+  // default font every few seconds. Returns how many were dropped.
+  int DropUnusedAtlases();
+  size_t bakedHeights() const { return baked_.size(); }
 
 private:
   struct Baked {
     PixelTexture atlas;
     std::vector<GlyphQuad> glyphs;  // index code point - 32
+    bool used = true;               // asked for since the last DropUnusedAtlases
   };
   Font() = default;
   Baked& Bake(int pixelHeight);

@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/scene_object.h"
@@ -18,6 +19,12 @@ float Text::PixelsPerUnit() const {
   const Mat4 m = object().localToWorld();
   const float s = m.TransformVector({1, 0, 0}).Length();
   return s > 1e-6f ? s : 1;
+}
+
+Text::GlyphSize Text::SizeOnScreen(float ppu) const {
+  const float exact = std::clamp(fontSize * ppu, 4.f, 128.f);
+  const int baked = Font::BakedPixelHeight(exact);
+  return {baked, exact / static_cast<float>(baked)};
 }
 
 std::vector<Text::Line> Text::Layout(Font& f, const std::vector<unsigned>& cps, int px,
@@ -66,9 +73,9 @@ std::vector<std::string> Text::Lines() const {
   const RectTransform* rt = rectTransform();
   if (!f || !rt) return out;
   const float ppu = PixelsPerUnit();
-  const int px = Font::ClampPixelHeight(static_cast<int>(std::lround(fontSize * ppu)));
+  const GlyphSize g = SizeOnScreen(ppu);
   const std::vector<unsigned> cps = DecodeLatin1(text);
-  for (const Line& l : Layout(*f, cps, px, rt->size().x * ppu)) {
+  for (const Line& l : Layout(*f, cps, g.baked, rt->size().x * ppu / g.scale)) {
     std::string s;
     for (size_t i = l.begin; i < l.end; ++i) s.push_back(static_cast<char>(cps[i]));
     out.push_back(s);
@@ -80,15 +87,16 @@ void Text::CollectQuads(std::vector<UiQuad>& out, float alpha) const {
   Font* f = ResolveFont();
   const RectTransform* rt = rectTransform();
   if (!f || !rt || text.empty()) return;
-  const float ppu = PixelsPerUnit();
-  const int px = Font::ClampPixelHeight(static_cast<int>(std::lround(fontSize * ppu)));
+  const GlyphSize size = SizeOnScreen(PixelsPerUnit());
+  const int px = size.baked;
+  // Everything below is in local units: baked pixel metrics times upp.
+  const float upp = size.scale / PixelsPerUnit();
   const std::vector<unsigned> cps = DecodeLatin1(text);
   const Rect r = rt->rect();
-  const std::vector<Line> lines = Layout(*f, cps, px, r.width * ppu);
+  const std::vector<Line> lines = Layout(*f, cps, px, r.width / upp);
 
-  // Everything below is in local units: pixel metrics divided by ppu.
-  const float lineHeight = f->LineHeight(px) * lineSpacing / ppu;
-  const float ascent = f->Ascent(px) / ppu;
+  const float lineHeight = f->LineHeight(px) * lineSpacing * upp;
+  const float ascent = f->Ascent(px) * upp;
   const float blockHeight = lineHeight * lines.size();
   const Vec2 align = AlignmentFraction(alignment);
   const float top = r.y + r.height - (r.height - blockHeight) * align.y;
@@ -97,13 +105,13 @@ void Text::CollectQuads(std::vector<UiQuad>& out, float alpha) const {
   const PixelTexture& atlas = f->Atlas(px);
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
-    float pen = r.x + (r.width - line.width / ppu) * align.x;
+    float pen = r.x + (r.width - line.width * upp) * align.x;
     const float baseline = top - ascent - lineHeight * li;
     for (size_t i = line.begin; i < line.end; ++i) {
       const GlyphQuad& g = f->Glyph(px, cps[i]);
       if (g.max.x > g.min.x && g.max.y > g.min.y) {
-        const float x0 = pen + g.min.x / ppu, x1 = pen + g.max.x / ppu;
-        const float y0 = baseline + g.min.y / ppu, y1 = baseline + g.max.y / ppu;
+        const float x0 = pen + g.min.x * upp, x1 = pen + g.max.x * upp;
+        const float y0 = baseline + g.min.y * upp, y1 = baseline + g.max.y * upp;
         UiQuad q;
         q.corners = {m.TransformPoint({x0, y0, 0}), m.TransformPoint({x0, y1, 0}),
                      m.TransformPoint({x1, y1, 0}), m.TransformPoint({x1, y0, 0})};
@@ -114,7 +122,7 @@ void Text::CollectQuads(std::vector<UiQuad>& out, float alpha) const {
         q.alphaTexture = true;
         out.push_back(q);
       }
-      pen += g.advance / ppu;
+      pen += g.advance * upp;
     }
   }
 }

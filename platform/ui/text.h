@@ -1,6 +1,7 @@
 // Text: a label drawn from a font's glyph atlas, in the graphic's colour, with a size in
 // canvas units, an alignment inside its rectangle and optional word wrapping at its width.
-// Glyphs are baked at the size they cover on screen, so text stays sharp at any scale.
+// Glyphs are baked near the size they cover on screen (the next step up, drawn scaled down to
+// it), so text stays sharp at any scale.
 #pragma once
 
 #include <memory>
@@ -35,8 +36,14 @@ private:
     size_t begin, end;  // code points [begin, end)
     float width;        // pixels
   };
+  // The atlas height glyphs come from, and the factor from its pixels to screen pixels.
+  struct GlyphSize {
+    int baked;
+    float scale;
+  };
   Font* ResolveFont() const;
   float PixelsPerUnit() const;
+  GlyphSize SizeOnScreen(float ppu) const;
   std::vector<Line> Layout(Font& f, const std::vector<unsigned>& cps, int pixelHeight,
                            float maxWidth) const;
 };

@@ -12,12 +12,14 @@
 #include "platform/gfx/render_pipeline.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask.h"
 
 namespace engine::UiRenderer {
 namespace {
 int g_drawCalls = 0;
+constexpr int kAtlasTrimFrames = 300;
 
 struct Clip {
   bool on = false;
@@ -110,6 +112,11 @@ DrawList Build() {
 void Draw() {
   g_drawCalls = 0;
   if (!Graphics::HasContext()) return;
+  // Glyph atlases of text no longer drawn go every 300 frames, before this frame's quads
+  // point into them.
+  static int frames = 0;
+  if (++frames % kAtlasTrimFrames == 0)
+    if (const auto font = Font::Default()) font->DropUnusedAtlases();
   const DrawList list = Build();
   if (list.batches.empty()) return;
   const Mat4 mvp = Mat4::Ortho(0, static_cast<float>(std::max(Screen::width, 1)), 0,

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/screen.h"
 #include "platform/gfx/render_target.h"
@@ -103,4 +107,50 @@ TEST(Text, WrapsAtSpacesToFitItsWidth) {
   t.text = "caf\xc3\xa9 \xe2\x82\xac";  // Latin-1 kept, beyond it shown as '?'
   t.wrap = false;
   EXPECT_EQ(t.Lines(), (std::vector<std::string>{"caf\xe9 ?"}));
+}
+
+TEST(Text, BakedHeightsAreStepsAboveTheSizeOnScreen) {
+  const std::vector<std::pair<float, int>> cases = {
+      {0, 4},   {3, 4},   {4, 4},   {5, 6},   {15.2f, 16}, {16, 16},   {17, 20},
+      {31, 32}, {33, 40}, {64, 64}, {65, 80}, {127, 128},  {200, 128}, {39.9999f, 40},
+  };
+  for (auto [exact, baked] : cases) EXPECT_EQ(Font::BakedPixelHeight(exact), baked) << exact;
+}
+
+// A label whose scale animates (a shaken button) bakes a few atlas heights, not one per frame,
+// and keeps its lines while it shakes.
+TEST(Text, AScaleAnimationBakesAFewHeightsAndKeepsItsLines) {
+  if (!Font::Default()) GTEST_SKIP() << "font not installed";
+  test::UiScene ui(1080, 1920, 1920);
+  Text& t = ui.Rect("T", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {700, 300}).object().AddComponent<Text>();
+  t.text = "No, only general ads, chosen without what this device is used for";
+  t.fontSize = 46;
+  ui.Frames();
+  const std::vector<std::string> lines = t.Lines();
+  ASSERT_GT(lines.size(), 1u);
+  std::set<const PixelTexture*> atlases;
+  for (int i = 0; i <= 60; ++i) {
+    const float s = 0.7f + 0.01f * i;
+    t.object().SetLocalScale({s, s, 1});
+    std::vector<UiQuad> quads;
+    t.CollectQuads(quads, 1);
+    ASSERT_FALSE(quads.empty());
+    atlases.insert(quads.front().texture.pixels());
+    EXPECT_EQ(t.Lines(), lines) << "scale " << s;
+  }
+  EXPECT_LE(atlases.size(), 5u);
+}
+
+TEST(Text, AtlasesNotAskedForSinceTheLastTrimAreDropped) {
+  std::string error;
+  auto font = Font::Load(COLORBOOK_SOURCE_DIR "/assets/fonts/ComicNeue-Bold.otf", error);
+  if (!font) font = Font::Load("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", error);
+  if (!font) GTEST_SKIP() << error;
+  font->Glyph(24, 'a');
+  font->Glyph(48, 'a');
+  EXPECT_EQ(font->DropUnusedAtlases(), 0) << "both asked for since the start";
+  font->Glyph(48, 'b');
+  EXPECT_EQ(font->DropUnusedAtlases(), 1) << "24 went unused";
+  EXPECT_EQ(font->bakedHeights(), 1u);
+  EXPECT_GT(font->Glyph(24, 'a').advance, 0) << "baked again when asked for";
 }
