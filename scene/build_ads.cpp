@@ -29,7 +29,8 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
   SceneObject* consent = Panel("AdSettingsPanel", canvas, At({0.5f, 1}, {0, -80}, {960, 1140}));
   SceneObject* dialog = consent->child(0);
   const ConsentTexts& texts = ConsentTextsFor(engine::PreferredLocales());
-  ui::Text(scene, "Title", dialog, At({0.5f, 1}, {0, -70}, {840, 110}), texts.title, 66, kInk);
+  // Two text sizes, so the panel bakes two glyph atlases.
+  ui::Text(scene, "Title", dialog, At({0.5f, 1}, {0, -70}, {840, 110}), texts.title, 64, kInk);
   engine::Text& explanation =
       ui::Text(scene, "Explanation", dialog, At({0.5f, 1}, {0, -200}, {840, 540}),
                texts.explanation, 50, kInk);
@@ -41,7 +42,7 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
   auto choice = [&](const char* name, float y, const std::string& label, bool State) {
     engine::Button& b = Button(name, dialog, At({0.5f, 0}, {0, y}, {780, 162}), "button_choice");
     b.onClick.Bind(ads, [State](AdManager& a) { a.SetPersonalizeAds(State); });
-    ui::Text(scene, "Label", &b.object(), ui::Stretch(30, 12, 30, 0), label, 46, ColorF::White());
+    ui::Text(scene, "Label", &b.object(), ui::Stretch(30, 12, 30, 0), label, 50, ColorF::White());
   };
   choice("ConsentYesButton", 250, texts.personalised, false);
   choice("ConsentNoButton", 60, texts.nonPersonalised, true);
