@@ -111,9 +111,6 @@ public:
   void PatternButton();
   void GlitterAnimButton();
   void SetMode(bool State);
-  // The palette shows the swatches of a paint effect and the tool display; it installs this
-  // when it exists. Called after each tool button with the effect it chose.
-  static std::function<void(::DrawMode)>& onToolChosen();
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -1,13 +1,9 @@
 // The painting screen's tool and effect buttons: each sets the tool, the effect, the brush
 // radius and, for some, the paint colour or the brush/marker switch, then lets the palette
-// show that effect's swatches.
+// show that effect's swatches (restoring the tool's own colour) and mark the tool's icon.
 #include "painter/painter.h"
+#include "palette/infinite_scroll.h"
 #include "platform/gfx/material.h"
-
-std::function<void(::DrawMode)>& Painter::onToolChosen() {
-  static std::function<void(::DrawMode)> fn;
-  return fn;
-}
 
 namespace {
 // Brush radii in canvas pixels. The brush shader (assets/shaders/painter_brush.frag) has no
@@ -18,8 +14,11 @@ constexpr float kPenRadius = 5;
 constexpr float kStrokeRadius = 15;  // brush, marker, glitter, pattern
 static_assert(kPenRadius < kPenMarkerRadius && kStrokeRadius >= kPenMarkerRadius);
 
+// The palette's selection then writes the paint colour and the brush material's switches.
 void ShowPalette(::DrawMode drawMode) {
-  if (Painter::onToolChosen()) Painter::onToolChosen()(drawMode);
+  if (!InfiniteScroll::instance) return;
+  InfiniteScroll::instance->Spawn(drawMode);
+  InfiniteScroll::instance->DoAnimationTools(drawMode);
 }
 }  // namespace
 

@@ -1,0 +1,106 @@
+// Selecting a swatch: the animated move of the strip (LerpTo) and what a selection writes into
+// the painter (paint colour, brush-material switches, the glitter or pattern tile), the tool
+// icons and the tools' remembered colours.
+#include <memory>
+
+#include "palette/infinite_scroll.h"
+#include "palette/palette_sound.h"
+#include "palette/scroll_content.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/sprite.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_animations.h"
+
+using engine::ColorF;
+
+namespace {
+bool InRange(int i, size_t size) {
+  return i >= 0 && static_cast<size_t>(i) < size;
+}
+
+engine::TextureRef TileOf(const std::vector<std::shared_ptr<engine::SpriteImage>>& tiles, int i) {
+  if (!InRange(i, tiles.size()) || !tiles[i] || !tiles[i]->texture) return {};
+  return engine::TextureRef(*tiles[i]->texture);
+}
+
+void ShowTile(engine::RawImage* icon, engine::TextureRef tile) {
+  if (icon && icon->material) icon->material->SetTexture("_CustomTex", tile);
+}
+}  // namespace
+
+void InfiniteScroll::LerpTo(int index, ::DrawMode drawMode) {
+  PlayPaletteSound(SoundManager::Sound::SelectColor);
+  if (!scrollcontent) return;
+  const auto& children = scrollcontent->rtChildren;
+  // A swatch that does not exist selects nothing (the paint stays as it is).
+  if (!InRange(index, children.size())) return;
+  const float b = children[index]->anchoredPosition().x;
+  // The page left from a longer palette shown before has no swatch here: no direction then.
+  const float a =
+      InRange(_currentPage, children.size()) ? children[_currentPage]->anchoredPosition().x : b;
+  _currentPage = index;
+  positiveDrag = a > b;
+  AnimateContentTo(index);
+  scrollcontent->currentPage = index;
+  ApplySelection(drawMode, Variant::Tap);
+}
+
+void InfiniteScroll::ApplySelection(::DrawMode drawMode, Variant variant) {
+  Painter* painter = Painter::instance;
+  if (!painter || !scrollcontent) return;
+  const int i = _currentPage;
+  if (!InRange(i, scrollcontent->rtChildren.size())) return;
+  const auto* swatch = scrollcontent->rtChildren[i]->object().GetComponent<engine::Image>();
+  const ColorF colour = swatch ? swatch->color : ColorF::White();
+  engine::Material* mat = painter->Mat.get();
+  auto setFloat = [mat](const char* name, float value) {
+    if (mat) mat->SetFloat(name, value);
+  };
+  const bool tap = variant == Variant::Tap;
+
+  switch (drawMode) {
+    case ::DrawMode::Default: {
+      painter->PaintColor = colour;
+      setFloat("_UsePattern", 0);
+      engine::RawImage* icon = nullptr;
+      int* remembered = nullptr;
+      switch (painter->mode) {
+        case ::Mode::Brush:
+          icon = tools.Brush, remembered = &OldBrushColorid;
+          break;
+        case ::Mode::Pen:
+          icon = tools.Pen, remembered = &OldPenColorid;
+          break;
+        case ::Mode::FloodFill:
+          icon = tools.Bucket, remembered = &OldBucketColorid;
+          break;
+        case ::Mode::Futre:
+          icon = tools.Futre, remembered = &OldFutreColorid;
+          break;
+        default:
+          return;  // not a tool: nothing more to show or remember
+      }
+      if (tap) setFloat("_isBrush", painter->mode == ::Mode::Brush ? 1.f : 0.f);
+      engine::AnimateColor(icon, colour, snap.Duration);
+      *remembered = i;
+      break;
+    }
+    case ::DrawMode::Glitter:
+    case ::DrawMode::Pattern: {
+      const bool glitter = drawMode == ::DrawMode::Glitter;
+      const engine::TextureRef tile = TileOf(glitter ? m_Glitter : m_Patterne, i);
+      painter->PaintColor = ColorF::White();
+      setFloat("_UsePattern", 1);
+      if (tap) setFloat("_isBrush", 0);
+      if (mat) mat->SetTexture("_PatternTex", tile);
+      ShowTile(glitter ? tools.Glitter : tools.Patterne, tile);
+      break;
+    }
+    case ::DrawMode::AnimationGlitter:
+      painter->PaintColor = colour;
+      setFloat("_UsePattern", 0);
+      if (tap) setFloat("_isBrush", 0);
+      engine::AnimateColor(tools.AnimTools, colour, snap.Duration);
+      break;
+  }
+}

@@ -1,0 +1,183 @@
+// Which palette shows: Spawn hides the others, builds a palette's swatches the first time it is
+// shown and selects a swatch (for plain colours the current tool's own). DoAnimationTools marks
+// the active tool's icon. The painter's tool and effect buttons call both, Spawn first.
+#include <algorithm>
+
+#include "palette/color_info.h"
+#include "palette/infinite_scroll.h"
+#include "palette/palette_sound.h"
+#include "palette/scroll_content.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/sprite.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+
+using Sound = SoundManager::Sound;
+
+namespace {
+// The first showing selects this swatch (or the last one of a shorter palette).
+constexpr int kFirstSwatch = 6;
+}  // namespace
+
+ScrollContent* InfiniteScroll::ContentOf(::DrawMode drawMode) const {
+  switch (drawMode) {
+    case ::DrawMode::Default:
+      return ColorsScrollContent;
+    case ::DrawMode::Glitter:
+      return GlitterScrollContent;
+    case ::DrawMode::AnimationGlitter:
+      return AnimationGlitterScrollContent;
+    case ::DrawMode::Pattern:
+      return PatterneScrollContent;
+  }
+  return nullptr;
+}
+
+void InfiniteScroll::DisableParent() {
+  if (!scrollRect || !scrollRect->viewport) return;
+  // The viewport's last two children are not palettes and stay as they are.
+  engine::SceneObject& viewport = scrollRect->viewport->object();
+  for (size_t index = 0; index + 2 < viewport.childCount(); ++index)
+    viewport.child(index)->SetActive(false);
+}
+
+void InfiniteScroll::FillPalette(ScrollContent& content, ::DrawMode drawMode) {
+  engine::SceneObject* swatchTemplate =
+      drawMode == ::DrawMode::AnimationGlitter ? ColorAnimationTemplate : ColorTemplate;
+  if (!swatchTemplate) return;
+  const bool tiles = drawMode == ::DrawMode::Glitter || drawMode == ::DrawMode::Pattern;
+  const auto& images = drawMode == ::DrawMode::Glitter ? m_Glitter : m_Patterne;
+  const size_t count = tiles ? images.size() : m_Colors.size();
+  for (size_t i = 0; i < count; ++i) {
+    engine::SceneObject* swatch = scene().Instantiate(*swatchTemplate, &content.object());
+    swatch->SetActive(true);
+    auto* image = swatch->GetComponent<engine::Image>();
+    if (!image) continue;
+    if (tiles) {
+      image->sprite = images[i];
+      image->color = engine::ColorF::White();
+    } else {
+      image->color = m_Colors[i];
+    }
+  }
+}
+
+void InfiniteScroll::Spawn(::DrawMode drawMode) {
+  if (drawMode == ::DrawMode::Glitter) PlayPaletteSound(Sound::GlitterMode);
+  if (drawMode == ::DrawMode::AnimationGlitter) PlayPaletteSound(Sound::AnimationGlitterMode);
+  if (drawMode == ::DrawMode::Pattern) PlayPaletteSound(Sound::PatternMode);
+  DisableParent();
+  if (ScrollContent* content = ContentOf(drawMode)) {
+    content->object().SetActive(true);
+    scrollcontent = content;
+    if (scrollRect) scrollRect->content = content->object().GetComponent<engine::RectTransform>();
+    if (content->object().childCount() > 0) {
+      switch (drawMode) {
+        case ::DrawMode::Default: {
+          const ::Mode mode = Painter::instance ? Painter::instance->mode : ::Mode::Brush;
+          switch (mode) {
+            case ::Mode::Brush:
+              LerpTo(OldBrushColorid, drawMode);
+              PlayPaletteSound(Sound::BrushMode);
+              break;
+            case ::Mode::Pen:
+              LerpTo(OldPenColorid, drawMode);
+              PlayPaletteSound(Sound::PenMode);
+              break;
+            case ::Mode::FloodFill:
+              LerpTo(OldBucketColorid, drawMode);
+              PlayPaletteSound(Sound::FillMode);
+              break;
+            case ::Mode::Futre:
+              LerpTo(OldFutreColorid, drawMode);
+              PlayPaletteSound(Sound::BrushMode);
+              break;
+          }
+          break;
+        }
+        case ::DrawMode::Glitter:
+        case ::DrawMode::Pattern:
+          _currentPage = content->currentPage;
+          LerpTo(_currentPage, drawMode);
+          break;
+        case ::DrawMode::AnimationGlitter:
+          LerpTo(content->currentPage, drawMode);
+          break;
+      }
+    } else {
+      FillPalette(*content, drawMode);
+      // An empty source has no swatches to lay out or select.
+      if (content->object().childCount() > 0) {
+        content->Setup();
+        _currentPage = 0;
+        const int last = static_cast<int>(content->rtChildren.size()) - 1;
+        LerpTo(std::min(kFirstSwatch, last), drawMode);
+      }
+    }
+  }
+  if (scrollRect && scrollcontent) {
+    scrollRect->vertical = scrollcontent->vertical;
+    scrollRect->horizontal = scrollcontent->horizontal;
+  }
+}
+
+void InfiniteScroll::DoAnimationTools(::DrawMode drawMode) {
+  auto animator = [](engine::RawImage* icon) -> engine::Animator* {
+    return icon ? icon->object().GetComponent<engine::Animator>() : nullptr;
+  };
+  for (engine::RawImage* icon : {tools.AnimTools, tools.Brush, tools.Pen, tools.Bucket,
+                                 tools.Glitter, tools.Patterne, tools.Futre})
+    if (engine::Animator* a = animator(icon)) a->SetBool("Normal", true);
+  engine::RawImage* active = nullptr;
+  switch (drawMode) {
+    case ::DrawMode::Default:
+      switch (Painter::instance ? Painter::instance->mode : ::Mode::Brush) {
+        case ::Mode::Brush:
+          active = tools.Brush;
+          break;
+        case ::Mode::Pen:
+          active = tools.Pen;
+          break;
+        case ::Mode::FloodFill:
+          active = tools.Bucket;
+          break;
+        case ::Mode::Futre:
+          active = tools.Futre;
+          break;
+      }
+      break;
+    case ::DrawMode::Glitter:
+      active = tools.Glitter;
+      break;
+    case ::DrawMode::AnimationGlitter:
+      active = tools.AnimTools;
+      break;
+    case ::DrawMode::Pattern:
+      active = tools.Patterne;
+      break;
+  }
+  if (engine::Animator* a = animator(active)) a->SetBool("Selected", true);
+}
+
+void InfiniteScroll::DefaultButton() {
+  Spawn(::DrawMode::Default);
+  DoAnimationTools(::DrawMode::Default);
+}
+
+void InfiniteScroll::GlitterButton() {
+  Spawn(::DrawMode::Glitter);
+  DoAnimationTools(::DrawMode::Glitter);
+}
+
+void InfiniteScroll::GlitterAnimButton() {
+  Spawn(::DrawMode::AnimationGlitter);
+  DoAnimationTools(::DrawMode::AnimationGlitter);
+}
+
+void InfiniteScroll::PatterneButton() {
+  Spawn(::DrawMode::Pattern);
+  DoAnimationTools(::DrawMode::Pattern);
+}
