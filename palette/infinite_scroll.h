@@ -77,6 +77,8 @@ public:
   void GlitterAnimButton();
   void PatterneButton();
 
+  // The 39 colours of a fresh generator, for the scene to fill m_Colors with once.
+  static std::vector<engine::ColorF> GeneratedColors();
   // "#RRGGBB" of a colour's bytes (alpha ignored).
   static std::string ToRGBHex(engine::ColorF c);
 

@@ -36,6 +36,12 @@ engine::ColorF InfiniteScroll::GenerateColor(int i) {
   return HSBColor::ToColor(current);
 }
 
+std::vector<engine::ColorF> InfiniteScroll::GeneratedColors() {
+  InfiniteScroll generator;
+  generator.MakeColors();
+  return generator.m_Colors;
+}
+
 uint8_t InfiniteScroll::ToByte(float f) {
   if (std::isnan(f)) return 0;  // a broken channel reads as none
   // Truncates: only exactly 1 gives 255.

@@ -1,6 +1,6 @@
 // The painting screen: a world object holding the canvas quad with its Painter, the camera
 // that captures the line art, and its own interface canvas with the drawing area and the two
-// toolbars (Back, Undo and Clear on top; the tools along the bottom).
+// toolbars (Back, Undo and Clear on top; the palette strip and the tools along the bottom).
 #include "app/game_manager.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
@@ -18,7 +18,11 @@ using ui::Stretch;
 
 namespace {
 constexpr float kTopToolsHeight = 140;
-constexpr float kBottomToolsHeight = 200;
+// The bottom toolbar: the palette strip on top, the row of tool buttons below it.
+constexpr float kPaletteHeight = 240;
+constexpr float kToolRowHeight = 190;
+constexpr float kBottomToolsHeight = kPaletteHeight + kToolRowHeight;
+constexpr float kToolSize = 150;  // about 8.5 mm on a phone; a swatch is 160
 }  // namespace
 
 void Builder::PaintingScreen() {
@@ -110,7 +114,9 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
   for (int i = 0; i < count; ++i) {
     const float x = (i + 0.5f) / count;
     auto press = tools[i].press;
-    Button(tools[i].name, bottom, At({x, 0.5f}, {0, 0}, {130, 130}), tools[i].art)
+    Button(tools[i].name, bottom,
+           At({x, 0}, {0, (kToolRowHeight - kToolSize) / 2}, {kToolSize, kToolSize}), tools[i].art)
         .onClick.Bind(painter, [press](Painter& p) { press(p); });
   }
+  PaletteStrip(bottom, kPaletteHeight);
 }

@@ -69,6 +69,9 @@ struct Builder {
 
   // --- painting screen (build_painting.cpp) ---
   void PaintingScreen();
+  // The palette strip, `height` high along the top of the bottom toolbar, and the paint icons
+  // of the tool buttons already under it (build_palette.cpp).
+  void PaletteStrip(engine::SceneObject* bottomTools, float height);
 
   // --- fireworks and glow (build_fireworks.cpp) ---
   void FireworksScreen();

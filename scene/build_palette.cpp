@@ -1,0 +1,208 @@
+// The palette of the painting screen: the strip of swatches across the top of the bottom
+// toolbar (its scroll view, the four palettes, the swatch templates, the selection ring) and
+// the paint icons on the tool buttons, which show each tool's paint and mark the active one.
+#include <algorithm>
+#include <string>
+
+#include "palette/color_info.h"
+#include "palette/infinite_scroll.h"
+#include "palette/scroll_content.h"
+#include "platform/anim/ease.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/gfx/material.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
+#include "scene/builder.h"
+
+using engine::ColorF;
+using engine::SceneObject;
+using engine::Vec2;
+using ui::At;
+using ui::Stretch;
+
+namespace {
+constexpr float kSwatch = 160;         // about 9 mm on a phone: big enough for a small finger
+constexpr float kSpacing = 24;         // between swatches
+constexpr float kViewportInsetX = 24;  // the bar's rounded ends stay clear of swatches
+constexpr float kViewportInsetY = 28;
+constexpr float kMaxStripWidth = 1080;  // wider screens centre it: short palettes stay closed
+constexpr ColorF kSelectedTint{1, 0.82f, 0.3f, 1};
+
+const char* const kGlitters[] = {"glitter_gold",    "glitter_silver", "glitter_pink",
+                                 "glitter_blue",    "glitter_green",  "glitter_purple",
+                                 "glitter_rainbow", "glitter_red"};
+const char* const kPatterns[] = {"pattern_stripes", "pattern_dots",    "pattern_stars",
+                                 "pattern_checks",  "pattern_zigzag",  "pattern_waves",
+                                 "pattern_hearts",  "pattern_confetti"};
+
+std::shared_ptr<engine::Material> MaskedMaterial(const SceneAssets& assets) {
+  const auto dir = assets.assetDir() / "shaders";
+  std::string error;
+  auto m = engine::Material::FromFiles((dir / "ui_masked.vert").string(),
+                                       (dir / "ui_masked.frag").string(), error);
+  if (!m) {
+    // The plain interface shader still shows colours and icons, only without masks.
+    engine::Log("Palette material: " + error);
+    m = std::make_shared<engine::Material>();
+    m->SetColor("_Color", ColorF::White());
+  }
+  m->SetName("ui_masked");
+  m->SetBlendMode(engine::BlendMode::Alpha);
+  return m;
+}
+
+struct StripBuilder {
+  engine::Scene& scene;
+  SceneAssets& assets;
+  std::shared_ptr<engine::Material> masked = MaskedMaterial(assets);
+
+  // A swatch: a round image of its colour or tile with a white ring, its ColorInfo, and a tap
+  // that selects it. The animated-glitter swatch wears a sparkle.
+  SceneObject* SwatchTemplate(const char* name, SceneObject* parent, bool sparkle) {
+    engine::Button& button =
+        ui::Button(scene, name, parent, At({0.5f, 0.5f}, {}, {kSwatch, kSwatch}), nullptr);
+    auto& image = *button.object().GetComponent<engine::Image>();
+    image.material = std::make_shared<engine::Material>(*masked);
+    image.material->SetTexture("_CustomTex", engine::TextureRef(*assets.Ui("swatch")->texture));
+    button.pressedScale = 0.9f;
+    ui::Image(scene, "Ring", &button.object(), Stretch(-4, -4, -4, -4), assets.Ui("swatch_frame"))
+        .raycastTarget = false;
+    if (sparkle)
+      ui::Image(scene, "Sparkle", &button.object(), At({0.78f, 0.78f}, {}, {64, 64}),
+                assets.Ui("particle_sparkle"))
+          .raycastTarget = false;
+    auto& info = button.object().AddComponent<ColorInfo>();
+    button.onClick.Bind(&info, [](ColorInfo& c) { c.Set(); });
+    button.object().SetActive(false);
+    return &button.object();
+  }
+
+  ScrollContent* Content(const char* name, SceneObject* viewport, Vec2 size, ::DrawMode mode) {
+    SceneObject* o = ui::Rect(scene, name, viewport, At({0.5f, 0.5f}, {}, size));
+    auto& content = o->AddComponent<ScrollContent>();
+    content.drawMode = mode;
+    content.itemSpacing = kSpacing;
+    content.Size = {kSwatch, kSwatch};
+    o->SetActive(false);
+    return &content;
+  }
+
+  std::vector<std::shared_ptr<engine::SpriteImage>> Tiles(const auto& names) {
+    std::vector<std::shared_ptr<engine::SpriteImage>> tiles;
+    for (const char* n : names)
+      if (auto tile = assets.Picture(assets.assetDir() / "paint" / (std::string(n) + ".png")))
+        tiles.push_back(tile);
+    return tiles;
+  }
+
+  // The paint part of a tool button: its mask tinted with the tool's colour (or textured with
+  // the chosen tile), over the tool's art, on a round backdrop that turns gold while selected.
+  engine::RawImage* ToolIcon(SceneObject* bottomTools, const char* button, const char* art) {
+    SceneObject* o = bottomTools->FindChild(button);
+    if (!o) return nullptr;
+    auto* backdrop = o->GetComponent<engine::Image>();
+    auto* control = o->GetComponent<engine::Button>();
+    if (!backdrop) return nullptr;
+    auto toolArt = backdrop->sprite;
+    backdrop->sprite = assets.Ui("tool_slot");
+    engine::Image& look = ui::Image(scene, "Art", o, Stretch(14, 14, 14, 14), toolArt);
+    look.raycastTarget = false;
+    // The press darkens the art; the backdrop's tint belongs to the animator.
+    if (control) control->targetGraphic = &look;
+    SceneObject* paint = ui::Rect(scene, "Paint", o, Stretch(14, 14, 14, 14));
+    auto& icon = paint->AddComponent<engine::RawImage>();
+    icon.texture = engine::TextureRef(*assets.Ui(std::string(art) + "_paint")->texture);
+    icon.raycastTarget = false;
+    icon.material = std::make_shared<engine::Material>(*masked);
+    auto& animator = paint->AddComponent<engine::Animator>();
+    animator.graphic = backdrop;
+    animator.states = {{"Normal", {1, 1, 1}, ColorF::White()},
+                       {"Selected", {1, 1, 1}, kSelectedTint}};
+    return &icon;
+  }
+};
+}  // namespace
+
+void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
+  StripBuilder b{scene, assets};
+  const GameConfig& config = assets.config();
+  // The screen's width in canvas units (the canvas scales with the screen's height).
+  const float scale = engine::Screen::height > 0 ? static_cast<float>(engine::Screen::height) /
+                                                       config.ReferenceResolution.y
+                                                 : 1.f;
+  const float screenWidth = scale > 0 ? engine::Screen::width / scale : kMaxStripWidth;
+  const float width = std::min(kMaxStripWidth, screenWidth);
+
+  engine::Image& bar =
+      ui::Image(scene, "Palette", bottomTools, At({0.5f, 1}, {0, -8}, {width, height - 8}),
+                assets.Ui("palette_bar"));
+  bar.preserveAspect = false;  // it also catches drags between the swatches
+  SceneObject* strip = &bar.object();
+  auto& scrollRect = strip->AddComponent<engine::ScrollRect>();
+  scrollRect.horizontal = true;
+  scrollRect.vertical = false;
+  scrollRect.inertia = true;
+  scrollRect.decelerationRate = config.snap.DecelerationRate;
+  auto& palette = strip->AddComponent<InfiniteScroll>();
+
+  SceneObject* viewport =
+      ui::Rect(scene, "Viewport", strip,
+               Stretch(kViewportInsetX, kViewportInsetY - 8, kViewportInsetX, kViewportInsetY));
+  viewport->AddComponent<engine::RectMask>();
+  scrollRect.viewport = viewport->GetComponent<engine::RectTransform>();
+  const Vec2 contentSize{width - 2 * kViewportInsetX, kSwatch + kSpacing};
+  // The four palettes first, in effect order; the two decorations after them stay shown.
+  palette.ColorsScrollContent =
+      b.Content("ColorsScrollContent", viewport, contentSize, ::DrawMode::Default);
+  palette.GlitterScrollContent =
+      b.Content("GlitterScrollContent", viewport, contentSize, ::DrawMode::Glitter);
+  palette.AnimationGlitterScrollContent = b.Content("AnimationGlitterScrollContent", viewport,
+                                                    contentSize, ::DrawMode::AnimationGlitter);
+  palette.PatterneScrollContent =
+      b.Content("PatterneScrollContent", viewport, contentSize, ::DrawMode::Pattern);
+  ui::Image(scene, "SelectionRing", viewport, At({0.5f, 0.5f}, {}, {kSwatch + 24, kSwatch + 24}),
+            assets.Ui("tool_highlight"))
+      .raycastTarget = false;
+  ui::Place shine = Stretch();
+  shine.anchorMin = {0, 0.62f};
+  ui::Image(scene, "Shine", viewport, shine, nullptr, ColorF{1, 1, 1, 0.12f}).raycastTarget = false;
+
+  palette.ColorTemplate = b.SwatchTemplate("ColorTemplate", strip, false);
+  palette.ColorAnimationTemplate = b.SwatchTemplate("ColorAnimationTemplate", strip, true);
+  palette.m_Colors = InfiniteScroll::GeneratedColors();
+  palette.m_Glitter = b.Tiles(kGlitters);
+  palette.m_Patterne = b.Tiles(kPatterns);
+  palette.outOfBoundsThreshold = config.snap.outOfBoundsThreshold * scale;
+  palette.snap.VelocityThreshold = config.snap.VelocityThreshold;
+  palette.snap.Duration = config.snap.Duration;
+  palette.snap.Easing = engine::EaseFromName(config.snap.Easing, engine::kDefaultEase);
+  scrollRect.onValueChanged.Bind(&palette, [](InfiniteScroll& s, Vec2) { s.OnViewScroll(); });
+
+  Tools& t = palette.tools;
+  t.Brush = b.ToolIcon(bottomTools, "BrushButton", "tool_brush");
+  t.Futre = b.ToolIcon(bottomTools, "MarkerButton", "tool_marker");
+  t.Pen = b.ToolIcon(bottomTools, "PenButton", "tool_pen");
+  t.Bucket = b.ToolIcon(bottomTools, "BucketButton", "tool_bucket");
+  t.Glitter = b.ToolIcon(bottomTools, "GlitterButton", "tool_glitter");
+  t.AnimTools = b.ToolIcon(bottomTools, "AnimatedGlitterButton", "tool_animated_glitter");
+  t.Patterne = b.ToolIcon(bottomTools, "PatternButton", "tool_pattern");
+  // Until a tool is used each icon shows what it will paint first: its remembered colour, or
+  // the swatch a first showing selects.
+  const auto colour = [&](int i) {
+    return i < static_cast<int>(palette.m_Colors.size()) ? palette.m_Colors[i] : ColorF::White();
+  };
+  const auto tile = [](const auto& tiles) {
+    return tiles.empty()
+               ? engine::TextureRef()
+               : engine::TextureRef(*tiles[std::min<size_t>(6, tiles.size() - 1)]->texture);
+  };
+  if (t.Brush) t.Brush->color = colour(palette.OldBrushColorid);
+  if (t.Futre) t.Futre->color = colour(palette.OldFutreColorid);
+  if (t.Pen) t.Pen->color = colour(palette.OldPenColorid);
+  if (t.Bucket) t.Bucket->color = colour(palette.OldBucketColorid);
+  if (t.AnimTools) t.AnimTools->color = colour(6);
+  if (t.Glitter) t.Glitter->material->SetTexture("_CustomTex", tile(palette.m_Glitter));
+  if (t.Patterne) t.Patterne->material->SetTexture("_CustomTex", tile(palette.m_Patterne));
+}
