@@ -5,7 +5,8 @@
 // Each run reports its peak resident set (what the system counts against the program: the
 // kernel's high-water mark of the child) and, sampled from /proc while it runs, the largest
 // private anonymous memory (the heap, the driver's buffers) and the file pages mapped at that
-// moment (mostly the GL driver's own code). The goal for the painting run is under 150 MB.
+// moment (mostly the GL driver's own code). The goal for the painting runs is under 150 MB: 20
+// plain strokes, and 20 strokes alternating glitter, pattern and animated glitter.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -133,6 +134,23 @@ std::string TwentyStrokes() {
   return s;
 }
 
+// The same strokes, each after choosing an effect in turn: glitter, pattern, animated glitter
+// (the tiles and colours also change, every third stroke taking the next swatch).
+std::string TwentyEffectStrokes() {
+  const char* effects[] = {"GlitterButton", "PatternButton", "AnimatedGlitterButton"};
+  const std::string strokes = TwentyStrokes();
+  std::string s = "wait 2.5\n";
+  size_t line = strokes.find('\n') + 1;  // past its own wait
+  for (int i = 0; i < 20; ++i) {
+    const size_t end = strokes.find('\n', line) + 1;
+    s += std::string("tap-object ") + effects[i % 3] + "\nwait 0.4\n";
+    if (i % 3 == 0 && i > 0) s += "tap-object " + std::to_string(6 + i / 3 % 2) + "\nwait 0.4\n";
+    s += strokes.substr(line, end - line);
+    line = end;
+  }
+  return s;
+}
+
 void Report(benchmark::State& state, const Peak& p) {
   if (!p.ok) {
     state.SkipWithError(p.error.c_str());
@@ -163,6 +181,17 @@ void BM_Memory_PaintingTwentyStrokes(benchmark::State& state) {
 }
 BENCHMARK(BM_Memory_PaintingTwentyStrokes)->Iterations(1)->Unit(benchmark::kSecond);
 
+double g_effectsRss = 0;
+
+void BM_Memory_PaintingTwentyEffectStrokes(benchmark::State& state) {
+  for (auto _ : state) {
+    const Peak p = RunGame({"--window", "1080x1920", "--open-picture", "0"}, TwentyEffectStrokes());
+    Report(state, p);
+    g_effectsRss = p.rssMb;
+  }
+}
+BENCHMARK(BM_Memory_PaintingTwentyEffectStrokes)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +204,13 @@ int main(int argc, char** argv) {
     std::printf("ratio painting peak / goal: %.3f\n", g_paintingRss / kGoalMb);
     if (g_homeRss > 0)
       std::printf("ratio painting peak / home screen peak: %.3f\n", g_paintingRss / g_homeRss);
+  }
+  if (g_effectsRss > 0) {
+    std::printf(
+        "peak memory, 20 glitter, pattern and animated glitter strokes: %.1f MB (goal "
+        "under %.0f MB)\n",
+        g_effectsRss, kGoalMb);
+    std::printf("ratio effect strokes peak / goal: %.3f\n", g_effectsRss / kGoalMb);
   }
   benchmark::Shutdown();
   return 0;
