@@ -11,6 +11,7 @@
 #include "painter/painter.h"
 #include "palette/infinite_scroll.h"
 #include "palette/scroll_content.h"
+#include "platform/audio/sound_player.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
@@ -192,8 +193,7 @@ TEST_F(PaletteSession, DraggedStripStaysFullCoastsAndSnapsToThePaint) {
     EXPECT_NEAR(shown().rtChildren[snapped]->object().position().x, c.x, 0.5f)
         << "the snapped swatch is in the middle";
     Stroke(direction * 20);
-    EXPECT_EQ(Hex(Painted(Canvas(), direction * 20)),
-              Hex(palette->m_Colors[snapped]));
+    EXPECT_EQ(Hex(Painted(Canvas(), direction * 20)), Hex(palette->m_Colors[snapped]));
   }
 }
 
@@ -207,8 +207,7 @@ TEST_F(PaletteSession, EachToolPaintsItsOwnRememberedColour) {
       << "the brush, back from glitter";
   Script("tap-object PenButton\nwait 0.4");
   Stroke(20);
-  EXPECT_EQ(Hex(Painted(Canvas(), 20)), Hex(palette->m_Colors[5]))
-      << "the pen";
+  EXPECT_EQ(Hex(Painted(Canvas(), 20)), Hex(palette->m_Colors[5])) << "the pen";
 }
 
 TEST_F(PaletteSession, GlitterAndPatternStrokesRepeatTheChosenTile) {
@@ -246,8 +245,7 @@ TEST_F(PaletteSession, AnimatedGlitterSparklesOnlyInsideItsStroke) {
   Script("tap-object AnimatedGlitterButton\nwait 0.4");
   TapSwatch(4);
   Stroke();
-  EXPECT_EQ(Hex(Painted(Canvas())), Hex(palette->m_Colors[4]))
-      << "in the chosen colour";
+  EXPECT_EQ(Hex(Painted(Canvas())), Hex(palette->m_Colors[4])) << "in the chosen colour";
   h->Step(60);
   const PixelTexture a = h->ReadFrame();
   h->Step(30);  // half a second
@@ -266,6 +264,38 @@ TEST_F(PaletteSession, AnimatedGlitterSparklesOnlyInsideItsStroke) {
     }
   EXPECT_GT(inside, 20) << "the glitter sparkles";
   EXPECT_EQ(outside, 0) << "nothing else on the screen changes";
+}
+
+TEST_F(PaletteSession, EffectSoundsComeBeforeTheSelectionAndToolSoundsAfterIt) {
+  // The palette's clips started by one tap, in the order they started.
+  auto played = [&](const std::string& object) {
+    std::vector<engine::ObjectHandle> before;
+    for (engine::SceneObject* o : h->scene().roots()) before.emplace_back(o);
+    Script("tap-object " + object);
+    std::vector<std::string> clips;
+    for (engine::SceneObject* o : h->scene().roots()) {
+      if (std::any_of(before.begin(), before.end(), [o](auto& b) { return b.get() == o; }))
+        continue;
+      auto* p = o->GetComponent<engine::SoundPlayer>();
+      if (p && p->clip && p->clip->name() != "click") clips.push_back(p->clip->name());
+    }
+    return clips;
+  };
+  using List = std::vector<std::string>;
+  const std::pair<const char*, List> cases[] = {
+      {"PenButton", {"select_color", "pen_mode"}},
+      {"BrushButton", {"select_color", "brush_mode"}},
+      {"MarkerButton", {"select_color", "brush_mode"}},
+      {"BucketButton", {"select_color", "fill_mode"}},
+      {"GlitterButton", {"glitter_mode", "select_color"}},
+      {"PatternButton", {"pattern_mode", "select_color"}},
+      {"AnimatedGlitterButton", {"animated_glitter_mode", "select_color"}},
+      {"5", {"select_color"}},
+  };
+  for (const auto& [object, clips] : cases) {
+    EXPECT_EQ(played(object), clips) << object;
+    h->Step(60);  // the main channel's clip ends
+  }
 }
 
 }  // namespace
