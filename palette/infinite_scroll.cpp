@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "palette/color_info.h"
-#include "palette/palette_sound.h"
 #include "palette/scroll_content.h"
 #include "platform/anim/animations.h"
 #include "platform/core/scene_object.h"
@@ -14,24 +13,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_animations.h"
+#include "sound/sound_manager.h"
 
 using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
-
-InfiniteScroll* InfiniteScroll::instance = nullptr;
-
-InfiniteScroll::~InfiniteScroll() {
-  if (instance == this) instance = nullptr;
-}
-
-void InfiniteScroll::Awake() {
-  instance = this;
-}
-
-void InfiniteScroll::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
 
 void InfiniteScroll::OnEnable() {
   // The first enabling comes before Start, which shows the first palette itself.
@@ -131,7 +117,7 @@ void InfiniteScroll::Update() {
   if (!_lerp || !scrollRect || !scrollcontent) return;
   // Only the horizontal speed counts, whatever the orientation.
   if (!(std::fabs(scrollRect->velocity().x) < snap.VelocityThreshold)) return;
-  PlayPaletteSound(SoundManager::Sound::SelectColor);
+  SoundManager::Play(SoundManager::Sound::SelectColor);
   _currentPage = GetNearestPage();
   scrollcontent->currentPage = _currentPage;
   scrollRect->SetVelocity({0, 0});

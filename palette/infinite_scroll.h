@@ -18,6 +18,7 @@
 #include "palette/palette_records.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/vec.h"
 #include "platform/ui/event_handlers.h"
 
@@ -28,13 +29,12 @@ struct SpriteImage;
 }  // namespace engine
 class ScrollContent;
 
-class InfiniteScroll : public engine::Cloneable<InfiniteScroll>,
+// InfiniteScroll::instance is the live palette (SingleInstance).
+class InfiniteScroll : public engine::SingleInstance<InfiniteScroll>,
                        public engine::BeginDragHandler,
                        public engine::DragHandler,
                        public engine::EndDragHandler {
 public:
-  static InfiniteScroll* instance;
-
   // Screen pixels per layout unit of the strip, measured before the first frame.
   float OffsetY = 1;
   ScrollContent* ColorsScrollContent = nullptr;
@@ -57,11 +57,6 @@ public:
   std::vector<std::shared_ptr<engine::SpriteImage>> m_Glitter;
   ::Tools tools;
   ::Snap snap;
-
-  InfiniteScroll() = default;
-  // A copy takes the scene's values, not the running state.
-  InfiniteScroll(const InfiniteScroll&) = default;
-  ~InfiniteScroll() override;
 
   // Bound to the scroll view's value-changed notification.
   void OnViewScroll();
@@ -89,11 +84,9 @@ public:
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:
-  void Awake() override;
   void OnEnable() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
 private:
   friend class InfiniteScrollAccess;  // tests reach the private steps through it

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "palette/infinite_scroll.h"
-#include "palette/palette_sound.h"
 #include "palette/scroll_content.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/sprite.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_animations.h"
+#include "sound/sound_manager.h"
 
 using engine::ColorF;
 
@@ -29,7 +29,7 @@ void ShowTile(engine::RawImage* icon, engine::TextureRef tile) {
 }  // namespace
 
 void InfiniteScroll::LerpTo(int index, ::DrawMode drawMode) {
-  PlayPaletteSound(SoundManager::Sound::SelectColor);
+  SoundManager::Play(SoundManager::Sound::SelectColor);
   if (!scrollcontent) return;
   const auto& children = scrollcontent->rtChildren;
   // A swatch that does not exist selects nothing (the paint stays as it is).

@@ -5,7 +5,6 @@
 
 #include "palette/color_info.h"
 #include "palette/infinite_scroll.h"
-#include "palette/palette_sound.h"
 #include "palette/scroll_content.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "sound/sound_manager.h"
 
 using Sound = SoundManager::Sound;
 
@@ -66,9 +66,9 @@ void InfiniteScroll::FillPalette(ScrollContent& content, ::DrawMode drawMode) {
 }
 
 void InfiniteScroll::Spawn(::DrawMode drawMode) {
-  if (drawMode == ::DrawMode::Glitter) PlayPaletteSound(Sound::GlitterMode);
-  if (drawMode == ::DrawMode::AnimationGlitter) PlayPaletteSound(Sound::AnimationGlitterMode);
-  if (drawMode == ::DrawMode::Pattern) PlayPaletteSound(Sound::PatternMode);
+  if (drawMode == ::DrawMode::Glitter) SoundManager::Play(Sound::GlitterMode);
+  if (drawMode == ::DrawMode::AnimationGlitter) SoundManager::Play(Sound::AnimationGlitterMode);
+  if (drawMode == ::DrawMode::Pattern) SoundManager::Play(Sound::PatternMode);
   DisableParent();
   if (ScrollContent* content = ContentOf(drawMode)) {
     content->object().SetActive(true);
@@ -81,19 +81,19 @@ void InfiniteScroll::Spawn(::DrawMode drawMode) {
           switch (mode) {
             case ::Mode::Brush:
               LerpTo(OldBrushColorid, drawMode);
-              PlayPaletteSound(Sound::BrushMode);
+              SoundManager::Play(Sound::BrushMode);
               break;
             case ::Mode::Pen:
               LerpTo(OldPenColorid, drawMode);
-              PlayPaletteSound(Sound::PenMode);
+              SoundManager::Play(Sound::PenMode);
               break;
             case ::Mode::FloodFill:
               LerpTo(OldBucketColorid, drawMode);
-              PlayPaletteSound(Sound::FillMode);
+              SoundManager::Play(Sound::FillMode);
               break;
             case ::Mode::Futre:
               LerpTo(OldFutreColorid, drawMode);
-              PlayPaletteSound(Sound::BrushMode);
+              SoundManager::Play(Sound::BrushMode);
               break;
           }
           break;
