@@ -6,6 +6,8 @@
 //   dragging:  the finger held on the strip and moved one swatch's width a frame, so that the
 //              strip recycles a swatch every frame (counted); the frames that press and lift
 //              the finger between swipes are not timed.
+// Both are mostly the GPU's time (llvmpipe's threads here), so on a busy machine compare them
+// interleaved: --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

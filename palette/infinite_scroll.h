@@ -55,6 +55,11 @@ public:
   std::vector<engine::ColorF> m_Colors;
   std::vector<std::shared_ptr<engine::SpriteImage>> m_Patterne;
   std::vector<std::shared_ptr<engine::SpriteImage>> m_Glitter;
+  // What the glitter and pattern swatches show, by index: small round faces of the tiles, so
+  // that a palette on screen does not hold every full tile on the GPU (the tile itself is only
+  // needed once chosen). A missing face shows the tile.
+  std::vector<std::shared_ptr<engine::SpriteImage>> m_PatterneFaces;
+  std::vector<std::shared_ptr<engine::SpriteImage>> m_GlitterFaces;
   ::Tools tools;
   ::Snap snap;
 

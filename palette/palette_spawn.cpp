@@ -50,6 +50,7 @@ void InfiniteScroll::FillPalette(ScrollContent& content, ::DrawMode drawMode) {
   if (!swatchTemplate) return;
   const bool tiles = drawMode == ::DrawMode::Glitter || drawMode == ::DrawMode::Pattern;
   const auto& images = drawMode == ::DrawMode::Glitter ? m_Glitter : m_Patterne;
+  const auto& faces = drawMode == ::DrawMode::Glitter ? m_GlitterFaces : m_PatterneFaces;
   const size_t count = tiles ? images.size() : m_Colors.size();
   for (size_t i = 0; i < count; ++i) {
     engine::SceneObject* swatch = scene().Instantiate(*swatchTemplate, &content.object());
@@ -57,7 +58,7 @@ void InfiniteScroll::FillPalette(ScrollContent& content, ::DrawMode drawMode) {
     auto* image = swatch->GetComponent<engine::Image>();
     if (!image) continue;
     if (tiles) {
-      image->sprite = images[i];
+      image->sprite = i < faces.size() && faces[i] ? faces[i] : images[i];
       image->color = engine::ColorF::White();
     } else {
       image->color = m_Colors[i];

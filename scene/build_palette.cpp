@@ -29,6 +29,7 @@ constexpr float kViewportInsetX = 24;  // the bar's rounded ends stay clear of s
 constexpr float kViewportInsetY = 28;
 constexpr float kMaxStripWidth = 1080;  // wider screens centre it: short palettes stay closed
 constexpr ColorF kSelectedTint{1, 0.82f, 0.3f, 1};
+constexpr ColorF kBarColour{1, 0.99f, 0.96f, 1};
 
 const char* const kGlitters[] = {"glitter_gold",    "glitter_silver", "glitter_pink",
                                  "glitter_blue",    "glitter_green",  "glitter_purple",
@@ -89,11 +90,13 @@ struct StripBuilder {
     return &content;
   }
 
-  std::vector<std::shared_ptr<engine::SpriteImage>> Tiles(const auto& names) {
+  // The paint images "paint/<name><suffix>.png", in order.
+  std::vector<std::shared_ptr<engine::SpriteImage>> Tiles(const auto& names,
+                                                          const char* suffix = "") {
     std::vector<std::shared_ptr<engine::SpriteImage>> tiles;
     for (const char* n : names)
-      if (auto tile = assets.Picture(assets.assetDir() / "paint" / (std::string(n) + ".png")))
-        tiles.push_back(tile);
+      tiles.push_back(
+          assets.Picture(assets.assetDir() / "paint" / (std::string(n) + suffix + ".png")));
     return tiles;
   }
 
@@ -106,7 +109,7 @@ struct StripBuilder {
     auto* control = o->GetComponent<engine::Button>();
     if (!backdrop) return nullptr;
     auto toolArt = backdrop->sprite;
-    backdrop->sprite = assets.Ui("tool_slot");
+    backdrop->sprite = assets.Ui("swatch");  // a white disc, shared with the swatches' mask
     engine::Image& look = ui::Image(scene, "Art", o, Stretch(14, 14, 14, 14), toolArt);
     look.raycastTarget = false;
     // The press darkens the art; the backdrop's tint belongs to the animator.
@@ -135,11 +138,24 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   const float screenWidth = scale > 0 ? engine::Screen::width / scale : kMaxStripWidth;
   const float width = std::min(kMaxStripWidth, screenWidth);
 
-  engine::Image& bar =
-      ui::Image(scene, "Palette", bottomTools, At({0.5f, 1}, {0, -8}, {width, height - 8}),
-                assets.Ui("palette_bar"));
-  bar.preserveAspect = false;  // it also catches drags between the swatches
-  SceneObject* strip = &bar.object();
+  // The strip catches drags anywhere on it (its own image is see-through); the bar is drawn
+  // from the swatch disc already on the GPU for the swatches' masks: two round ends and a band
+  // between them, rather than a texture of its own.
+  const float barHeight = height - 8;
+  engine::Image& catcher =
+      ui::Image(scene, "Palette", bottomTools, At({0.5f, 1}, {0, -8}, {width, barHeight}), nullptr,
+                ColorF::Clear());
+  SceneObject* strip = &catcher.object();
+  const auto disc = assets.Ui("swatch");
+  for (float side : {0.f, 1.f})
+    ui::Image(scene, side == 0 ? "BarStart" : "BarEnd", strip,
+              At({side, 0.5f}, {}, {barHeight, barHeight}), disc, kBarColour)
+        .raycastTarget = false;
+  // The disc of the swatch art has a radius of 62 of its 128 pixels: the band matches it.
+  const float band = barHeight * (0.5f - 62.f / 128.f);
+  ui::Image(scene, "Bar", strip, Stretch(barHeight / 2, band, barHeight / 2, band), nullptr,
+            kBarColour)
+      .raycastTarget = false;
   auto& scrollRect = strip->AddComponent<engine::ScrollRect>();
   scrollRect.horizontal = true;
   scrollRect.vertical = false;
@@ -162,8 +178,8 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
                                                     contentSize, ::DrawMode::AnimationGlitter);
   palette.PatterneScrollContent =
       b.Content("PatterneScrollContent", viewport, contentSize, ::DrawMode::Pattern);
-  ui::Image(scene, "SelectionRing", viewport, At({0.5f, 0.5f}, {}, {kSwatch + 24, kSwatch + 24}),
-            assets.Ui("tool_highlight"))
+  ui::Image(scene, "SelectionRing", viewport, At({0.5f, 0.5f}, {}, {kSwatch + 28, kSwatch + 28}),
+            assets.Ui("swatch_frame"), kSelectedTint)
       .raycastTarget = false;
   ui::Place shine = Stretch();
   shine.anchorMin = {0, 0.62f};
@@ -174,6 +190,8 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   palette.m_Colors = InfiniteScroll::GeneratedColors();
   palette.m_Glitter = b.Tiles(kGlitters);
   palette.m_Patterne = b.Tiles(kPatterns);
+  palette.m_GlitterFaces = b.Tiles(kGlitters, "_swatch");
+  palette.m_PatterneFaces = b.Tiles(kPatterns, "_swatch");
   palette.outOfBoundsThreshold = config.snap.outOfBoundsThreshold * scale;
   palette.snap.VelocityThreshold = config.snap.VelocityThreshold;
   palette.snap.Duration = config.snap.Duration;
@@ -189,7 +207,8 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   t.AnimTools = b.ToolIcon(bottomTools, "AnimatedGlitterButton", "tool_animated_glitter");
   t.Patterne = b.ToolIcon(bottomTools, "PatternButton", "tool_pattern");
   // Until a tool is used each icon shows what it will paint first: its remembered colour, or
-  // the swatch a first showing selects.
+  // the swatch a first showing selects (for glitter and pattern its small face: the full tile
+  // goes to the GPU only once chosen).
   const auto colour = [&](int i) {
     return i < static_cast<int>(palette.m_Colors.size()) ? palette.m_Colors[i] : ColorF::White();
   };
@@ -203,6 +222,6 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   if (t.Pen) t.Pen->color = colour(palette.OldPenColorid);
   if (t.Bucket) t.Bucket->color = colour(palette.OldBucketColorid);
   if (t.AnimTools) t.AnimTools->color = colour(6);
-  if (t.Glitter) t.Glitter->material->SetTexture("_CustomTex", tile(palette.m_Glitter));
-  if (t.Patterne) t.Patterne->material->SetTexture("_CustomTex", tile(palette.m_Patterne));
+  if (t.Glitter) t.Glitter->material->SetTexture("_CustomTex", tile(palette.m_GlitterFaces));
+  if (t.Patterne) t.Patterne->material->SetTexture("_CustomTex", tile(palette.m_PatterneFaces));
 }

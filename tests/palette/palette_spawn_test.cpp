@@ -53,9 +53,14 @@ TEST(PaletteSpawn, WhatEachEffectWrites) {
   engine::Material& mat = *p.painter->Mat;
   Tools& t = p.scroll->tools;
 
+  // The glitter swatches wear small faces; the brush still gets the full tile.
+  std::vector<std::shared_ptr<engine::SpriteImage>> faces;
+  for (int i = 0; i < palette_test::kTiles; ++i) faces.push_back(PaletteScene::Tile("face", {}));
+  p.scroll->m_GlitterFaces = faces;
   p.painter->GlitterButton();
   ASSERT_EQ(p.scroll->scrollcontent, p.scroll->GlitterScrollContent);
   EXPECT_EQ(p.shown().object().childCount(), 8u) << "one swatch per glitter image";
+  EXPECT_EQ(p.shown().rtChildren[3]->object().GetComponent<engine::Image>()->sprite, faces[3]);
   EXPECT_EQ(p.page(), 6);
   Select(p, 3);
   EXPECT_EQ(p.painter->PaintColor, ColorF::White());
