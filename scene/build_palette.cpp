@@ -38,18 +38,20 @@ const char* const kPatterns[] = {"pattern_stripes", "pattern_dots",    "pattern_
                                  "pattern_checks",  "pattern_zigzag",  "pattern_waves",
                                  "pattern_hearts",  "pattern_confetti"};
 
-std::shared_ptr<engine::Material> MaskedMaterial(const SceneAssets& assets) {
+// A material of the palette's interface shaders: "ui_masked" (a texture times a second one, for
+// the tool icons) or "ui_swatch" (a round swatch with its rim, for the swatches).
+std::shared_ptr<engine::Material> PaletteMaterial(const SceneAssets& assets, const char* name) {
   const auto dir = assets.assetDir() / "shaders";
   std::string error;
   auto m = engine::Material::FromFiles((dir / "ui_masked.vert").string(),
-                                       (dir / "ui_masked.frag").string(), error);
+                                       (dir / (std::string(name) + ".frag")).string(), error);
   if (!m) {
     // The plain interface shader still shows colours and icons, only without masks.
     engine::Log("Palette material: " + error);
     m = std::make_shared<engine::Material>();
     m->SetColor("_Color", ColorF::White());
   }
-  m->SetName("ui_masked");
+  m->SetName(name);
   m->SetBlendMode(engine::BlendMode::Alpha);
   return m;
 }
@@ -57,23 +59,23 @@ std::shared_ptr<engine::Material> MaskedMaterial(const SceneAssets& assets) {
 struct StripBuilder {
   engine::Scene& scene;
   SceneAssets& assets;
-  std::shared_ptr<engine::Material> masked = MaskedMaterial(assets);
+  std::shared_ptr<engine::Material> masked = PaletteMaterial(assets, "ui_masked");
+  // One material for every swatch: a palette on screen draws in one batch.
+  std::shared_ptr<engine::Material> swatch = PaletteMaterial(assets, "ui_swatch");
+  std::shared_ptr<engine::Material> sparkling = [this] {
+    auto m = std::make_shared<engine::Material>(*swatch);
+    m->SetFloat("_Sparkle", 1);
+    return m;
+  }();
 
-  // A swatch: a round image of its colour or tile with a white ring, its ColorInfo, and a tap
-  // that selects it. The animated-glitter swatch wears a sparkle.
+  // A swatch: a round image of its colour or tile with a white rim (drawn by its material), its
+  // ColorInfo, and a tap that selects it. The animated-glitter swatch glints.
   SceneObject* SwatchTemplate(const char* name, SceneObject* parent, bool sparkle) {
     engine::Button& button =
         ui::Button(scene, name, parent, At({0.5f, 0.5f}, {}, {kSwatch, kSwatch}), nullptr);
     auto& image = *button.object().GetComponent<engine::Image>();
-    image.material = std::make_shared<engine::Material>(*masked);
-    image.material->SetTexture("_CustomTex", engine::TextureRef(*assets.Ui("swatch")->texture));
+    image.material = sparkle ? sparkling : swatch;
     button.pressedScale = 0.9f;
-    ui::Image(scene, "Ring", &button.object(), Stretch(-4, -4, -4, -4), assets.Ui("swatch_frame"))
-        .raycastTarget = false;
-    if (sparkle)
-      ui::Image(scene, "Sparkle", &button.object(), At({0.78f, 0.78f}, {}, {64, 64}),
-                assets.Ui("particle_sparkle"))
-          .raycastTarget = false;
     auto& info = button.object().AddComponent<ColorInfo>();
     button.onClick.Bind(&info, [](ColorInfo& c) { c.Set(); });
     button.object().SetActive(false);
@@ -109,7 +111,7 @@ struct StripBuilder {
     auto* control = o->GetComponent<engine::Button>();
     if (!backdrop) return nullptr;
     auto toolArt = backdrop->sprite;
-    backdrop->sprite = assets.Ui("swatch");  // a white disc, shared with the swatches' mask
+    backdrop->sprite = assets.Ui("swatch");  // a white disc, shared with the strip's bar
     engine::Image& look = ui::Image(scene, "Art", o, Stretch(14, 14, 14, 14), toolArt);
     look.raycastTarget = false;
     // The press darkens the art; the backdrop's tint belongs to the animator.
@@ -139,8 +141,8 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   const float width = std::min(kMaxStripWidth, screenWidth);
 
   // The strip catches drags anywhere on it (its own image is see-through); the bar is drawn
-  // from the swatch disc already on the GPU for the swatches' masks: two round ends and a band
-  // between them, rather than a texture of its own.
+  // from the white disc the tool buttons' backdrops use: two round ends and a band between
+  // them, rather than a texture of its own.
   const float barHeight = height - 8;
   engine::Image& catcher =
       ui::Image(scene, "Palette", bottomTools, At({0.5f, 1}, {0, -8}, {width, barHeight}), nullptr,
