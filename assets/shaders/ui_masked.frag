@@ -1,9 +1,8 @@
 #version 300 es
-// The palette's swatches and the paint part of the tool icons: the graphic's texture (_MainTex,
-// white without one) times its colour, times a second texture over the same rectangle
-// (_CustomTex, white when none is set). A swatch's _CustomTex is the round swatch mask, so
-// square glitter and pattern tiles show as discs; a glitter or pattern icon's is the chosen
-// tile, so its paint shows what the brush will lay down.
+// The paint part of the tool icons: the graphic's texture (_MainTex, the icon's paint mask)
+// times its colour, times a second texture over the same rectangle (_CustomTex, white when none
+// is set). A glitter or pattern icon's _CustomTex is the chosen tile, so its paint shows what
+// the brush will lay down.
 precision highp float;
 
 in vec2 v_UV;

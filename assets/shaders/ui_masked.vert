@@ -1,5 +1,6 @@
 #version 300 es
-// Interface quads of the palette: positions in screen pixels, texture coordinates, colour.
+// Interface quads of the palette (swatches, tool icons): screen pixels, texture coordinates,
+// colour.
 in vec3 a_Position;
 in vec2 a_UV;
 in vec4 a_Color;
