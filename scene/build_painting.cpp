@@ -1,9 +1,12 @@
 // The painting screen: a world object holding the canvas quad with its Painter, the camera
 // that captures the line art, and its own interface canvas with the drawing area and the two
 // toolbars (Back, Undo and Clear on top; the palette strip and the tools along the bottom).
+#include <algorithm>
+
 #include "app/game_manager.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
+#include "platform/core/screen.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/renderer.h"
@@ -23,6 +26,7 @@ constexpr float kPaletteHeight = 240;
 constexpr float kToolRowHeight = 190;
 constexpr float kBottomToolsHeight = kPaletteHeight + kToolRowHeight;
 constexpr float kToolSize = 150;  // about 8.5 mm on a phone; a swatch is 160
+constexpr float kToolGap = 6;     // the least space between two tool buttons
 }  // namespace
 
 void Builder::PaintingScreen() {
@@ -111,11 +115,16 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
       {"PatternButton", "tool_pattern", [](Painter& p) { p.PatternButton(); }},
   };
   const int count = static_cast<int>(std::size(tools));
+  // On a tall narrow phone the row is narrower than its reference width: the buttons shrink
+  // to their share of it instead of overlapping (the canvas scales with the screen's height).
+  const float height = static_cast<float>(std::max(engine::Screen::height, 1));
+  const float rowWidth = engine::Screen::width * assets.config().ReferenceResolution.y / height;
+  const float size = std::min(kToolSize, rowWidth / count - kToolGap);
   for (int i = 0; i < count; ++i) {
     const float x = (i + 0.5f) / count;
     auto press = tools[i].press;
-    Button(tools[i].name, bottom,
-           At({x, 0}, {0, (kToolRowHeight - kToolSize) / 2}, {kToolSize, kToolSize}), tools[i].art)
+    Button(tools[i].name, bottom, At({x, 0}, {0, (kToolRowHeight - size) / 2}, {size, size}),
+           tools[i].art)
         .onClick.Bind(painter, [press](Painter& p) { press(p); });
   }
   PaletteStrip(bottom, kPaletteHeight);
