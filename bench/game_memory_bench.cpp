@@ -124,13 +124,18 @@ Peak RunGame(const std::vector<std::string>& args, const std::string& script) {
   return peak;
 }
 
-// Twenty strokes across the middle of a 1080 x 1920 window, after the screen has opened and
-// the ad consent panel of a first start has been answered.
-std::string TwentyStrokes() {
-  std::string s = "wait 2.5\ntap-object ConsentNoButton\nwait 0.5\n";
-  for (int i = 0; i < 20; ++i)
-    s += "drag " + std::to_string(300 + 10 * i) + " " + std::to_string(700 + 30 * i) + " " +
+// The screen opened and the ad consent panel of a first start answered.
+constexpr const char* kOpened = "wait 2.5\ntap-object ConsentNoButton\nwait 0.5\n";
+
+// Stroke i of twenty across the middle of a 1080 x 1920 window.
+std::string Stroke(int i) {
+  return "drag " + std::to_string(300 + 10 * i) + " " + std::to_string(700 + 30 * i) + " " +
          std::to_string(700 - 10 * i) + " " + std::to_string(740 + 30 * i) + " 12\n";
+}
+
+std::string TwentyStrokes() {
+  std::string s = kOpened;
+  for (int i = 0; i < 20; ++i) s += Stroke(i);
   return s;
 }
 
@@ -138,15 +143,11 @@ std::string TwentyStrokes() {
 // (the tiles and colours also change, every third stroke taking the next swatch).
 std::string TwentyEffectStrokes() {
   const char* effects[] = {"GlitterButton", "PatternButton", "AnimatedGlitterButton"};
-  const std::string strokes = TwentyStrokes();
-  std::string s = "wait 2.5\n";
-  size_t line = strokes.find('\n') + 1;  // past its own wait
+  std::string s = kOpened;
   for (int i = 0; i < 20; ++i) {
-    const size_t end = strokes.find('\n', line) + 1;
     s += std::string("tap-object ") + effects[i % 3] + "\nwait 0.4\n";
     if (i % 3 == 0 && i > 0) s += "tap-object " + std::to_string(6 + i / 3 % 2) + "\nwait 0.4\n";
-    s += strokes.substr(line, end - line);
-    line = end;
+    s += Stroke(i);
   }
   return s;
 }

@@ -60,6 +60,8 @@ struct Game {
     if (!platform) return;
     store.Open(dir);
     engine::SettingsStore::SetCurrent(&store);
+    // The ad consent answered, as after a first start: no panel covers the screen.
+    store.SetInt("PersonalizeAds", 1);
     scene = std::make_unique<engine::Scene>();
     app = std::make_unique<engine::App>(*platform, *scene, 1.f / 60);
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};

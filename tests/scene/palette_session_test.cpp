@@ -16,6 +16,7 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/scroll_rect.h"
 #include "scene/game_setup.h"
@@ -56,8 +57,11 @@ protected:
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
     ConfigResult config = LoadStartConfig(start);
     ASSERT_TRUE(config.config) << config.error;
-    h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+    h = std::make_unique<harness::Harness>([&](engine::Scene& s) {
+      // A start after the ad consent was answered, so no panel covers the picture.
+      engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+      assets = StartGame(s, start, std::move(*config.config));
+    });
     h->Step(90);
     ASSERT_NE(h->Find("Painter"), nullptr) << "the painting screen did not open";
     painter = h->Find("Painter")->GetComponent<Painter>();
