@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -74,10 +75,13 @@ bool TextureScale::ThreadedScale(PixelTexture& tex, int newWidth, int newHeight,
     return false;
   }
   const int width = tex.width(), height = tex.height();
-  const std::vector<Color8> source(tex.pixels().begin(), tex.pixels().end());
-  tex.Reinitialize(newWidth, newHeight);
-
-  Job job{source.data(), tex.pixels().data(), width, height, newWidth, 0, 0};
+  // The result goes into a texture of its own and replaces tex at the end, so the workers read
+  // tex's pixels where they are instead of from a copy.
+  PixelTexture result(newWidth, newHeight, tex.name());
+  result.SetFilterMode(tex.filterMode());
+  result.SetWrapMode(tex.wrapMode());
+  Job job{
+      std::as_const(tex).pixels().data(), result.pixels().data(), width, height, newWidth, 0, 0};
   const float fw = static_cast<float>(width), fh = static_cast<float>(height);
   const float nw = static_cast<float>(newWidth), nh = static_cast<float>(newHeight);
   if (useBilinear) {
@@ -104,6 +108,7 @@ bool TextureScale::ThreadedScale(PixelTexture& tex, int newWidth, int newHeight,
   // The calling thread does the last slice itself instead of idling.
   work(job, slices.back());
   for (std::thread& t : workers) t.join();
+  tex = std::move(result);
   tex.Apply();
   return true;
 }
