@@ -1,0 +1,183 @@
+// ScrollSnapRect: page measuring, moves between pages, and the drag gesture.
+#include "widgets/scroll_snap_rect.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_animations.h"
+#include "sound/sound_manager.h"
+
+using engine::Vec2;
+
+void ScrollSnapRect::Setup() {
+  _scrollRectComponent = object().GetComponent<engine::ScrollRect>();
+  _scrollRectRect = object().GetComponent<engine::RectTransform>();
+  _container = _scrollRectComponent ? _scrollRectComponent->content : nullptr;
+  if (!_scrollRectRect || !_container) {
+    engine::Log("ScrollSnapRect on " + object().name() + " needs a scroll view with a content");
+    _pageCount = 0;
+    return;
+  }
+  _pageCount = static_cast<int32_t>(_container->object().childCount());
+
+  const bool h = _scrollRectComponent->horizontal, v = _scrollRectComponent->vertical;
+  if (h != v) {
+    _horizontal = h;
+  } else {
+    engine::Log("Confusing setting of horizontal/vertical direction. Default set to horizontal.");
+    _horizontal = true;
+  }
+  _lerp = false;
+  SetPagePositions();
+  SetPage(_pageCount / 2);
+  InitPageSelection();
+  SetPageSelection(startingPage);
+  WireButton(nextButton, nextListener_, &ScrollSnapRect::NextScreen);
+  WireButton(prevButton, prevListener_, &ScrollSnapRect::PreviousScreen);
+  LerpToPage(0);
+}
+
+void ScrollSnapRect::WireButton(engine::SceneObject* button, int& listenerId,
+                                void (ScrollSnapRect::*step)()) {
+  engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
+  if (!b) return;
+  if (listenerId) b->onClick.RemoveListener(listenerId);
+  listenerId = b->onClick.AddListener([this, step] { (this->*step)(); });
+}
+
+void ScrollSnapRect::SetPagePositions() {
+  const engine::Rect r = _scrollRectRect->rect();
+  int width = 0, height = 0, offsetX = 0, offsetY = 0, containerWidth = 0, containerHeight = 0;
+  if (_horizontal) {
+    width = static_cast<int>(r.width);
+    containerWidth = width * _pageCount;
+    offsetX = width / 2;
+    _fastSwipeThresholdMaxLimit = width;
+  } else {
+    height = static_cast<int>(r.height);
+    containerHeight = height * _pageCount;
+    offsetY = height / 2;
+    _fastSwipeThresholdMaxLimit = height;
+  }
+  _container->SetSizeDelta(
+      {static_cast<float>(containerWidth), static_cast<float>(containerHeight)});
+  _container->SetAnchoredPosition(
+      {static_cast<float>(containerWidth / 2), _container->anchoredPosition().y});
+
+  _pagePositions.clear();
+  for (int i = 0; i < _pageCount; ++i) {
+    auto* page = _container->object().child(i)->GetComponent<engine::RectTransform>();
+    Vec2 p;
+    if (_horizontal)
+      p = {static_cast<float>(i * width - containerWidth / 2 + offsetX),
+           _container->anchoredPosition().y};
+    else
+      p = {0, -static_cast<float>(i * height - containerHeight / 2 + offsetY)};
+    if (page) page->SetAnchoredPosition(p);
+    _pagePositions.push_back({-p.x, -p.y});
+  }
+}
+
+void ScrollSnapRect::SetPage(int aPageIndex) {
+  if (_pageCount == 0) return;
+  aPageIndex = std::clamp(aPageIndex, 0, _pageCount - 1);
+  _container->SetAnchoredPosition(_pagePositions[aPageIndex]);
+  _currentPage = aPageIndex;
+}
+
+void ScrollSnapRect::LerpToPage(int aPageIndex) {
+  if (_pageCount == 0) return;
+  aPageIndex = std::clamp(aPageIndex, 0, _pageCount - 1);
+  _lerpTo = _pagePositions[aPageIndex];
+  _lerp = true;
+  _currentPage = aPageIndex;
+  // The icons follow every move, not only drags, so they never show another page than the row.
+  SetPageSelection(aPageIndex);
+}
+
+void ScrollSnapRect::NextScreen() {
+  LerpToPage(_currentPage + 1);
+}
+
+void ScrollSnapRect::PreviousScreen() {
+  LerpToPage(_currentPage - 1);
+}
+
+int ScrollSnapRect::GetNearestPage() const {
+  const Vec2 at = _container->anchoredPosition();
+  int nearest = _currentPage;
+  float best = std::numeric_limits<float>::max();
+  for (int i = 0; i < static_cast<int>(_pagePositions.size()); ++i) {
+    const Vec2 d = _pagePositions[i] - at;
+    const float squared = d.x * d.x + d.y * d.y;
+    if (squared < best) {
+      best = squared;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
+void ScrollSnapRect::Update() {
+  if (!_lerp || !_container) return;
+  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Slash);
+  // A slide still running would fight the new one.
+  slide_.Stop();
+  slide_ = engine::AnimateAnchoredX(_container, _lerpTo.x, 0.6f, engine::Ease::OutBack);
+  _lerp = false;
+  if (_scrollRectComponent) _scrollRectComponent->SetVelocity({});
+}
+
+void ScrollSnapRect::OnBeginDrag(engine::PointerEventData&) {
+  _lerp = false;
+  _dragging = false;
+  // The finger takes the row: a slide under way would pull it away.
+  slide_.Stop();
+}
+
+void ScrollSnapRect::OnDrag(engine::PointerEventData&) {
+  if (!_container) return;
+  if (!_dragging) {
+    _dragging = true;
+    _timeStamp = static_cast<float>(engine::Time::unscaledTime);
+    _startPosition = _container->anchoredPosition();
+  } else if (_showPageSelection) {
+    SetPageSelection(GetNearestPage());
+  }
+}
+
+void ScrollSnapRect::OnEndDrag(engine::PointerEventData&) {
+  if (!_container || _pageCount == 0) {
+    _dragging = false;
+    return;
+  }
+  const Vec2 now = _container->anchoredPosition();
+  const float d = _horizontal ? _startPosition.x - now.x : -(_startPosition.y - now.y);
+  const float held = static_cast<float>(engine::Time::unscaledTime) - _timeStamp;
+  const float distance = std::abs(d);
+  if (held < fastSwipeThresholdTime && distance > fastSwipeThresholdDistance &&
+      distance < _fastSwipeThresholdMaxLimit)
+    LerpToPage(d > 0 ? _currentPage + 1 : _currentPage - 1);
+  else
+    LerpToPage(GetNearestPage());
+  _dragging = false;
+}
+
+void ScrollSnapRect::Reflect(engine::FieldVisitor& v) {
+  v.Field("startingPage", startingPage);
+  v.Field("fastSwipeThresholdTime", fastSwipeThresholdTime);
+  v.Field("fastSwipeThresholdDistance", fastSwipeThresholdDistance);
+  v.Field("decelerationRate", decelerationRate);
+  v.Ref("prevButton", prevButton);
+  v.Ref("nextButton", nextButton);
+  v.Ref("pageSelectionIcons", pageSelectionIcons);
+  v.Field("_pageCount", _pageCount);
+  v.Field("_currentPage", _currentPage);
+  v.Field("_previousPageSelectionIndex", _previousPageSelectionIndex);
+}
