@@ -1,12 +1,27 @@
 // The dialogs that open over any screen on a dim backdrop: rate us, options (sound and music
-// toggles, and the parent's way back to the ad consent), more games, and the two ad panels
-// (build_ads.cpp). Each is built hidden.
+// toggles, and the parent's way back to the ad consent), more games (a paged row of the
+// promoted games), and the two ad panels (build_ads.cpp). Each is built hidden.
+#include <string>
+
 #include "app/game_manager.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "scene/builder.h"
 #include "sound/sound_manager.h"
+#include "widgets/game_info.h"
+#include "widgets/more_game_manager.h"
+#include "widgets/scroll_snap_rect.h"
 
+using engine::ColorF;
 using engine::SceneObject;
 using ui::At;
+using ui::Stretch;
+
+namespace {
+// A more-games page, and the row that shows one at a time.
+constexpr engine::Vec2 kMoreGamePage{600, 760};
+}  // namespace
 
 void Builder::Panels(SceneObject* canvas) {
   RateUsPanel(canvas);
@@ -56,9 +71,70 @@ void Builder::OptionsPanel(SceneObject* canvas) {
   gm->OptionsPanel = options;
 }
 
+// More games: a row of pages, one per promoted game, filled from the catalogue the first time
+// the panel opens (MoreGameManager), paged by ScrollSnapRect, with previous and next buttons
+// and a dot per page.
 void Builder::MoreGamePanel(SceneObject* canvas) {
   SceneObject* more = Panel("MoreGamePanel", canvas, At({0.5f, 1}, {0, -80}, {900, 1100}));
-  Button("CloseMoreGameButton", more->child(0), DialogClose(), "button_close")
+  SceneObject* dialog = more->child(0);
+  SceneObject* row =
+      ui::Rect(scene, "MoreGameScroll", dialog, At({0.5f, 0.5f}, {0, 40}, kMoreGamePage));
+  // Catches the finger over the whole row, between a page's widgets too.
+  ui::Image(scene, "MoreGameBackdrop", row, Stretch(), nullptr, ColorF{1, 1, 1, 0});
+  row->AddComponent<engine::RectMask>();
+  auto& scroll = row->AddComponent<engine::ScrollRect>();
+  scroll.horizontal = true;
+  scroll.vertical = false;
+  // The page slide moves the row: no coasting or elastic ends to fight its overshoot.
+  scroll.inertia = false;
+  scroll.movementType = engine::ScrollRect::MovementType::Unrestricted;
+  SceneObject* content = ui::Rect(scene, "MoreGameContent", row, At({0.5f, 0.5f}, {}, {0, 0}));
+  scroll.content = content->GetComponent<engine::RectTransform>();
+
+  auto& snap = row->AddComponent<ScrollSnapRect>();
+  snap.prevButton =
+      &Button("MorePrevButton", dialog, At({0, 0.5f}, {20, 40}, {120, 120}), "button_prev")
+           .object();
+  snap.nextButton =
+      &Button("MoreNextButton", dialog, At({1, 0.5f}, {-20, 40}, {120, 120}), "button_next")
+           .object();
+  snap.unselectedPage = assets.Ui("page_dot_off");
+  snap.selectedPage = assets.Ui("page_dot_on");
+  // One dot per promoted game, in a centred strip under the row.
+  SceneObject* dots = ui::Rect(scene, "PageDots", dialog, At({0.5f, 0}, {0, 70}, {800, 60}));
+  auto& strip = dots->AddComponent<engine::GridLayoutGroup>();
+  strip.cellSize = {48, 48};
+  strip.spacing = {24, 0};
+  strip.constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+  strip.constraintCount = 1;
+  strip.childAlignment = engine::TextAnchor::MiddleCenter;
+  for (size_t i = 0; i < assets.config().moreGames.size(); ++i)
+    ui::Image(scene, "Dot " + std::to_string(i), dots, At({0.5f, 0.5f}, {}, {48, 48}),
+              snap.unselectedPage)
+        .raycastTarget = false;
+  snap.pageSelectionIcons = dots;
+
+  auto& manager = row->AddComponent<MoreGameManager>();
+  manager.scrollrect = &scroll;
+  manager.GameInfoTemplate = MoreGamePageTemplate(dialog);
+
+  Button("CloseMoreGameButton", dialog, DialogClose(), "button_close")
       .onClick.Bind(gm, [](GameManager& m) { m.ShowMoreGame(false); });
   gm->MoreGamePanel = more;
+}
+
+SceneObject* Builder::MoreGamePageTemplate(SceneObject* parent) {
+  SceneObject* page =
+      ui::Rect(scene, "GameInfoTemplate", parent, At({0.5f, 0.5f}, {}, kMoreGamePage));
+  auto& info = page->AddComponent<GameInfo>();
+  info.Icon = &ui::Image(scene, "Icon", page, At({0.5f, 1}, {0, -20}, {400, 400}), nullptr);
+  info.Icon->preserveAspect = true;
+  info.Icon->raycastTarget = false;
+  info.GameName = &ui::Text(scene, "GameName", page, At({0.5f, 1}, {0, -440}, {580, 110}), "", 64,
+                            ColorF{0.25f, 0.2f, 0.35f, 1});
+  info.Download = &ui::Button(scene, "Download", page, At({0.5f, 0}, {0, 30}, {340, 150}), nullptr);
+  info.Download->targetGraphic->color = ColorF{0.36f, 0.75f, 0.36f, 1};
+  ui::Text(scene, "Caption", &info.Download->object(), Stretch(), "Play", 72, ColorF::White());
+  page->SetActive(false);
+  return page;
 }

@@ -82,6 +82,8 @@ struct Builder {
   void Overlay();
 
 private:
+  // The inactive page the more-games row copies for each promoted game.
+  engine::SceneObject* MoreGamePageTemplate(engine::SceneObject* parent);
   void PainterTopTools(engine::SceneObject* top);
   void PainterBottomTools(engine::SceneObject* bottom);
 };

@@ -1,0 +1,198 @@
+// The more-games panel in the whole game, played through the harness as a finger plays it:
+// the row opens on the first game, flicks move one page, slow drags settle on the nearest,
+// the buttons step and stop at the ends, every page change plays Slash, the Play button opens
+// the game's address (and an address of another scheme opens nothing); one game and none.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/sound_player.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/services/open_url.h"
+#include "platform/ui/rect_transform.h"
+#include "scene/game_setup.h"
+#include "tests/harness/harness.h"
+#include "widgets/scroll_snap_rect.h"
+
+namespace {
+
+// The row's centre in window pixels (half the canvas units): x 270, y 295; pages are 600
+// units wide, 300 pixels.
+constexpr float kRowX = 270, kRowY = 295;
+
+class MoreGames : public ::testing::Test {
+protected:
+  // The game with `games` promoted games (the built-in two, repeated), the panel open.
+  void Open(int games, const std::string& url = {}) {
+    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, std::nullopt};
+    ConfigResult config = LoadStartConfig(start);
+    ASSERT_TRUE(config.config) << config.error;
+    const std::vector<MoreGameEntry> builtIn = config.config->moreGames;
+    config.config->moreGames.clear();
+    for (int i = 0; i < games; ++i) {
+      MoreGameEntry e = builtIn[i % builtIn.size()];
+      e.GameName += " " + std::to_string(i);
+      e.GameURL = url.empty() ? e.GameURL + "/" + std::to_string(i) : url;
+      config.config->moreGames.push_back(e);
+    }
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+    h->scene().AddHook(engine::FramePhase::Render, [this] { CountSlash(); });
+    engine::ClearOpenedUrls();
+    ASSERT_TRUE(h->Run("wait 2\ntap-object MoreGameButton\nwait 1").ok);
+    snap = h->Find("MoreGameScroll")->GetComponent<ScrollSnapRect>();
+    content = h->Find("MoreGameContent")->GetComponent<engine::RectTransform>();
+  }
+
+  // A new effect object playing the slash clip is one more Slash.
+  void CountSlash() {
+    engine::SceneObject* sound = h->scene().Find("Sound");
+    auto* player = sound ? sound->GetComponent<engine::SoundPlayer>() : nullptr;
+    if (!player || !player->clip || player->clip->name() != "slash") return;
+    if (lastSlash.get() == sound) return;
+    lastSlash = sound;
+    ++slashes;
+  }
+
+  // A finger on the row: down, 12 pixels left to start the drag, then `units` more (left when
+  // positive) in even steps over `seconds` (measured from the drag's first move), then up.
+  void Swipe(float units, float seconds) {
+    const float start = units > 0 ? kRowX + 120 : kRowX - 120;
+    const float sign = units > 0 ? -1.f : 1.f;
+    h->Press(start, kRowY);
+    const float begun = start + sign * 12;
+    h->Move(begun, kRowY);
+    const int moves = std::max(1, static_cast<int>(seconds * 60 + 0.5f) - 1);
+    for (int i = 1; i <= moves; ++i) h->Move(begun - units * 0.5f * i / moves, kRowY);
+    h->Release(begun - units * 0.5f, kRowY);
+    h->Step(45);  // the 0.6 s slide
+  }
+  void Tap(const std::string& name) { ASSERT_TRUE(h->Run("tap-object " + name + "\nwait 0.7").ok); }
+  float X() const { return content->anchoredPosition().x; }
+
+  std::unique_ptr<SceneAssets> assets;
+  std::unique_ptr<harness::Harness> h;
+  ScrollSnapRect* snap = nullptr;
+  engine::RectTransform* content = nullptr;
+  engine::ObjectHandle lastSlash;
+  int slashes = 0;
+};
+
+TEST_F(MoreGames, OpensOnTheFirstGameWithOnePagePerGame) {
+  Open(5);
+  ASSERT_EQ(snap->pageCount(), 5);
+  // Pages 600 apart, centred on the content; the row slid from the middle page to page 0.
+  const std::vector<engine::Vec2> positions = snap->pagePositions();
+  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(positions[i].x, 1200 - 600 * i);
+  EXPECT_EQ(snap->currentPage(), 0);
+  EXPECT_FLOAT_EQ(X(), 1200);
+  EXPECT_EQ(slashes, 1);
+  EXPECT_EQ(snap->litPage(), 0);
+  EXPECT_EQ(h->Field("Game 0", "GameInfo", "URLGame"), "https://example.com/games/puzzle/0");
+  EXPECT_EQ(h->Field("Game 3", "GameInfo", "URLGame"), "https://example.com/games/racing/3");
+
+  // Closing and opening again adds nothing and keeps the page.
+  ASSERT_TRUE(h->Run("tap-object CloseMoreGameButton\nwait 1\nexpect-inactive MoreGamePanel\n"
+                     "tap-object MoreGameButton\nwait 1\nexpect-active Game 4")
+                  .ok);
+  EXPECT_EQ(content->object().childCount(), 5u);
+  EXPECT_EQ(slashes, 1);
+}
+
+TEST_F(MoreGames, FlicksMoveOnePageAndSlowDragsSettleOnTheNearest) {
+  struct Case {
+    const char* what;
+    // How far the content moves after the drag's first move (which moves it 24), left when
+    // positive.
+    float units;
+    float seconds;
+    int page;  // from page 2
+  };
+  const Case cases[] = {
+      {"quick flick left", 150, 0.2f, 3},
+      {"quick flick right", -150, 0.2f, 1},
+      {"too slow for a flick", 150, 0.4f, 2},
+      {"too short for a flick", 50, 0.1f, 2},
+      {"a page or more is no flick: nearest", 700, 0.2f, 3},
+      {"far past a page: nearest, two on", 1000, 0.2f, 4},
+      {"slow, more than half a page", 320, 1, 3},
+      {"slow, less than half a page", 250, 1, 2},
+  };
+  Open(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (snap->currentPage() < 2) Tap("MoreNextButton");
+    while (snap->currentPage() > 2) Tap("MorePrevButton");
+    const int before = slashes;
+    Swipe(c.units, c.seconds);
+    EXPECT_EQ(snap->currentPage(), c.page);
+    EXPECT_NEAR(X(), 1200 - 600 * c.page, 0.01);
+    EXPECT_EQ(snap->litPage(), c.page);
+    EXPECT_EQ(slashes, before + 1);  // a settle on the same page still slides and sounds
+  }
+}
+
+TEST_F(MoreGames, ButtonsStepAndStopAtTheEnds) {
+  Open(5);
+  Tap("MorePrevButton");  // already on the first page
+  EXPECT_EQ(snap->currentPage(), 0);
+  for (int i = 0; i < 5; ++i) Tap("MoreNextButton");
+  EXPECT_EQ(snap->currentPage(), 4);
+  EXPECT_FLOAT_EQ(X(), -1200);
+  EXPECT_EQ(snap->litPage(), 4);
+  Tap("MorePrevButton");
+  EXPECT_EQ(snap->currentPage(), 3);
+  // The opening slide, then one Slash for each of the seven taps, the clamped ones too.
+  EXPECT_EQ(slashes, 8);
+}
+
+TEST_F(MoreGames, PlayOpensTheGamesAddress) {
+  Open(3);
+  engine::LogCapture log;
+  Tap("MoreNextButton");
+  Tap("Download 1");
+  EXPECT_EQ(engine::OpenedUrls(), std::vector<std::string>{"https://example.com/games/racing/1"});
+  EXPECT_TRUE(log.Contains("OpenURL: https://example.com/games/racing/1"));
+  // A drag that starts on the button pages instead of pressing it.
+  Swipe(150, 0.2f);
+  EXPECT_EQ(snap->currentPage(), 2);
+  EXPECT_EQ(engine::OpenedUrls().size(), 1u);
+}
+
+TEST_F(MoreGames, AnAddressOfAnotherSchemeOpensNothing) {
+  // Past the configuration's own check (which refuses it when the file loads).
+  Open(1, "javascript:alert(1)");
+  engine::SetLogEcho(false);
+  engine::LogCapture log;
+  Tap("Download 0");
+  engine::SetLogEcho(true);
+  EXPECT_TRUE(engine::OpenedUrls().empty());
+  EXPECT_TRUE(log.Contains("OpenURL refused"));
+}
+
+TEST_F(MoreGames, OneGameAndNone) {
+  Open(1);
+  EXPECT_EQ(snap->pageCount(), 1);
+  EXPECT_FLOAT_EQ(X(), 0);
+  Tap("MoreNextButton");
+  Tap("MorePrevButton");
+  Swipe(150, 0.2f);
+  EXPECT_EQ(snap->currentPage(), 0);
+  EXPECT_FLOAT_EQ(X(), 0);
+  EXPECT_EQ(slashes, 4);  // opening, both buttons and the flick: each slides in place
+
+  Open(0);
+  EXPECT_EQ(snap->pageCount(), 0);
+  Tap("MoreNextButton");
+  Swipe(150, 0.2f);
+  ASSERT_TRUE(h->Run("tap-object CloseMoreGameButton\nwait 1\ntap-object MoreGameButton\n"
+                     "wait 1\nexpect-active MoreGamePanel")
+                  .ok);
+  EXPECT_EQ(content->object().childCount(), 0u);
+}
+
+}  // namespace
