@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "imaging/texture_scale.h"
 #include "platform/core/log.h"
 #include "platform/imaging/svg_raster.h"
 #include "platform/store/png_codec.h"
@@ -96,28 +97,13 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path
   const fs::path built = path.parent_path() / "thumbs" / path.filename().replace_extension(".png");
   std::error_code ec;
   if (fs::is_regular_file(built, ec)) return slot = LoadArt(built);
-  // Shrunk by whole steps with a box filter, to about the built thumbnails' width.
+  // Shrunk with the box average to the built thumbnails' width; narrower pictures stay as they are.
   std::shared_ptr<engine::SpriteImage> full = LoadArt(path);
   const engine::PixelTexture& big = *full->texture;
-  const int step = std::max(1, big.width() / kThumbnailWidth);
-  if (step == 1) return slot = full;
-  auto small =
-      std::make_shared<engine::PixelTexture>(big.width() / step, big.height() / step, big.name());
-  for (int y = 0; y < small->height(); ++y)
-    for (int x = 0; x < small->width(); ++x) {
-      int sum[4] = {0, 0, 0, 0};
-      for (int dy = 0; dy < step; ++dy)
-        for (int dx = 0; dx < step; ++dx) {
-          const engine::Color8 c = big.GetPixel(x * step + dx, y * step + dy);
-          sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
-        }
-      const int n = step * step;
-      small->SetPixel(
-          x, y,
-          engine::Color8{static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
-                         static_cast<uint8_t>(sum[2] / n), static_cast<uint8_t>(sum[3] / n)});
-    }
-  small->Apply();
+  if (big.width() <= kThumbnailWidth) return slot = full;
+  auto small = std::make_shared<engine::PixelTexture>(TextureScale::ResizeTexture(
+      big, ImageFilterMode::Average, static_cast<float>(kThumbnailWidth) / big.width()));
+  if (small->empty()) return slot = full;
   slot = engine::SpriteImage::FromTexture(small, 1);
   slot->name = full->name;
   return slot;
