@@ -45,6 +45,19 @@ private:
   void Show() { label->text = "Index " + std::to_string(snap->CurrentIndex()); }
 };
 
+// Writes its object's name (the list numbers its items) into the item's caption.
+class ItemCaption : public engine::Cloneable<ItemCaption> {
+public:
+  engine::Text* caption = nullptr;
+
+  void Reflect(engine::FieldVisitor& v) override { v.Ref("caption", caption); }
+
+protected:
+  void Start() override {
+    if (caption) caption->text = "Item " + object().name();
+  }
+};
+
 const ColorF kCellColors[] = {{0.95f, 0.45f, 0.40f, 1}, {0.98f, 0.75f, 0.35f, 1},
                               {0.55f, 0.80f, 0.45f, 1}, {0.35f, 0.70f, 0.90f, 1},
                               {0.60f, 0.50f, 0.90f, 1}, {0.90f, 0.50f, 0.80f, 1}};
@@ -93,9 +106,10 @@ void SnapRow(engine::Scene& scene, SceneObject* canvas, const WidgetDemoOptions&
   snap.startingIndex = o.startingIndex;
 
   SceneObject* canvasObject = canvas;
-  PlainButton(scene, "SnapPrevButton", canvasObject, At({0.5f, 1}, {-300, -680}, {260, 140}), "<")
+  PlainButton(scene, "SnapPrevButton", canvasObject, At({0.5f, 1}, {-300, -680}, {260, 140}),
+              "Prev")
       .onClick.Bind(&snap, [](ScrollSnap2& s) { s.SnapToPrev(); });
-  PlainButton(scene, "SnapNextButton", canvasObject, At({0.5f, 1}, {300, -680}, {260, 140}), ">")
+  PlainButton(scene, "SnapNextButton", canvasObject, At({0.5f, 1}, {300, -680}, {260, 140}), "Next")
       .onClick.Bind(&snap, [](ScrollSnap2& s) { s.SnapToNext(); });
   engine::Text& label =
       ui::Text(scene, "SnapIndex", canvasObject, At({0.5f, 1}, {0, -680}, {300, 140}), "", 56);
@@ -105,7 +119,7 @@ void SnapRow(engine::Scene& scene, SceneObject* canvas, const WidgetDemoOptions&
 }
 
 void DynamicColumn(engine::Scene& scene, SceneObject* canvas, const WidgetDemoOptions& o) {
-  SceneObject* list = ui::Rect(scene, "DynamicList", canvas, At({0.5f, 0}, {0, 260}, {600, 900}));
+  SceneObject* list = ui::Rect(scene, "DynamicList", canvas, At({0.5f, 0}, {0, 260}, {600, 700}));
   ui::Image(scene, "DynamicFrame", list, Stretch(), nullptr, ColorF{1, 1, 1, 0.6f});
   auto& scroll = list->AddComponent<engine::ScrollRect>();
   scroll.horizontal = false;
@@ -129,7 +143,8 @@ void DynamicColumn(engine::Scene& scene, SceneObject* canvas, const WidgetDemoOp
   // The item template: an inactive bar with a caption.
   engine::Image& item = ui::Image(scene, "DynamicItem", list, At({0.5f, 1}, {}, {400, 100}),
                                   nullptr, ColorF{0.55f, 0.80f, 0.45f, 1});
-  ui::Text(scene, "Caption", &item.object(), Stretch(), "item", 56);
+  item.object().AddComponent<ItemCaption>().caption =
+      &ui::Text(scene, "Caption", &item.object(), Stretch(), "", 56);
   item.object().SetActive(false);
 
   auto& dynamic = list->AddComponent<DynamicScrollView>();

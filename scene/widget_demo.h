@@ -16,7 +16,7 @@ struct WidgetDemoOptions {
 };
 
 // Objects: "SnapList" (the row, with "SnapContent" holding "Cell 0" ... and the buttons
-// "SnapPrevButton", "SnapNextButton", the label "SnapIndex"), "DynamicList" (with
+// "SnapPrevButton", "SnapNextButton", the label "SnapIndex"), "DynamicList" (600 x 700, with
 // "DynamicContent" holding items "1", "2", ...; the buttons "AddItemButton", "RebuildButton").
 // Layout: a 1080-unit-wide canvas (1920 high); cells are 300 x 400, items 400 x 100 with a
 // spacing of 10.
