@@ -42,6 +42,13 @@ struct TextureScale::Job {
   int w2;                   // result width
   float ratioX;             // source x step per result column
   float ratioY;             // source y step per result row
+  // Bilinear: per result column, the two source columns and the blend between them, worked
+  // out once instead of on every row.
+  struct Column {
+    int x0, x1;
+    float lerp;
+  };
+  std::vector<Column> columns;
 };
 
 int TextureScale::ProcessorCount() {
@@ -80,8 +87,14 @@ bool TextureScale::ThreadedScale(PixelTexture& tex, int newWidth, int newHeight,
   PixelTexture result(newWidth, newHeight, tex.name());
   result.SetFilterMode(tex.filterMode());
   result.SetWrapMode(tex.wrapMode());
-  Job job{
-      std::as_const(tex).pixels().data(), result.pixels().data(), width, height, newWidth, 0, 0};
+  Job job{std::as_const(tex).pixels().data(),
+          result.pixels().data(),
+          width,
+          height,
+          newWidth,
+          0,
+          0,
+          {}};
   const float fw = static_cast<float>(width), fh = static_cast<float>(height);
   const float nw = static_cast<float>(newWidth), nh = static_cast<float>(newHeight);
   if (useBilinear) {
@@ -91,6 +104,14 @@ bool TextureScale::ThreadedScale(PixelTexture& tex, int newWidth, int newHeight,
   } else {
     job.ratioX = fw / nw;
     job.ratioY = fh / nh;
+  }
+  if (useBilinear) {
+    job.columns.resize(newWidth);
+    for (int x = 0; x < newWidth; ++x) {
+      const float fx = x * job.ratioX;
+      const int xFloor = static_cast<int>(std::floor(fx));
+      job.columns[x] = {xFloor, std::min(xFloor + 1, width - 1), fx - xFloor};
+    }
   }
   auto work = useBilinear ? &TextureScale::BilinearScale : &TextureScale::PointScale;
 
@@ -133,12 +154,9 @@ void TextureScale::BilinearScale(const Job& job, ThreadData rows) {
         job.texColors + static_cast<size_t>(std::min(yFloor + 1, job.h - 1)) * job.w;
     Color8* out = job.newColors + static_cast<size_t>(y) * job.w2;
     for (int x = 0; x < job.w2; ++x) {
-      const float fx = x * job.ratioX;
-      const int xFloor = static_cast<int>(std::floor(fx));
-      const int xNext = std::min(xFloor + 1, job.w - 1);
-      const float xLerp = fx - xFloor;
-      const ColorF a = ColorLerpUnclamped(ToFloat(row1[xFloor]), ToFloat(row1[xNext]), xLerp);
-      const ColorF b = ColorLerpUnclamped(ToFloat(row2[xFloor]), ToFloat(row2[xNext]), xLerp);
+      const Job::Column& c = job.columns[x];
+      const ColorF a = ColorLerpUnclamped(ToFloat(row1[c.x0]), ToFloat(row1[c.x1]), c.lerp);
+      const ColorF b = ColorLerpUnclamped(ToFloat(row2[c.x0]), ToFloat(row2[c.x1]), c.lerp);
       out[x] = ColorLerpUnclamped(a, b, yLerp).ToColor8();
     }
   }
