@@ -129,7 +129,10 @@ void ScrollSnapRect::Update() {
   if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Slash);
   // A slide still running would fight the new one.
   slide_.Stop();
-  slide_ = engine::AnimateAnchoredX(_container, _lerpTo.x, 0.6f, engine::Ease::OutBack);
+  // Along the row's own axis: a vertical row slides in y.
+  slide_ = _horizontal
+               ? engine::AnimateAnchoredX(_container, _lerpTo.x, 0.6f, engine::Ease::OutBack)
+               : engine::AnimateAnchoredY(_container, _lerpTo.y, 0.6f, engine::Ease::OutBack);
   _lerp = false;
   if (_scrollRectComponent) _scrollRectComponent->SetVelocity({});
 }
