@@ -126,7 +126,7 @@ int ScrollSnapRect::GetNearestPage() const {
 
 void ScrollSnapRect::Update() {
   if (!_lerp || !_container) return;
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Slash);
+  SoundManager::Play(SoundManager::Sound::Slash);
   // A slide still running would fight the new one.
   slide_.Stop();
   // Along the row's own axis: a vertical row slides in y.
