@@ -35,7 +35,7 @@ protected:
     config.config->moreGames.clear();
     for (int i = 0; i < games; ++i) {
       MoreGameEntry e = builtIn[i % builtIn.size()];
-      e.GameName += " " + std::to_string(i);
+      e.GameName.append(" ").append(std::to_string(i));
       e.GameURL = url.empty() ? e.GameURL + "/" + std::to_string(i) : url;
       config.config->moreGames.push_back(e);
     }
