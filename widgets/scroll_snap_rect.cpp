@@ -38,17 +38,31 @@ void ScrollSnapRect::Setup() {
   SetPage(_pageCount / 2);
   InitPageSelection();
   SetPageSelection(startingPage);
-  WireButton(nextButton, nextListener_, &ScrollSnapRect::NextScreen);
-  WireButton(prevButton, prevListener_, &ScrollSnapRect::PreviousScreen);
+  WireButton(nextButton, next_, &ScrollSnapRect::NextScreen);
+  WireButton(prevButton, prev_, &ScrollSnapRect::PreviousScreen);
   LerpToPage(0);
 }
 
-void ScrollSnapRect::WireButton(engine::SceneObject* button, int& listenerId,
+namespace {
+engine::Button* ButtonOf(engine::SceneObject* o) {
+  return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+}  // namespace
+
+void ScrollSnapRect::WireButton(engine::SceneObject* button, Wired& wired,
                                 void (ScrollSnapRect::*step)()) {
-  engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
+  // Once only, however often Setup runs.
+  if (engine::Button* old = ButtonOf(wired.button.get()))
+    old->onClick.RemoveListener(wired.listener);
+  wired = {};
+  engine::Button* b = ButtonOf(button);
   if (!b) return;
-  if (listenerId) b->onClick.RemoveListener(listenerId);
-  listenerId = b->onClick.AddListener([this, step] { (this->*step)(); });
+  wired = Wired(button, b->onClick.AddListener([this, step] { (this->*step)(); }));
+}
+
+void ScrollSnapRect::OnDestroy() {
+  for (Wired* w : {&next_, &prev_})
+    if (engine::Button* b = ButtonOf(w->button.get())) b->onClick.RemoveListener(w->listener);
 }
 
 void ScrollSnapRect::SetPagePositions() {

@@ -52,8 +52,20 @@ public:
 
 protected:
   void Update() override;
+  // Takes its listeners off the buttons, which may outlive it.
+  void OnDestroy() override;
 
 private:
+  // A button this row listens to, and its listener. A copy of the row starts unwired: the
+  // listener belongs to the original.
+  struct Wired {
+    engine::ObjectHandle button;
+    int listener = 0;
+    Wired() = default;
+    Wired(engine::SceneObject* b, int id) : button(b), listener(id) {}
+    Wired(const Wired&) {}
+    Wired& operator=(const Wired&) = default;
+  };
   void SetPagePositions();
   void SetPage(int aPageIndex);
   void LerpToPage(int aPageIndex);
@@ -63,7 +75,7 @@ private:
   void PreviousScreen();
   int GetNearestPage() const;
   // Adds the buttons' listeners once, however often Setup runs.
-  void WireButton(engine::SceneObject* button, int& listenerId, void (ScrollSnapRect::*step)());
+  void WireButton(engine::SceneObject* button, Wired& wired, void (ScrollSnapRect::*step)());
 
   int32_t _fastSwipeThresholdMaxLimit = 0;  // a flick moves the row by less than one page
   engine::ScrollRect* _scrollRectComponent = nullptr;
@@ -82,5 +94,5 @@ private:
   int32_t _previousPageSelectionIndex = 0;
   std::vector<engine::Image*> _pageSelectionImages;
   engine::ValueAnimation slide_;  // the running page slide, stopped when another move starts
-  int nextListener_ = 0, prevListener_ = 0;
+  Wired next_, prev_;
 };

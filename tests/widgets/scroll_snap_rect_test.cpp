@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/gfx/sprite.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scroll_rect.h"
 #include "tests/platform/ui/ui_fixture.h"
 #include "widgets/scroll_snap_rect.h"
@@ -115,4 +116,23 @@ TEST(ScrollSnapRect, IconsFollowTheDrag) {
   engine::Input::QueueUp(1, {-400, 960});
   row.ui.Frames(40);
   EXPECT_EQ(row.snap->currentPage(), 2);
+}
+
+TEST(ScrollSnapRect, ButtonsThatOutliveTheRowDoNothing) {
+  Row row(3);
+  engine::Image& next = row.ui.Box("Next", {0, -700}, {200, 200});
+  next.object().AddComponent<engine::Button>();
+  row.snap->nextButton = &next.object();
+  row.snap->Setup();
+  row.snap->Setup();  // the row listens once, however often it is set up
+  EXPECT_EQ(next.object().GetComponent<engine::Button>()->onClick.listenerCount(), 1u);
+  row.ui.Frames(40);
+  row.ui.Tap({540, 960 - 700});
+  row.ui.Frames(40);
+  EXPECT_EQ(row.snap->currentPage(), 1);
+
+  row.ui.scene.Destroy(&row.snap->object());
+  row.ui.Frames();
+  EXPECT_EQ(next.object().GetComponent<engine::Button>()->onClick.listenerCount(), 0u);
+  row.ui.Tap({540, 960 - 700});  // reaches no row that is gone
 }
