@@ -43,7 +43,10 @@ protected:
         [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
     h->scene().AddHook(engine::FramePhase::Render, [this] { CountSlash(); });
     engine::ClearOpenedUrls();
-    ASSERT_TRUE(h->Run("wait 2\ntap-object MoreGameButton\nwait 1").ok);
+    // A first start asks about ads first.
+    ASSERT_TRUE(h->Run("wait 1.5\ntap-object ConsentNoButton\nwait 0.5\n"
+                       "tap-object MoreGameButton\nwait 1")
+                    .ok);
     snap = h->Find("MoreGameScroll")->GetComponent<ScrollSnapRect>();
     content = h->Find("MoreGameContent")->GetComponent<engine::RectTransform>();
   }
