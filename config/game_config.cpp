@@ -236,6 +236,8 @@ GameConfig Parse(const json& root, const fs::path& folder) {
   c.fireworks.Scale = ReadFloat(fw, "Fireworks", "Scale", 0.33f, 0, 10);
   c.fireworks.Offset = ReadInt(fw, "Fireworks", "Offset", 0, 0, 10000);
   c.fireworks.Size = ReadFloat(fw, "Fireworks", "Size", 0.3f, 0.001f, 10);
+
+  if (std::string why; !ReadEditionOptions(root, c.edition, why)) throw ConfigError{why};
   return c;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/edition_options.h"
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
 
@@ -89,6 +90,7 @@ struct GameConfig {
   GalleryConfig gallery;
   SnapConfig snap;
   FireworksConfig fireworks;
+  EditionOptions edition;  // the painting screen's extras (edition_options.h)
 
   // The store page of this application: StoreUrlForm with {id} replaced.
   std::string StorePageUrl() const;

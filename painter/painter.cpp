@@ -56,7 +56,10 @@ constexpr engine::FieldTable kFields(
     Copied("FinalRendererTexture", &Painter::FinalRendererTexture),
     Copied("OriginalRendererTexture", &Painter::OriginalRendererTexture),
     Copied("CustomRenderTex", &Painter::CustomRenderTex), Copied("Mat", &Painter::Mat),
-    Copied("OffsetScale", &Painter::OffsetScale));
+    Copied("OffsetScale", &Painter::OffsetScale),
+    CopiedAndShown("RedoEnabled", &Painter::RedoEnabled),
+    CopiedAndShown("CloseGaps", &Painter::CloseGaps),
+    CopiedAndShown("TouchHelp", &Painter::TouchHelp));
 }  // namespace
 
 Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}
@@ -77,6 +80,8 @@ LineArt Painter::Art() const {
   // While a new picture is captured the view is empty: the fills find nothing to paint.
   if (Pixels.size() != static_cast<size_t>(std::max(texWidth, 0)) * std::max(texHeight, 0))
     return {nullptr, 0, 0, tolerance};
+  if (closedArt_.size() == Pixels.size())
+    return {closedArt_.data(), texWidth, texHeight, tolerance};
   return {Pixels.data(), texWidth, texHeight, tolerance};
 }
 
@@ -162,6 +167,7 @@ engine::FrameTask Painter::Initialization() {
   // Its pixels are only made when they are read back, so that they never coexist with the
   // picture being decoded and uploaded for the capture.
   Pixels = {};
+  closedArt_ = {};
   lineArtCaptured_ = false;
   canvasLoaded_ = false;
   const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;

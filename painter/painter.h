@@ -3,7 +3,8 @@
 // it stays in CustomRenderTex), the painted picture on the GPU (FinalRendererTexture, shown by
 // the screen quad), the compressed undo snapshots and, while saving, the save buffer.
 // Files: painter.cpp (set-up and loading), painter_input.cpp (stroke input),
-// painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save).
+// painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save),
+// painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills).
 #pragma once
 
 #include <cstddef>
@@ -90,6 +91,11 @@ public:
   int32_t SavedElement = 0;
   int32_t MaxElement = 4;
   std::vector<std::unique_ptr<CanvasSnapshot>> DrawHistory;  // oldest first
+  // Edition extras (the scene sets them from game.json's "Edition").
+  bool RedoEnabled = true;  // Undo keeps what it took back, for Redo
+  int CloseGaps = 0;        // outline breaks up to this many pixels are closed for the fills
+  bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
+  std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
 
   Painter();
   // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
@@ -99,6 +105,8 @@ public:
   // Builds the screen quad (and its collider, once).
   void CreateQuad();
   void Undo();
+  // Re-applies the last undone step (painter_redo.cpp); a new press forgets what can be redone.
+  void Redo();
   void Clear();
   void Back();
   void RendererTexturetoTexture2D();
@@ -129,6 +137,11 @@ private:
   bool RayTest();
   void CreateAreaLock(int posX, int posY);
   void SaveHistory();
+  void PushHistory();  // SaveHistory's snapshot, without forgetting the redo steps
+  void KeepForRedo();  // before an undo: the canvas as it is, for Redo
+  // The line art the fills read with its small gaps closed (painter_gaps.cpp), made when a
+  // picture is put on the canvas while CloseGaps is set.
+  void CloseLineArtGaps();
   void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
   void DrawLine(float x, float x2, float y, float y2);
   engine::Material* CanvasMaterial() const;
@@ -136,6 +149,7 @@ private:
   // The captured line art as blits and the brush sample it (see lineArtCaptured_).
   engine::TextureRef LineArtTexture() const;
 
+  std::vector<engine::Color8> closedArt_;  // the line art with gaps closed, or empty
   std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
   AreaLock areaLock_;
   size_t lockCells_ = 0;       // size of LockPixelState, reused (cleared) while the size holds

@@ -30,6 +30,11 @@ void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
 }  // namespace
 
 void Painter::SaveHistory() {
+  RedoHistory.clear();  // a new stroke: what was undone cannot come back
+  PushHistory();
+}
+
+void Painter::PushHistory() {
   const std::string name = "ImageHistory" + std::to_string(SavedElement);
   if (SavedElement < MaxElement) {
     ++SavedElement;
@@ -47,6 +52,7 @@ void Painter::SaveHistory() {
 void Painter::Undo() {
   SoundManager::Play(SoundManager::Sound::Undo);
   if (SavedElement <= 0 || DrawHistory.empty()) return;
+  if (RedoEnabled) KeepForRedo();
   // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why); the step
   // is used up either way.
   if (FinalRendererTexture && DrawHistory.back())
@@ -60,6 +66,7 @@ void Painter::Clear() {
   if (const engine::TextureRef art = LineArtTexture(); FinalRendererTexture && art)
     engine::Graphics::Blit(art, *FinalRendererTexture);
   DrawHistory.clear();
+  RedoHistory.clear();
   SavedElement = 0;
 }
 
@@ -67,6 +74,7 @@ void Painter::Back() {
   SoundManager::Play(SoundManager::Sound::SaveDraw);
   // The history goes first, so that it and the save buffer are never held together.
   DrawHistory.clear();
+  RedoHistory.clear();
   SavedElement = 0;
   snapshotBuffers_ = {};
   // Saved painted or not, once the picture is on the canvas; without a controller there is no
@@ -118,4 +126,5 @@ void Painter::RendererTexturetoTexture2D() {
     LockPixelState.reset();
     lockCells_ = 0;
   }
+  CloseLineArtGaps();
 }

@@ -61,6 +61,10 @@ void Builder::PaintingScreen() {
   painter->mode = static_cast<::Mode>(pc.mode);
   painter->DrawMode = static_cast<::DrawMode>(pc.DrawMode);
   painter->paintLayerMask = pc.paintLayerMask;
+  const EditionOptions& edition = assets.config().edition;
+  painter->RedoEnabled = edition.Redo;
+  painter->CloseGaps = edition.CloseGaps;
+  painter->TouchHelp = edition.TouchHelp;
   painter->MainCanvas = scene.FindPath("Canvas")->GetComponent<engine::RectTransform>();
   painter->CustomSize = area->GetComponent<engine::RectTransform>();
   painter->TopTools = top->GetComponent<engine::RectTransform>();
@@ -92,8 +96,13 @@ void Builder::PaintingScreen() {
 void Builder::PainterTopTools(SceneObject* top) {
   Button("BackButton", top, At({0, 0.5f}, {24, 0}, {120, 120}), "button_back")
       .onClick.Bind(painter, [](Painter& p) { p.Back(); });
-  Button("UndoButton", top, At({1, 0.5f}, {-168, 0}, {120, 120}), "button_undo")
+  // With Redo, Undo moves one place left and Redo takes its place beside Clear.
+  const bool redo = assets.config().edition.Redo;
+  Button("UndoButton", top, At({1, 0.5f}, {redo ? -312.f : -168.f, 0}, {120, 120}), "button_undo")
       .onClick.Bind(painter, [](Painter& p) { p.Undo(); });
+  if (redo)
+    Button("RedoButton", top, At({1, 0.5f}, {-168, 0}, {120, 120}), "button_redo")
+        .onClick.Bind(painter, [](Painter& p) { p.Redo(); });
   Button("ClearButton", top, At({1, 0.5f}, {-24, 0}, {120, 120}), "button_clear")
       .onClick.Bind(painter, [](Painter& p) { p.Clear(); });
 }

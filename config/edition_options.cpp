@@ -1,0 +1,57 @@
+// Reading the "Edition" object of the configuration: booleans, and CloseGaps a whole number of
+// pixels from 0 to 8 (wider gaps would swallow the thin parts of a picture's regions).
+#include "config/edition_options.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+constexpr int kMaxCloseGaps = 8;
+}
+
+bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::string& error) {
+  out = {};
+  if (!root.is_object() || !root.contains("Edition")) return true;
+  const nlohmann::json& e = root.at("Edition");
+  if (!e.is_object()) {
+    error = "Edition: must be an object";
+    return false;
+  }
+  struct Flag {
+    const char* key;
+    bool* value;
+  };
+  const Flag flags[] = {{"Redo", &out.Redo},
+                        {"FridgeCopy", &out.FridgeCopy},
+                        {"PinchZoom", &out.PinchZoom},
+                        {"TouchHelp", &out.TouchHelp},
+                        {"ParentGate", &out.ParentGate}};
+  for (const Flag& f : flags) {
+    if (!e.contains(f.key)) continue;
+    if (!e.at(f.key).is_boolean()) {
+      error = std::string("Edition.") + f.key + ": must be true or false";
+      return false;
+    }
+    *f.value = e.at(f.key).get<bool>();
+  }
+  if (e.contains("CloseGaps")) {
+    const nlohmann::json& g = e.at("CloseGaps");
+    const bool whole = g.is_number_integer();
+    const long long n = whole ? g.get<long long>() : -1;
+    if (!whole || n < 0 || n > kMaxCloseGaps) {
+      error = "Edition.CloseGaps: must be a whole number of pixels between 0 and " +
+              std::to_string(kMaxCloseGaps);
+      return false;
+    }
+    out.CloseGaps = static_cast<int>(n);
+  }
+  for (auto it = e.begin(); it != e.end(); ++it) {
+    const std::string& k = it.key();
+    bool known = k == "CloseGaps";
+    for (const Flag& f : flags) known = known || k == f.key;
+    if (!known) {
+      error = "Edition." + k + ": unknown option";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,24 @@
+// The edition's switches for the painting screen's extras, read from the "Edition" object of
+// game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) are on
+// unless an edition turns them off; those that change how painting or the panels behave
+// (closing small gaps in outlines, help for small fingers, the grown-ups' gate) are off.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+struct EditionOptions {
+  bool Redo = true;        // a Redo button beside Undo
+  bool FridgeCopy = true;  // a control that saves the painting as a PNG picture file
+  bool PinchZoom = true;   // two fingers zoom (1x to 4x) and pan the painting
+  // Breaks in outlines up to this many pixels are closed for the area lock and the bucket
+  // fill (0: the outlines are read as drawn).
+  int CloseGaps = 0;
+  bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
+  bool ParentGate = false;  // outside links, consent and the copy wait for a grown-up's task
+};
+
+// Reads root["Edition"] (absent: the defaults above). On a bad entry returns false and sets
+// `error` to "Edition.<key>: why".
+bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::string& error);

@@ -1,0 +1,31 @@
+// Redo: each undo keeps the canvas it took back (newest last, at most MaxElement), and Redo
+// puts the newest of them back, first pushing the canvas it replaces onto the undo history so
+// that the step can be undone again. A press on the canvas forgets every redo step
+// (SaveHistory), as do Clear and Back.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "painter/painter.h"
+#include "platform/gfx/render_target.h"
+#include "sound/sound_manager.h"
+
+void Painter::KeepForRedo() {
+  if (MaxElement <= 0) return;
+  if (static_cast<int>(RedoHistory.size()) >= MaxElement) RedoHistory.erase(RedoHistory.begin());
+  auto snapshot = std::make_unique<CanvasSnapshot>("RedoHistory" +
+                                                   std::to_string(RedoHistory.size()));
+  if (FinalRendererTexture) snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
+  RedoHistory.push_back(std::move(snapshot));
+}
+
+void Painter::Redo() {
+  SoundManager::Play(SoundManager::Sound::Undo);
+  if (RedoHistory.empty()) return;
+  std::unique_ptr<CanvasSnapshot> step = std::move(RedoHistory.back());
+  RedoHistory.pop_back();
+  // The canvas it replaces becomes the newest undo step again, within the history's limit.
+  PushHistory();
+  // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why).
+  if (FinalRendererTexture && step) step->Restore(*FinalRendererTexture, snapshotBuffers_);
+}

@@ -1,0 +1,58 @@
+// The "Edition" switches: defaults when absent, the built-in configuration's values, and bad
+// entries refused by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "config/edition_options.h"
+#include "config/game_config.h"
+
+using nlohmann::json;
+
+TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
+  EditionOptions o;
+  std::string error;
+  ASSERT_TRUE(ReadEditionOptions(json::object(), o, error));
+  EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom);
+  EXPECT_EQ(o.CloseGaps, 0);
+  EXPECT_FALSE(o.TouchHelp || o.ParentGate);
+
+  ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
+      "PinchZoom": false, "CloseGaps": 3, "TouchHelp": true, "ParentGate": true}})"),
+                                 o, error))
+      << error;
+  EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom);
+  EXPECT_EQ(o.CloseGaps, 3);
+  EXPECT_TRUE(o.TouchHelp && o.ParentGate);
+}
+
+TEST(EditionOptions, BadEntriesAreRefusedByName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"Edition": 3})", "Edition: must be an object"},
+      {R"({"Edition": {"Redo": 1}})", "Edition.Redo: must be true or false"},
+      {R"({"Edition": {"CloseGaps": 2.5}})", "Edition.CloseGaps: must be a whole number"},
+      {R"({"Edition": {"CloseGaps": -1}})", "Edition.CloseGaps: must be a whole number"},
+      {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
+      {R"({"Edition": {"Zoom": true}})", "Edition.Zoom: unknown option"},
+  };
+  for (const auto& [text, expected] : cases) {
+    EditionOptions o;
+    std::string error;
+    EXPECT_FALSE(ReadEditionOptions(json::parse(text), o, error)) << text;
+    EXPECT_EQ(error.rfind(expected, 0), 0u) << text << " gave " << error;
+  }
+}
+
+// The built-in edition keeps every behaviour the game has without the extras switched on.
+TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
+  ConfigResult r =
+      LoadGameConfig(std::filesystem::path(COLORBOOK_BINARY_DIR) / "assets" / "game.json");
+  ASSERT_TRUE(r.config) << r.error;
+  const EditionOptions& e = r.config->edition;
+  EXPECT_EQ(e.CloseGaps, 0);
+  EXPECT_FALSE(e.TouchHelp);
+  EXPECT_FALSE(e.ParentGate);
+  EXPECT_TRUE(e.Redo);
+}
