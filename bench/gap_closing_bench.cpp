@@ -1,0 +1,152 @@
+// Closing small outline gaps costs the lock and the bucket fill nothing per press: both read
+// the closed copy of the line art as they read the plain one. On a 1080 x 1920 canvas of 7 px
+// outlines (a half-canvas blob holding a few shapes, small shapes outside it):
+//   off: the picture drawn closed, read as drawn (CloseGaps 0);
+//   on:  the same picture with a 3 px break in every outline, closed with CloseGaps 3.
+// The regions are then the same, so the ratios on/off compare like with like. The closing
+// itself runs once per opening of a picture; it is read against the baseline of
+// painter_fill_bench (every RGBA byte read, W x H bools written).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "painter/gap_closing.h"
+#include "painter/scanline_fill.h"
+
+using engine::Color8;
+
+namespace {
+constexpr int W = 1080, H = 1920;
+constexpr int kGap = 3;
+
+std::vector<Color8> Draw(bool breaks) {
+  std::vector<Color8> p(W * H, Color8{255, 255, 255});
+  auto ring = [&](float cx, float cy, float rx, float ry) {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        // The break: a kGap-wide notch straight above the centre.
+        if (breaks && std::abs(x - cx) * 2 < kGap && y > cy) continue;
+        if (std::abs(d - 1) * std::min(rx, ry) < 3.5f) p[y * W + x] = {25, 25, 25};
+      }
+  };
+  ring(540, 960, 520, 760);
+  ring(400, 1200, 90, 120);
+  ring(700, 700, 120, 80);
+  ring(540, 1500, 60, 60);
+  for (int i = 0; i < 6; ++i) ring(90 + i * 180, 80, 40, 40);
+  return p;
+}
+
+const std::vector<Color8>& Closed() {
+  static const std::vector<Color8> px = Draw(false);
+  return px;
+}
+const std::vector<Color8>& Leaky() {
+  static const std::vector<Color8> px = Draw(true);
+  return px;
+}
+const std::vector<Color8>& LeakyClosed() {
+  static const std::vector<Color8> px = [] {
+    std::vector<Color8> out;
+    paint::CloseOutlineGaps(Leaky(), W, H, 200, kGap, out);
+    return out;
+  }();
+  return px;
+}
+
+LineArt Art(const std::vector<Color8>& px) {
+  return {px.data(), W, H, 200};
+}
+
+struct CountingSink : SpanSink {
+  size_t spans = 0;
+  void DrawLine(float, float, float, float) override { ++spans; }
+};
+
+void BM_Baseline_ReadBytesWriteBools(benchmark::State& state) {
+  const auto& px = Closed();
+  std::unique_ptr<bool[]> out(new bool[W * H]);
+  for (auto _ : state) {
+    const uint64_t* words = reinterpret_cast<const uint64_t*>(px.data());
+    uint64_t sum = 0;
+    for (size_t i = 0; i < px.size() / 2; ++i) sum ^= words[i];
+    std::memset(out.get(), 1, W * H);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(out.get());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Baseline_ReadBytesWriteBools)->Unit(benchmark::kMillisecond);
+
+void Lock(benchmark::State& state, const std::vector<Color8>& px) {
+  const LineArt art = Art(px);
+  AreaLock lock;
+  std::unique_ptr<bool[]> region(new bool[W * H]);
+  size_t locked = 0;
+  for (auto _ : state) {
+    std::memset(region.get(), 0, W * H);
+    lock.ClearArea(art, region.get(), 540, 300);
+    benchmark::DoNotOptimize(region.get());
+    if (locked == 0)
+      for (int i = 0; i < W * H; ++i) locked += region[i];
+  }
+  state.counters["region_share"] = static_cast<double>(locked) / (W * H);
+}
+
+void Bucket(benchmark::State& state, const std::vector<Color8>& px) {
+  const LineArt art = Art(px);
+  std::unique_ptr<bool[]> region(new bool[W * H]());
+  AreaLock().ClearArea(art, region.get(), 540, 300);
+  std::unique_ptr<bool[]> marks(new bool[W * H]());
+  ScanlineFill fill;
+  CountingSink sink;
+  for (auto _ : state) {
+    sink.spans = 0;
+    PaintData d;
+    d.SetData({540, 300}, {540, 300}, static_cast<float>(W * H), {float(W), float(H)});
+    fill.Fill(art, d, marks.get(), region.get(), &sink);
+    benchmark::DoNotOptimize(sink.spans);
+  }
+  state.counters["spans"] = static_cast<double>(sink.spans);
+}
+
+void BM_AreaLock_GapsOff(benchmark::State& s) { Lock(s, Closed()); }
+void BM_AreaLock_GapsOn(benchmark::State& s) { Lock(s, LeakyClosed()); }
+void BM_BucketFill_GapsOff(benchmark::State& s) { Bucket(s, Closed()); }
+void BM_BucketFill_GapsOn(benchmark::State& s) { Bucket(s, LeakyClosed()); }
+BENCHMARK(BM_AreaLock_GapsOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaLock_GapsOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketFill_GapsOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketFill_GapsOn)->Unit(benchmark::kMillisecond);
+
+void BM_CloseGaps_OncePerPicture(benchmark::State& state) {
+  std::vector<Color8> out;
+  for (auto _ : state) {
+    paint::CloseOutlineGaps(Leaky(), W, H, 200, kGap, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_CloseGaps_OncePerPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  LeakyClosed();  // drawn and closed before timing starts
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("lock off/baseline", "BM_AreaLock_GapsOff", "BM_Baseline_ReadBytesWriteBools");
+  reporter.PrintRatio("lock on/baseline", "BM_AreaLock_GapsOn", "BM_Baseline_ReadBytesWriteBools");
+  reporter.PrintRatio("lock on/off", "BM_AreaLock_GapsOn", "BM_AreaLock_GapsOff");
+  reporter.PrintRatio("bucket on/off", "BM_BucketFill_GapsOn", "BM_BucketFill_GapsOff");
+  reporter.PrintRatio("close once/baseline", "BM_CloseGaps_OncePerPicture",
+                      "BM_Baseline_ReadBytesWriteBools");
+  benchmark::Shutdown();
+  return 0;
+}
