@@ -4,7 +4,8 @@
 // the screen quad), the compressed undo snapshots and, while saving, the save buffer.
 // Files: painter.cpp (set-up and loading), painter_input.cpp (stroke input),
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save),
-// painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills).
+// painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills),
+// painter_touch_help.cpp (help for small fingers).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "painter/canvas_snapshot.h"
 #include "painter/paint_records.h"
 #include "painter/scanline_fill.h"
+#include "painter/touch_help.h"
 #include "platform/core/color.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/core/single_instance.h"
@@ -142,6 +144,9 @@ private:
   // The line art the fills read with its small gaps closed (painter_gaps.cpp), made when a
   // picture is put on the canvas while CloseGaps is set.
   void CloseLineArtGaps();
+  // With TouchHelp, moves a press that found no region to see paint in (painter_touch_help.cpp).
+  void HelpSmallFingers();
+  float CanvasPixelsPerMillimetre() const;
   void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
   void DrawLine(float x, float x2, float y, float y2);
   engine::Material* CanvasMaterial() const;
@@ -149,6 +154,7 @@ private:
   // The captured line art as blits and the brush sample it (see lineArtCaptured_).
   engine::TextureRef LineArtTexture() const;
 
+  TouchHelper touchHelper_;
   std::vector<engine::Color8> closedArt_;  // the line art with gaps closed, or empty
   std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
   AreaLock areaLock_;

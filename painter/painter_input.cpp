@@ -46,6 +46,7 @@ void Painter::MouseDraw() {
         engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
       pixelUV = hitPosition();
       CreateAreaLock(static_cast<int>(pixelUV.x), static_cast<int>(pixelUV.y));
+      HelpSmallFingers();
       SaveHistory();
       strokeStart_ = true;
       if (mode == ::Mode::Brush || mode == ::Mode::Pen)
