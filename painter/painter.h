@@ -5,14 +5,16 @@
 // Files: painter.cpp (set-up and loading), painter_input.cpp (stroke input),
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save),
 // painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills),
-// painter_touch_help.cpp (help for small fingers).
+// painter_touch_help.cpp (help for small fingers), painter_fridge_copy.cpp (a PNG copy).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "painter/canvas_snapshot.h"
@@ -98,6 +100,7 @@ public:
   int CloseGaps = 0;        // outline breaks up to this many pixels are closed for the fills
   bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
   std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
+  std::vector<std::string> PictureNames;  // by picture index: names of the fridge copies
 
   Painter();
   // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
@@ -112,6 +115,10 @@ public:
   void Clear();
   void Back();
   void RendererTexturetoTexture2D();
+  // The copy for the fridge (painter_fridge_copy.cpp): the button asks the grown-ups' gate,
+  // then saves; SaveFridgeCopy returns the file written, or an empty path.
+  void FridgeButton();
+  std::filesystem::path SaveFridgeCopy();
 
   // Tool and effect buttons (painter_tools.cpp).
   void BrushButton(bool isBrush);

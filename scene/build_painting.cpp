@@ -1,6 +1,8 @@
 // The painting screen: a world object holding the canvas quad with its Painter, the camera
 // that captures the line art, and its own interface canvas with the drawing area and the two
-// toolbars (Back, Undo and Clear on top; the palette strip and the tools along the bottom).
+// toolbars (Back, the copy for the fridge, Undo, Redo and Clear on top; the palette strip and
+// the tools along the bottom). The fridge copy and Redo are there unless the edition turns
+// them off.
 #include <algorithm>
 
 #include "app/game_manager.h"
@@ -65,6 +67,8 @@ void Builder::PaintingScreen() {
   painter->RedoEnabled = edition.Redo;
   painter->CloseGaps = edition.CloseGaps;
   painter->TouchHelp = edition.TouchHelp;
+  for (const PictureEntry& entry : assets.config().catalogue)
+    painter->PictureNames.push_back(entry.Picture.stem().string());
   painter->MainCanvas = scene.FindPath("Canvas")->GetComponent<engine::RectTransform>();
   painter->CustomSize = area->GetComponent<engine::RectTransform>();
   painter->TopTools = top->GetComponent<engine::RectTransform>();
@@ -96,6 +100,9 @@ void Builder::PaintingScreen() {
 void Builder::PainterTopTools(SceneObject* top) {
   Button("BackButton", top, At({0, 0.5f}, {24, 0}, {120, 120}), "button_back")
       .onClick.Bind(painter, [](Painter& p) { p.Back(); });
+  if (assets.config().edition.FridgeCopy)
+    Button("FridgeButton", top, At({0, 0.5f}, {168, 0}, {120, 120}), "button_fridge")
+        .onClick.Bind(painter, [](Painter& p) { p.FridgeButton(); });
   // With Redo, Undo moves one place left and Redo takes its place beside Clear.
   const bool redo = assets.config().edition.Redo;
   Button("UndoButton", top, At({1, 0.5f}, {redo ? -312.f : -168.f, 0}, {120, 120}), "button_undo")

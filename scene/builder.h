@@ -77,6 +77,9 @@ struct Builder {
   void FireworksScreen();
   void GlowScreen();
 
+  // --- the grown-ups' gate (build_parent_gate.cpp) ---
+  void ParentGatePanel();
+
   // --- overlays (build_overlays.cpp) ---
   void DrawEffect();
   void Overlay();

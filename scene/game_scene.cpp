@@ -21,6 +21,7 @@ void BuildGameScene(engine::Scene& scene, SceneAssets& assets) {
   b.FireworksScreen();
   b.GlowScreen();
   b.DrawEffect();
+  b.ParentGatePanel();
   b.Overlay();
   // Lay the interface out for this screen now, so that components reading rectangles and
   // positions when they are created (the painter fits its canvas) find them in place.

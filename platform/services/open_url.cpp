@@ -16,6 +16,7 @@ constexpr std::string_view kIdPlaceholder = "{id}";
 
 std::vector<std::string> g_opened;
 UrlOpener g_opener;
+UrlGate g_gate;
 
 bool IsHex(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
@@ -155,6 +156,11 @@ bool SystemOpen(const std::string& url) {
   }
   return true;
 }
+// Hands an accepted address to the opener and records it.
+bool OpenNow(const std::string& address) {
+  g_opened.push_back(address);
+  return g_opener ? g_opener(address) : SystemOpen(address);
+}
 }  // namespace
 
 std::string UrlRefusal(std::string_view url, std::string_view storeForm) {
@@ -174,8 +180,15 @@ bool OpenURL(std::string_view url) {
     return false;
   }
   std::string address(url);
-  g_opened.push_back(address);
-  return g_opener ? g_opener(address) : SystemOpen(address);
+  if (g_gate) {
+    g_gate(address, [address] { OpenNow(address); });
+    return true;
+  }
+  return OpenNow(address);
+}
+
+void SetUrlGate(UrlGate gate) {
+  g_gate = std::move(gate);
 }
 
 std::string StorePageAddress() {

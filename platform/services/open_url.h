@@ -31,6 +31,12 @@ std::string StorePageAddress();
 const std::vector<std::string>& OpenedUrls();
 void ClearOpenedUrls();
 
+// A gate every accepted address passes before it is opened (the game's grown-ups' gate):
+// called with the address and the step that opens it, which it runs later or never. OpenURL
+// then returns true once the address is handed to the gate. nullptr removes it.
+using UrlGate = std::function<void(const std::string& url, std::function<void()> open)>;
+void SetUrlGate(UrlGate gate);
+
 // Replaces the system opener (nullptr restores it). The opener returns whether it succeeded.
 using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);

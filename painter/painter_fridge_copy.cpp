@@ -1,0 +1,42 @@
+// The painting screen's copy for the fridge: behind the grown-ups' gate when it is on, the
+// canvas is read back, the line art laid on top, and the PNG written to the pictures folder
+// under the picture's name and the time. The canvas and its history are not touched.
+#include <ctime>
+
+#include "app/game_manager.h"
+#include "app/parent_gate.h"
+#include "painter/fridge_copy.h"
+#include "painter/painter.h"
+#include "platform/core/log.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/render_target.h"
+#include "platform/services/picture_export.h"
+#include "sound/sound_manager.h"
+
+void Painter::FridgeButton() {
+  ParentGate::Through([this] { SaveFridgeCopy(); });
+}
+
+std::filesystem::path Painter::SaveFridgeCopy() {
+  if (!canvasLoaded_ || !FinalRendererTexture || !OriginalTexture) return {};
+  engine::PixelTexture canvas(OriginalTexture->width(), OriginalTexture->height(), "FridgeRead");
+  engine::RenderTarget::SetActive(FinalRendererTexture);
+  const bool read =
+      engine::Graphics::ReadPixels({0, 0, canvas.width(), canvas.height()}, canvas, 0, 0);
+  engine::RenderTarget::SetActive(nullptr);
+  if (!read) {
+    engine::Log("FridgeCopy: the canvas could not be read");
+    return {};
+  }
+  const int id = GameManager::instance ? GameManager::instance->SelectedImageID : 0;
+  const std::string picture = id >= 0 && id < static_cast<int>(PictureNames.size())
+                                  ? PictureNames[id]
+                                  : "picture-" + std::to_string(id);
+  const std::filesystem::path file = engine::ExportPicture(
+      paint::FridgeCopyName(picture, std::time(nullptr)),
+      paint::ComposeFridgeCopy(canvas, *OriginalTexture));
+  if (file.empty()) return {};
+  SoundManager::Play(SoundManager::Sound::SaveDraw);
+  engine::Log("FridgeCopy: " + file.string());
+  return file;
+}

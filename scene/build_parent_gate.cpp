@@ -1,0 +1,47 @@
+// The grown-ups' gate: its own canvas over every screen (under the fade overlay), a dim
+// backdrop that catches every tap, a dialog with the task in words, a 3 x 3 keypad of the
+// digits 1 to 9 and a close button. Built hidden; ParentGate opens it.
+#include <string>
+
+#include "app/parent_gate.h"
+#include "platform/core/color.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
+#include "scene/builder.h"
+
+using engine::ColorF;
+using engine::SceneObject;
+using ui::At;
+
+namespace {
+constexpr int kCanvasOrder = 50;  // over the painting and fireworks screens, under the fade
+constexpr float kKey = 180, kKeyGap = 30;
+}  // namespace
+
+void Builder::ParentGatePanel() {
+  SceneObject* canvas = Canvas("ParentGateCanvas", kCanvasOrder);
+  auto& gate = canvas->AddComponent<ParentGate>();
+  gate.Enabled = assets.config().edition.ParentGate;
+
+  SceneObject* panel = Panel("ParentGatePanel", canvas, At({0.5f, 0.5f}, {0, 0}, {900, 1120}));
+  SceneObject* dialog = panel->child(0);
+  gate.Prompt = &ui::Text(scene, "ParentGatePrompt", dialog, At({0.5f, 1}, {0, -150}, {760, 140}),
+                          "", 54, ColorF{0.25f, 0.2f, 0.35f, 1});
+  for (int digit = 1; digit <= 9; ++digit) {
+    const int col = (digit - 1) % 3, row = (digit - 1) / 3;
+    const engine::Vec2 at{(col - 1) * (kKey + kKeyGap), -330 - row * (kKey + kKeyGap)};
+    engine::Image& key = ui::Image(scene, "GateKey " + std::to_string(digit), dialog,
+                                   At({0.5f, 1}, at, {kKey, kKey}), nullptr,
+                                   ColorF{1, 0.79f, 0.24f, 1});
+    auto& button = key.object().AddComponent<engine::Button>();
+    button.targetGraphic = &key;
+    button.pressedScale = 0.92f;
+    button.onClick.Bind(&gate, [digit](ParentGate& g) { g.Key(digit); });
+    ui::Text(scene, "Digit", &key.object(), ui::Stretch(), std::to_string(digit), 96,
+             ColorF::White());
+  }
+  Button("CloseParentGateButton", dialog, At({1, 1}, {20, 20}, {130, 130}), "button_close")
+      .onClick.Bind(&gate, [](ParentGate& g) { g.Abandon(); });
+  gate.Panel = panel;
+}
