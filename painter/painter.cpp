@@ -59,7 +59,8 @@ constexpr engine::FieldTable kFields(
     Copied("OffsetScale", &Painter::OffsetScale),
     CopiedAndShown("RedoEnabled", &Painter::RedoEnabled),
     CopiedAndShown("CloseGaps", &Painter::CloseGaps),
-    CopiedAndShown("TouchHelp", &Painter::TouchHelp));
+    CopiedAndShown("TouchHelp", &Painter::TouchHelp),
+    CopiedAndShown("PinchZoom", &Painter::PinchZoom), Shown("Zoom", &Painter::Zoom));
 }  // namespace
 
 Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}
@@ -154,10 +155,12 @@ void Painter::OnEnable() {
 }
 
 void Painter::OnDisable() {
+  ResetZoom();  // leaving the picture: the next opening starts at 1x
   if (engine::Material* mat = CanvasMaterial()) mat->SetTexture("_MainTex", nullptr);
 }
 
 void Painter::Update() {
+  HandleTwoFingers();
   MouseDraw();
 }
 

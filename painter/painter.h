@@ -5,7 +5,8 @@
 // Files: painter.cpp (set-up and loading), painter_input.cpp (stroke input),
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save),
 // painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills),
-// painter_touch_help.cpp (help for small fingers), painter_fridge_copy.cpp (a PNG copy).
+// painter_touch_help.cpp (help for small fingers), painter_fridge_copy.cpp (a PNG copy),
+// painter_zoom.cpp (two-finger zoom and pan).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 
 #include "painter/canvas_snapshot.h"
 #include "painter/paint_records.h"
+#include "painter/pinch_zoom.h"
 #include "painter/scanline_fill.h"
 #include "painter/touch_help.h"
 #include "platform/core/color.h"
@@ -100,6 +102,8 @@ public:
   int CloseGaps = 0;        // outline breaks up to this many pixels are closed for the fills
   bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
   std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
+  bool PinchZoom = true;  // two fingers zoom (1x to 4x) and pan; one finger paints as ever
+  float Zoom = 1;         // the current zoom, 1 when not zoomed
   std::vector<std::string> PictureNames;  // by picture index: names of the fridge copies
 
   Painter();
@@ -154,6 +158,13 @@ private:
   // With TouchHelp, moves a press that found no region to see paint in (painter_touch_help.cpp).
   void HelpSmallFingers();
   float CanvasPixelsPerMillimetre() const;
+  // Two-finger zoom and pan (painter_zoom.cpp). HandleTwoFingers runs before MouseDraw each
+  // frame; while a pinch holds the fingers, the primary pointer paints nothing.
+  void HandleTwoFingers();
+  void BeganStroke();  // a press on the canvas took its snapshot
+  void CancelStroke();
+  void ApplyView();
+  void ResetZoom();
   void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
   void DrawLine(float x, float x2, float y, float y2);
   engine::Material* CanvasMaterial() const;
@@ -162,6 +173,18 @@ private:
   engine::TextureRef LineArtTexture() const;
 
   TouchHelper touchHelper_;
+  // The pinch in progress and the view it made (painter_zoom.cpp).
+  bool pinching_ = false;
+  int64_t pinchA_ = 0, pinchB_ = 0;     // the two fingers of the pinch
+  engine::Vec2 pinchA0_, pinchB0_;      // where they were (world) when it began
+  paint::PinchView pinchStart_, view_;  // the view when it began, and now
+  paint::QuadFrame frame_;              // the quad at 1x
+  bool frameKnown_ = false;
+  bool strokeOnCanvas_ = false;  // the primary pointer's press took a snapshot
+  double strokeBeganAt_ = 0;
+  // What the last press's snapshot displaced, given back when a pinch cancels its stroke.
+  std::unique_ptr<CanvasSnapshot> droppedAtPress_;
+  std::vector<std::unique_ptr<CanvasSnapshot>> redoBeforePress_;
   std::vector<engine::Color8> closedArt_;  // the line art with gaps closed, or empty
   std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
   AreaLock areaLock_;

@@ -30,7 +30,12 @@ void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
 }  // namespace
 
 void Painter::SaveHistory() {
-  RedoHistory.clear();  // a new stroke: what was undone cannot come back
+  // A new stroke: what was undone cannot come back. With pinch zoom it is kept aside until
+  // the next press, for a pinch that cancels this stroke.
+  droppedAtPress_.reset();
+  redoBeforePress_.clear();
+  if (PinchZoom) redoBeforePress_ = std::move(RedoHistory);
+  RedoHistory.clear();
   PushHistory();
 }
 
@@ -42,6 +47,7 @@ void Painter::PushHistory() {
     return;  // a history that keeps nothing: the new snapshot would go at once
   } else {
     // Full: the oldest goes before the new one is taken, so the history never holds more.
+    if (PinchZoom) droppedAtPress_ = std::move(DrawHistory.front());
     DrawHistory.erase(DrawHistory.begin());
   }
   auto snapshot = std::make_unique<CanvasSnapshot>(name);

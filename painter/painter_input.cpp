@@ -48,6 +48,7 @@ void Painter::MouseDraw() {
       CreateAreaLock(static_cast<int>(pixelUV.x), static_cast<int>(pixelUV.y));
       HelpSmallFingers();
       SaveHistory();
+      BeganStroke();
       strokeStart_ = true;
       if (mode == ::Mode::Brush || mode == ::Mode::Pen)
         SoundManager::Play(SoundManager::Sound::OnBrush);

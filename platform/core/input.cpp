@@ -1,8 +1,11 @@
 #include "platform/core/input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::vector<Input::Event> Input::queue_;
+std::vector<Input::Touch> Input::touches_;
 bool Input::pressed_ = false;
 bool Input::held_ = false;
 bool Input::released_ = false;
@@ -26,6 +29,7 @@ void Input::QueueCancel() {
 void Input::BeginFrame() {
   pressed_ = released_ = false;
   for (const Event& e : queue_) {
+    TrackTouch(e);
     switch (e.kind) {
       case Kind::Down:
         if (down_) break;  // a second finger: ignored
@@ -56,8 +60,28 @@ void Input::BeginFrame() {
   held_ = down_;
 }
 
+void Input::TrackTouch(const Event& e) {
+  auto it = std::find_if(touches_.begin(), touches_.end(),
+                         [&](const Touch& t) { return t.id == e.id; });
+  switch (e.kind) {
+    case Kind::Down:
+      if (it == touches_.end()) touches_.push_back({e.id, e.position});
+      break;
+    case Kind::Move:
+      if (it != touches_.end()) it->position = e.position;
+      break;
+    case Kind::Up:
+      if (it != touches_.end()) touches_.erase(it);
+      break;
+    case Kind::Cancel:
+      touches_.clear();
+      break;
+  }
+}
+
 void Input::Reset() {
   queue_.clear();
+  touches_.clear();
   pressed_ = held_ = released_ = down_ = false;
   primary_ = 0;
   position_ = {};

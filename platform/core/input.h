@@ -38,6 +38,14 @@ public:
   static Vec2 position() { return position_; }
   static bool hasPointer() { return held_ || released_; }
 
+  // Every pointer down after this frame's events, primary or not, in the order they went down
+  // (two-finger gestures read it; painting reads only the primary above). A cancel empties it.
+  struct Touch {
+    int64_t id;
+    Vec2 position;
+  };
+  static const std::vector<Touch>& touches() { return touches_; }
+
 private:
   enum class Kind { Down, Move, Up, Cancel };
   struct Event {
@@ -45,7 +53,10 @@ private:
     int64_t id;
     Vec2 position;
   };
+  static void TrackTouch(const Event& e);
+
   static std::vector<Event> queue_;
+  static std::vector<Touch> touches_;
   static bool pressed_, held_, released_, down_;
   static int64_t primary_;
   static Vec2 position_;
