@@ -1,0 +1,73 @@
+// The whole game in the harness with an edition's extras switched on or off, opened on a
+// picture as --open-picture does; script lines and finger events at window positions, the
+// canvas read back from FinalRendererTexture, frames written as PNG for a person to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "painter/painter.h"
+#include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/mesh.h"
+#include "scene/game_setup.h"
+#include "tests/harness/harness.h"
+#include "tests/painter/painter_fixture.h"
+
+namespace extras_test {
+
+struct Session {
+  std::unique_ptr<SceneAssets> assets;
+  std::unique_ptr<harness::Harness> h;
+  Painter* painter = nullptr;
+
+  // `edit` changes the built-in configuration before the game starts.
+  explicit Session(const std::function<void(GameConfig&)>& edit, int picture = 0) {
+    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, picture};
+    ConfigResult config = LoadStartConfig(start);
+    EXPECT_TRUE(config.config) << config.error;
+    if (!config.config) return;
+    if (edit) edit(*config.config);
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+    h->Step(90);  // the fade, the line-art capture and the loading routine
+    if (engine::SceneObject* quad = h->Find("Painter")) painter = quad->GetComponent<Painter>();
+  }
+
+  const engine::PixelTexture& art() const { return *painter->OriginalTexture; }
+  engine::PixelTexture Canvas() { return h->ReadTarget(*painter->FinalRendererTexture); }
+
+  // The window pixel over the centre of canvas pixel (x, y), through the quad as it is now.
+  engine::Vec2 WindowOf(float x, float y) const {
+    const auto& v = painter->object().GetComponent<engine::MeshFilter>()->mesh->vertices;
+    const engine::Mat4 m = painter->object().localToWorld();
+    const engine::Vec3 bl = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[0]));
+    const engine::Vec3 tr = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[2]));
+    const float u = (x + 0.5f) / painter->texWidth, w = (y + 0.5f) / painter->texHeight;
+    return h->ToWindow({bl.x + u * (tr.x - bl.x), bl.y + w * (tr.y - bl.y)});
+  }
+  std::string At(float x, float y) const {
+    const engine::Vec2 p = WindowOf(x, y);
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+  }
+  void Script(const std::string& lines) {
+    const engine::ScriptResult r = h->Run(lines);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  // A frame of the window as a PNG beside the build, for the report.
+  std::string Shot(const std::string& name) {
+    return painter_test::WritePng(h->ReadFrame(), "extras_" + name, 1);
+  }
+};
+
+inline bool Dark(engine::Color8 c) {
+  return c.r + c.g + c.b < 3 * 100;
+}
+inline bool Light(engine::Color8 c) {
+  return c.r + c.g + c.b > 3 * 230;
+}
+
+}  // namespace extras_test
