@@ -67,6 +67,7 @@ void Builder::PaintingScreen() {
   painter->RedoEnabled = edition.Redo;
   painter->CloseGaps = edition.CloseGaps;
   painter->TouchHelp = edition.TouchHelp;
+  painter->PinchZoom = edition.PinchZoom;
   for (const PictureEntry& entry : assets.config().catalogue)
     painter->PictureNames.push_back(entry.Picture.stem().string());
   painter->MainCanvas = scene.FindPath("Canvas")->GetComponent<engine::RectTransform>();
