@@ -1,0 +1,103 @@
+// Frame time of the painting screen while two fingers pinch, against a painting frame at 1x,
+// in the real game (the test harness: headless window, GL context, fixed frame time) at
+// 1080 x 1920 on the first picture. Each iteration is one whole frame: its events, update,
+// rendering and buffer swap.
+//   paint: one finger drags the brush across the cat, a new segment every frame;
+//   pinch: two fingers spread and close between 2x and 3x, the view changing every frame.
+// Goal: pinch/paint at most 1.2.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "bench/ratio_reporter.h"
+#include "painter/painter.h"
+#include "platform/core/scene.h"
+#include "platform/tools/pointer_action.h"
+#include "scene/game_setup.h"
+#include "tests/harness/harness.h"
+
+using engine::PointerAction;
+
+namespace {
+struct Game {
+  std::unique_ptr<SceneAssets> assets;
+  std::unique_ptr<harness::Harness> h;
+  Game() {
+    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
+    ConfigResult config = LoadStartConfig(start);
+    harness::HarnessOptions options;
+    options.windowWidth = 1080;
+    options.windowHeight = 1920;
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); },
+        options);
+    h->Step(90);
+  }
+};
+
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
+void BM_PaintingFrame_1x(benchmark::State& state) {
+  Game& g = TheGame();
+  // Up and down across the cat's body: the brush paints a segment each frame.
+  g.h->QueueFinger(PointerAction::Down, 1, {540, 1000});
+  g.h->Step();
+  int i = 0;
+  for (auto _ : state) {
+    const float t = static_cast<float>(i++ % 120) / 120;
+    g.h->QueueFinger(PointerAction::Move, 1, {400 + 280 * t, 900 + 250 * std::sin(6.28f * t)});
+    g.h->Step();
+  }
+  g.h->QueueFinger(PointerAction::Up, 1, {540, 1000});
+  g.h->Step();
+}
+BENCHMARK(BM_PaintingFrame_1x)->Unit(benchmark::kMillisecond)->Iterations(150);
+
+void BM_PinchingFrame(benchmark::State& state) {
+  Game& g = TheGame();
+  const float cx = 540, cy = 1000;
+  // Back to 1x first (an earlier repetition left the picture zoomed): a pinch closing tenfold.
+  g.h->QueueFinger(PointerAction::Down, 1, {cx - 300, cy});
+  g.h->QueueFinger(PointerAction::Down, 2, {cx + 300, cy});
+  g.h->Step();
+  g.h->QueueFinger(PointerAction::Move, 1, {cx - 30, cy});
+  g.h->QueueFinger(PointerAction::Move, 2, {cx + 30, cy});
+  g.h->Step();
+  g.h->QueueFinger(PointerAction::Up, 1, {cx - 30, cy});
+  g.h->QueueFinger(PointerAction::Up, 2, {cx + 30, cy});
+  g.h->Step();
+  g.h->QueueFinger(PointerAction::Down, 1, {cx - 100, cy});
+  g.h->QueueFinger(PointerAction::Down, 2, {cx + 100, cy});
+  g.h->Step();
+  int i = 0;
+  for (auto _ : state) {
+    // Spread 400 .. 600 pixels from a start of 200: zoom 2x .. 3x.
+    const float spread = 500 + 100 * std::sin(0.1f * static_cast<float>(i++));
+    g.h->QueueFinger(PointerAction::Move, 1, {cx - spread / 2, cy + 40});
+    g.h->QueueFinger(PointerAction::Move, 2, {cx + spread / 2, cy + 40});
+    g.h->Step();
+  }
+  g.h->QueueFinger(PointerAction::Up, 1, {cx, cy});
+  g.h->QueueFinger(PointerAction::Up, 2, {cx, cy});
+  g.h->Step();
+  const Painter* p = Painter::instance;
+  state.counters["zoom_at_end"] = p ? p->Zoom : 0;  // between 2 and 3: never clamped
+}
+BENCHMARK(BM_PinchingFrame)->Unit(benchmark::kMillisecond)->Iterations(150);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TheGame();  // started before timing
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("pinch/paint", "BM_PinchingFrame/iterations:150",
+                      "BM_PaintingFrame_1x/iterations:150");
+  benchmark::Shutdown();
+  return 0;
+}
