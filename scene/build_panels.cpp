@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_manager.h"
+#include "app/parent_gate.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -62,10 +63,12 @@ void Builder::OptionsPanel(SceneObject* canvas) {
   gm->MusicButton->onValueChanged.Bind(gm, [](GameManager&, bool on) {
     if (SoundManager::instance) SoundManager::instance->SetMusicState(on);
   });
-  // For a parent: the consent panel again, to change the answer.
+  // For a parent: the consent panel again, to change the answer (past the grown-ups' gate).
   gm->AdSettingsButton =
       &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {150, 150}), "button_ad_settings");
-  gm->AdSettingsButton->onClick.Bind(gm, [](GameManager& m) { m.ShowAdSettingPanel(true); });
+  gm->AdSettingsButton->onClick.Bind(gm, [](GameManager& m) {
+    ParentGate::Through([gm = &m] { gm->ShowAdSettingPanel(true); });
+  });
   Button("CloseOptionsButton", dialog, DialogClose(), "button_close")
       .onClick.Bind(gm, [](GameManager& m) { m.ShowOption(false); });
   gm->OptionsPanel = options;

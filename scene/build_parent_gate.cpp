@@ -15,7 +15,8 @@ using engine::SceneObject;
 using ui::At;
 
 namespace {
-constexpr int kCanvasOrder = 50;  // over the painting and fireworks screens, under the fade
+// Over every screen and the consent panel's canvas (50), under the fade.
+constexpr int kCanvasOrder = 60;
 constexpr float kKey = 180, kKeyGap = 30;
 }  // namespace
 

@@ -172,7 +172,9 @@ TEST(EditionExtras, ParentGateStandsBeforeTheFridgeCopyAndOutsideLinks) {
     EXPECT_EQ(files(), 1);
 
     engine::ClearOpenedUrls();
-    s.Script("tap-object BackButton\nwait 2.5\ntap-object Image 6\nwait 0.5");
+    s.Script("tap-object BackButton\nwait 2.5");
+    s.CloseInterstitial();
+    s.Script("tap-object Image 6\nwait 0.5");
     EXPECT_EQ(engine::OpenedUrls().empty(), gate) << "the ad tile's address";
     if (gate) {
       s.Script("expect-active ParentGatePanel\ntap-object CloseParentGateButton");

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
+#include "platform/store/settings_store.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 #include "tests/painter/painter_fixture.h"
@@ -31,8 +32,11 @@ struct Session {
     EXPECT_TRUE(config.config) << config.error;
     if (!config.config) return;
     if (edit) edit(*config.config);
-    h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+    h = std::make_unique<harness::Harness>([&](engine::Scene& s) {
+      // A start after the ad consent was answered, so no panel covers the picture.
+      engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+      assets = StartGame(s, start, std::move(*config.config));
+    });
     h->Step(90);  // the fade, the line-art capture and the loading routine
     if (engine::SceneObject* quad = h->Find("Painter")) painter = quad->GetComponent<Painter>();
   }
@@ -52,6 +56,10 @@ struct Session {
   std::string At(float x, float y) const {
     const engine::Vec2 p = WindowOf(x, y);
     return std::to_string(p.x) + " " + std::to_string(p.y);
+  }
+  // Back in the gallery an interstitial covers the screen; the child closes it.
+  void CloseInterstitial() {
+    if (h->Find("Card")) Script("tap-object Close\nframes 2");
   }
   void Script(const std::string& lines) {
     const engine::ScriptResult r = h->Run(lines);

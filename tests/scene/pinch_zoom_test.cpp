@@ -118,7 +118,9 @@ TEST(PinchZoom, TwoFingersZoomToFourTimesAndAStrokeThenPaintsOnlyTheRegionUnderI
   s.Shot("zoom_4x_stroke");
 
   // Leaving the picture resets the zoom; the next opening is at 1x.
-  s.Script("tap-object BackButton\nwait 2.5\ntap-object Image 0\nwait 2");
+  s.Script("tap-object BackButton\nwait 2.5");
+  s.CloseInterstitial();
+  s.Script("tap-object Image 0\nwait 2");
   ASSERT_NE(s.h->Find("Painter"), nullptr);
   EXPECT_FLOAT_EQ(s.painter->Zoom, 1);
   const Vec2 back = s.WindowOf(eye.x, eye.y);
