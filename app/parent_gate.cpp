@@ -10,8 +10,35 @@
 #include "platform/ui/text.h"
 
 namespace {
-const char* const kWords[] = {"zero", "one", "two",   "three", "four",
-                              "five", "six", "seven", "eight", "nine"};
+// The task in the languages the consent panel speaks: a lead-in and the digits' names.
+struct GateWords {
+  const char* language;
+  const char* lead;
+  const char* digits[10];
+};
+const GateWords kWords[] = {
+    {"en", "Grown-ups: tap ",
+     {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}},
+    {"fr", "Adultes : touchez ",
+     {"z\u00e9ro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"}},
+    {"de", "Erwachsene: tippt ",
+     {"null", "eins", "zwei", "drei", "vier", "f\u00fcnf", "sechs", "sieben", "acht", "neun"}},
+    {"es", "Adultos: toquen ",
+     {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"}},
+};
+}  // namespace
+
+std::string ParentGate::PromptFor(const std::array<int, kDigits>& digits,
+                                  const std::string& language) {
+  const GateWords* words = &kWords[0];
+  for (const GateWords& w : kWords)
+    if (language == w.language) words = &w;
+  std::string s = words->lead;
+  for (int i = 0; i < kDigits; ++i) {
+    if (i) s += ", ";
+    s += words->digits[((digits[i] % 10) + 10) % 10];
+  }
+  return s;
 }
 
 void ParentGate::Awake() {
@@ -24,15 +51,6 @@ void ParentGate::OnDestroy() {
   engine::SetUrlGate(nullptr);
 }
 
-std::string ParentGate::PromptFor(const std::array<int, kDigits>& digits) {
-  std::string s = "Grown-ups: tap ";
-  for (int i = 0; i < kDigits; ++i) {
-    if (i) s += ", ";
-    s += kWords[digits[i] % 10];
-  }
-  return s;
-}
-
 void ParentGate::Guard(std::function<void()> step) {
   if (!step) return;
   if (!Enabled || !Panel) {
@@ -43,7 +61,7 @@ void ParentGate::Guard(std::function<void()> step) {
   // Three digits from 1 to 9, repeats allowed: 729 equally likely tasks.
   for (int& d : Expected) d = engine::Random::Range(1, 10);
   Entered = 0;
-  if (Prompt) Prompt->text = PromptFor(Expected);
+  if (Prompt) Prompt->text = PromptFor(Expected, Language);
   Panel->SetActive(true);
 }
 

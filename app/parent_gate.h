@@ -23,6 +23,7 @@ public:
   static constexpr int kDigits = 3;
 
   bool Enabled = false;                    // the edition's ParentGate
+  std::string Language = "en";             // of the words: "en", "fr", "de" or "es"
   engine::SceneObject* Panel = nullptr;    // the dialog's backdrop, hidden while closed
   engine::Text* Prompt = nullptr;          // shows the digits in words
   std::array<int, kDigits> Expected{};     // the digits asked for, in order
@@ -39,8 +40,10 @@ public:
   void Abandon();
 
   bool IsOpen() const;
-  // "Tap seven, two, five" for the expected digits.
-  static std::string PromptFor(const std::array<int, kDigits>& digits);
+  // "Grown-ups: tap seven, two, five" for the digits, in the language (English when the game
+  // does not have it).
+  static std::string PromptFor(const std::array<int, kDigits>& digits,
+                               const std::string& language);
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -29,6 +29,7 @@ constexpr float kToolRowHeight = 190;
 constexpr float kBottomToolsHeight = kPaletteHeight + kToolRowHeight;
 constexpr float kToolSize = 150;  // about 8.5 mm on a phone; a swatch is 160
 constexpr float kToolGap = 6;     // the least space between two tool buttons
+constexpr float kBelowToolsHeight = 1000;  // more than any banner
 }  // namespace
 
 void Builder::PaintingScreen() {
@@ -53,6 +54,11 @@ void Builder::PaintingScreen() {
 
   SceneObject* top = Toolbar("TopTools", "TopBar", canvas, 1, kTopToolsHeight);
   SceneObject* bottom = Toolbar("BottomTools", "BottomBar", canvas, 0, kBottomToolsHeight);
+  // Below the bottom toolbar (the banner's space) a zoomed picture stays hidden, behind the
+  // colour the screen shows there at 1x. Taps go through it as before.
+  ui::Place below{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kBelowToolsHeight}};
+  ui::Image(scene, "BelowTools", bottom, below, nullptr, ColorF{0.99f, 0.97f, 0.92f, 1})
+      .raycastTarget = false;
 
   painter = &quad->AddComponent<Painter>();
   const PainterConfig& pc = assets.config().painter;

@@ -3,8 +3,10 @@
 // digits 1 to 9 and a close button. Built hidden; ParentGate opens it.
 #include <string>
 
+#include "ads/consent_texts.h"
 #include "app/parent_gate.h"
 #include "platform/core/color.h"
+#include "platform/services/locale.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
@@ -24,6 +26,8 @@ void Builder::ParentGatePanel() {
   SceneObject* canvas = Canvas("ParentGateCanvas", kCanvasOrder);
   auto& gate = canvas->AddComponent<ParentGate>();
   gate.Enabled = assets.config().edition.ParentGate;
+  // The gate speaks the consent panel's language: both are for the parent.
+  gate.Language = ConsentTextsFor(engine::PreferredLocales()).language;
 
   SceneObject* panel = Panel("ParentGatePanel", canvas, At({0.5f, 0.5f}, {0, 0}, {900, 1120}));
   SceneObject* dialog = panel->child(0);

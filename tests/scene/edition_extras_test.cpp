@@ -140,7 +140,8 @@ TEST(EditionExtras, TouchHelpFillsTheRegionBesideAnOutlineTap) {
 }
 
 // With the gate: the fridge button opens the task; a wrong key abandons (no file); the right
-// digits save the copy. An ad tile's address waits for the gate too. Without it both go at once.
+// digits save the copy. An ad tile's address and the consent's reopening wait for the gate too.
+// Without it all three go at once.
 TEST(EditionExtras, ParentGateStandsBeforeTheFridgeCopyAndOutsideLinks) {
   for (bool gate : {true, false}) {
     SCOPED_TRACE(gate ? "ParentGate on" : "ParentGate off");
@@ -179,6 +180,15 @@ TEST(EditionExtras, ParentGateStandsBeforeTheFridgeCopyAndOutsideLinks) {
     if (gate) {
       s.Script("expect-active ParentGatePanel\ntap-object CloseParentGateButton");
       EXPECT_TRUE(engine::OpenedUrls().empty()) << "closed: the address never opens";
+    }
+    // The options' control that reopens the ad consent waits for the gate as well.
+    s.Script("tap-object GalleryBackButton\nwait 2.5\ntap-object SettingsButton\nwait 1\n"
+             "tap-object AdSettingsButton\nwait 1");
+    if (gate) {
+      s.Script("expect-active ParentGatePanel\nexpect-inactive AdSettingsPanel\n"
+               "tap-object CloseParentGateButton\nwait 1\nexpect-inactive AdSettingsPanel");
+    } else {
+      s.Script("expect-active AdSettingsPanel");
     }
     ::unsetenv("XDG_PICTURES_DIR");
   }
