@@ -17,13 +17,17 @@ struct GateWords {
   const char* digits[10];
 };
 const GateWords kWords[] = {
-    {"en", "Grown-ups: tap ",
+    {"en",
+     "Grown-ups: tap ",
      {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}},
-    {"fr", "Adultes : touchez ",
+    {"fr",
+     "Adultes : touchez ",
      {"z\u00e9ro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"}},
-    {"de", "Erwachsene: tippt ",
+    {"de",
+     "Erwachsene: tippt ",
      {"null", "eins", "zwei", "drei", "vier", "f\u00fcnf", "sechs", "sieben", "acht", "neun"}},
-    {"es", "Adultos: toquen ",
+    {"es",
+     "Adultos: toquen ",
      {"cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"}},
 };
 }  // namespace
@@ -42,9 +46,8 @@ std::string ParentGate::PromptFor(const std::array<int, kDigits>& digits,
 }
 
 void ParentGate::Awake() {
-  engine::SetUrlGate([](const std::string&, std::function<void()> open) {
-    ParentGate::Through(std::move(open));
-  });
+  engine::SetUrlGate(
+      [](const std::string&, std::function<void()> open) { ParentGate::Through(std::move(open)); });
 }
 
 void ParentGate::OnDestroy() {

@@ -22,12 +22,12 @@ class ParentGate : public engine::SingleInstance<ParentGate> {
 public:
   static constexpr int kDigits = 3;
 
-  bool Enabled = false;                    // the edition's ParentGate
-  std::string Language = "en";             // of the words: "en", "fr", "de" or "es"
-  engine::SceneObject* Panel = nullptr;    // the dialog's backdrop, hidden while closed
-  engine::Text* Prompt = nullptr;          // shows the digits in words
-  std::array<int, kDigits> Expected{};     // the digits asked for, in order
-  int Entered = 0;                         // how many of them were tapped so far
+  bool Enabled = false;                  // the edition's ParentGate
+  std::string Language = "en";           // of the words: "en", "fr", "de" or "es"
+  engine::SceneObject* Panel = nullptr;  // the dialog's backdrop, hidden while closed
+  engine::Text* Prompt = nullptr;        // shows the digits in words
+  std::array<int, kDigits> Expected{};   // the digits asked for, in order
+  int Entered = 0;                       // how many of them were tapped so far
 
   // Runs `step` now when the gate is off; otherwise opens the task and runs it once passed.
   // A second Guard while the task is open replaces the waiting step.
@@ -42,8 +42,7 @@ public:
   bool IsOpen() const;
   // "Grown-ups: tap seven, two, five" for the digits, in the language (English when the game
   // does not have it).
-  static std::string PromptFor(const std::array<int, kDigits>& digits,
-                               const std::string& language);
+  static std::string PromptFor(const std::array<int, kDigits>& digits, const std::string& language);
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -116,10 +116,18 @@ void Bucket(benchmark::State& state, const std::vector<Color8>& px) {
   state.counters["spans"] = static_cast<double>(sink.spans);
 }
 
-void BM_AreaLock_GapsOff(benchmark::State& s) { Lock(s, Closed()); }
-void BM_AreaLock_GapsOn(benchmark::State& s) { Lock(s, LeakyClosed()); }
-void BM_BucketFill_GapsOff(benchmark::State& s) { Bucket(s, Closed()); }
-void BM_BucketFill_GapsOn(benchmark::State& s) { Bucket(s, LeakyClosed()); }
+void BM_AreaLock_GapsOff(benchmark::State& s) {
+  Lock(s, Closed());
+}
+void BM_AreaLock_GapsOn(benchmark::State& s) {
+  Lock(s, LeakyClosed());
+}
+void BM_BucketFill_GapsOff(benchmark::State& s) {
+  Bucket(s, Closed());
+}
+void BM_BucketFill_GapsOn(benchmark::State& s) {
+  Bucket(s, LeakyClosed());
+}
 BENCHMARK(BM_AreaLock_GapsOff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaLock_GapsOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BucketFill_GapsOff)->Unit(benchmark::kMillisecond);
@@ -141,7 +149,8 @@ int main(int argc, char** argv) {
   LeakyClosed();  // drawn and closed before timing starts
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("lock off/baseline", "BM_AreaLock_GapsOff", "BM_Baseline_ReadBytesWriteBools");
+  reporter.PrintRatio("lock off/baseline", "BM_AreaLock_GapsOff",
+                      "BM_Baseline_ReadBytesWriteBools");
   reporter.PrintRatio("lock on/baseline", "BM_AreaLock_GapsOn", "BM_Baseline_ReadBytesWriteBools");
   reporter.PrintRatio("lock on/off", "BM_AreaLock_GapsOn", "BM_AreaLock_GapsOff");
   reporter.PrintRatio("bucket on/off", "BM_BucketFill_GapsOn", "BM_BucketFill_GapsOff");

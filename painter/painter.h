@@ -186,7 +186,7 @@ private:
   std::unique_ptr<CanvasSnapshot> droppedAtPress_;
   std::vector<std::unique_ptr<CanvasSnapshot>> redoBeforePress_;
   std::vector<engine::Color8> closedArt_;  // the line art with gaps closed, or empty
-  std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
+  std::unique_ptr<SpanBatch> spans_;       // the spans of one segment, drawn as one batch
   AreaLock areaLock_;
   size_t lockCells_ = 0;       // size of LockPixelState, reused (cleared) while the size holds
   bool strokeStart_ = true;    // the next segment starts a stroke (the marker paints its cap)

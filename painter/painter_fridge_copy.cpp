@@ -32,9 +32,9 @@ std::filesystem::path Painter::SaveFridgeCopy() {
   const std::string picture = id >= 0 && id < static_cast<int>(PictureNames.size())
                                   ? PictureNames[id]
                                   : "picture-" + std::to_string(id);
-  const std::filesystem::path file = engine::ExportPicture(
-      paint::FridgeCopyName(picture, std::time(nullptr)),
-      paint::ComposeFridgeCopy(canvas, *OriginalTexture));
+  const std::filesystem::path file =
+      engine::ExportPicture(paint::FridgeCopyName(picture, std::time(nullptr)),
+                            paint::ComposeFridgeCopy(canvas, *OriginalTexture));
   if (file.empty()) return {};
   SoundManager::Play(SoundManager::Sound::SaveDraw);
   engine::Log("FridgeCopy: " + file.string());

@@ -13,8 +13,8 @@
 void Painter::KeepForRedo() {
   if (MaxElement <= 0) return;
   if (static_cast<int>(RedoHistory.size()) >= MaxElement) RedoHistory.erase(RedoHistory.begin());
-  auto snapshot = std::make_unique<CanvasSnapshot>("RedoHistory" +
-                                                   std::to_string(RedoHistory.size()));
+  auto snapshot =
+      std::make_unique<CanvasSnapshot>("RedoHistory" + std::to_string(RedoHistory.size()));
   if (FinalRendererTexture) snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
   RedoHistory.push_back(std::move(snapshot));
 }

@@ -66,9 +66,8 @@ void Builder::OptionsPanel(SceneObject* canvas) {
   // For a parent: the consent panel again, to change the answer (past the grown-ups' gate).
   gm->AdSettingsButton =
       &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {150, 150}), "button_ad_settings");
-  gm->AdSettingsButton->onClick.Bind(gm, [](GameManager& m) {
-    ParentGate::Through([gm = &m] { gm->ShowAdSettingPanel(true); });
-  });
+  gm->AdSettingsButton->onClick.Bind(
+      gm, [](GameManager& m) { ParentGate::Through([gm = &m] { gm->ShowAdSettingPanel(true); }); });
   Button("CloseOptionsButton", dialog, DialogClose(), "button_close")
       .onClick.Bind(gm, [](GameManager& m) { m.ShowOption(false); });
   gm->OptionsPanel = options;

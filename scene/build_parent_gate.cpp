@@ -36,9 +36,9 @@ void Builder::ParentGatePanel() {
   for (int digit = 1; digit <= 9; ++digit) {
     const int col = (digit - 1) % 3, row = (digit - 1) / 3;
     const engine::Vec2 at{(col - 1) * (kKey + kKeyGap), -330 - row * (kKey + kKeyGap)};
-    engine::Image& key = ui::Image(scene, "GateKey " + std::to_string(digit), dialog,
-                                   At({0.5f, 1}, at, {kKey, kKey}), nullptr,
-                                   ColorF{1, 0.79f, 0.24f, 1});
+    engine::Image& key =
+        ui::Image(scene, "GateKey " + std::to_string(digit), dialog,
+                  At({0.5f, 1}, at, {kKey, kKey}), nullptr, ColorF{1, 0.79f, 0.24f, 1});
     auto& button = key.object().AddComponent<engine::Button>();
     button.targetGraphic = &key;
     button.pressedScale = 0.92f;

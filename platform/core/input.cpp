@@ -61,8 +61,8 @@ void Input::BeginFrame() {
 }
 
 void Input::TrackTouch(const Event& e) {
-  auto it = std::find_if(touches_.begin(), touches_.end(),
-                         [&](const Touch& t) { return t.id == e.id; });
+  auto it =
+      std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
   switch (e.kind) {
     case Kind::Down:
       if (it == touches_.end()) touches_.push_back({e.id, e.position});

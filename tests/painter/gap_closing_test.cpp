@@ -49,7 +49,7 @@ TEST(GapClosing, BreaksUpToTheSizeCloseAndWiderOnesLeak) {
     bool staysInside;
   };
   const Case cases[] = {
-      {1, 3, true}, {2, 3, true}, {3, 3, true},    // closed
+      {1, 3, true},  {2, 3, true},  {3, 3, true},   // closed
       {1, 0, false}, {2, 0, false}, {3, 0, false},  // off: the fill leaks onto the page
       {3, 1, false}, {6, 3, false},                 // a break wider than the option leaks
   };

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/parent_gate.h"
@@ -133,7 +133,9 @@ TEST(EditionExtras, TouchHelpFillsTheRegionBesideAnOutlineTap) {
     s.Script("tap-object BucketButton\ntap " + s.At(p.inkX, p.inkY));
     const PixelTexture after = s.Canvas();
     EXPECT_EQ(Changed(after, before) > 1000, on);
-    if (!on) EXPECT_EQ(Changed(after, before), 0);
+    if (!on) {
+      EXPECT_EQ(Changed(after, before), 0);
+    }
     s.h->Step(30);
     s.Shot(on ? "touch_help_on" : "touch_help_off");
   }
@@ -182,11 +184,13 @@ TEST(EditionExtras, ParentGateStandsBeforeTheFridgeCopyAndOutsideLinks) {
       EXPECT_TRUE(engine::OpenedUrls().empty()) << "closed: the address never opens";
     }
     // The options' control that reopens the ad consent waits for the gate as well.
-    s.Script("tap-object GalleryBackButton\nwait 2.5\ntap-object SettingsButton\nwait 1\n"
-             "tap-object AdSettingsButton\nwait 1");
+    s.Script(
+        "tap-object GalleryBackButton\nwait 2.5\ntap-object SettingsButton\nwait 1\n"
+        "tap-object AdSettingsButton\nwait 1");
     if (gate) {
-      s.Script("expect-active ParentGatePanel\nexpect-inactive AdSettingsPanel\n"
-               "tap-object CloseParentGateButton\nwait 1\nexpect-inactive AdSettingsPanel");
+      s.Script(
+          "expect-active ParentGatePanel\nexpect-inactive AdSettingsPanel\n"
+          "tap-object CloseParentGateButton\nwait 1\nexpect-inactive AdSettingsPanel");
     } else {
       s.Script("expect-active AdSettingsPanel");
     }
