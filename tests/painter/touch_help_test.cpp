@@ -67,7 +67,9 @@ TEST(TouchHelp, PressesMoveToTheNearestLargeEnoughRegionWithinReach) {
     SCOPED_TRACE(c.what);
     const std::optional<HelpedPress> got = Press(kArt, c.x, c.y, c.radius, c.tiny);
     ASSERT_EQ(got.has_value(), c.expected.has_value());
-    if (got) EXPECT_EQ(std::make_pair(got->x, got->y), *c.expected);
+    if (got) {
+      EXPECT_EQ(std::make_pair(got->x, got->y), *c.expected);
+    }
   }
 }
 
@@ -86,7 +88,9 @@ TEST(TouchHelp, BucketTapOnAnOutlineFillsTheNearestRegionOnlyWhenOn) {
     const Color8 inside = after.GetPixel(40, 40);
     EXPECT_EQ(inside.b > 200 && inside.r < 60, on);
     EXPECT_EQ(after.GetPixel(8, 8), before.GetPixel(8, 8));  // the outer region stays
-    if (!on) EXPECT_TRUE(painter_test::SamePixels(before, after));
+    if (!on) {
+      EXPECT_TRUE(painter_test::SamePixels(before, after));
+    }
     EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 1);  // a snapshot either way
   }
 }
