@@ -43,6 +43,17 @@ std::vector<bool> RegionOf(const PixelTexture& art, int x, int y) {
   return in;
 }
 
+// Within 2 pixels of the region: its anti-aliased rim, which the paint may reach (a rim pixel
+// can be paintable though not light).
+bool NearRegion(const std::vector<bool>& region, int w, int h, int x, int y) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx >= 0 && ny >= 0 && nx < w && ny < h && region[ny * w + nx]) return true;
+    }
+  return false;
+}
+
 // Two fingers from mid - spread0 / 2 .. mid + spread0 / 2 (horizontally) to spread1, in steps.
 void Pinch(Session& s, Vec2 mid, float spread0, float spread1, int steps, bool lift = true) {
   s.h->QueueFinger(PointerAction::Down, 1, {mid.x - spread0 / 2, mid.y});
@@ -109,7 +120,7 @@ TEST(PinchZoom, TwoFingersZoomToFourTimesAndAStrokeThenPaintsOnlyTheRegionUnderI
       if (region[y * canvas.width() + x])
         ++inside;
       else
-        outside += Light(art.GetPixel(x, y));  // the region's own grey rim may darken
+        outside += !NearRegion(region, canvas.width(), canvas.height(), x, y);
     }
   EXPECT_GT(inside, 50);
   EXPECT_EQ(outside, 0);
