@@ -27,12 +27,12 @@ SceneObject* Builder::Home(SceneObject* canvas) {
   gm->MainParent = main;
   gm->MainBackground =
       &ui::Image(scene, "MainBackground", main, Stretch(), assets.Ui("home_background"));
-  gm->MainBackground->preserveAspect = false;
+  gm->MainBackground->coverAspect = true;
   gm->MainBackground->raycastTarget = false;
   engine::Image& effect =
       ui::Image(scene, "BackroundEffect", main, Stretch(), assets.Ui("background_effect"));
   effect.raycastTarget = false;
-  effect.preserveAspect = false;
+  effect.coverAspect = true;
   gm->BackroundEffect = &effect.object();
   engine::Image& logo =
       ui::Image(scene, "Logo", main, At({0.5f, 1}, {0, -200}, {760, 420}), assets.Ui("logo"));

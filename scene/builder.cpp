@@ -18,6 +18,7 @@ SceneObject* Builder::Canvas(const std::string& name, int order, SceneObject* pa
   SceneObject* o = scene.CreateObject(name, parent);
   o->AddComponent<engine::RectTransform>();
   auto& c = o->AddComponent<engine::Canvas>();
+  c.referenceWidth = assets.config().ReferenceResolution.x;
   c.referenceHeight = assets.config().ReferenceResolution.y;
   c.sortingOrder = order;
   return o;
