@@ -58,8 +58,9 @@ SceneObject* Builder::Home(SceneObject* canvas) {
                                "button_more_games");
   gm->NewGameButton = &Button("NewGameButton", main, At({1, 0}, {-90, bottom}, {kCorner, kCorner}),
                               "button_new_game");
-  gm->PrivacyPolicyButton = &Button("PrivacyPolicyButton", main,
-                                    At({0.5f, 0}, {0, bottom}, {120, 120}), "button_privacy");
+  gm->PrivacyPolicyButton =
+      &Button("PrivacyPolicyButton", main, At({0.5f, 0}, {0, bottom}, {kTouchTarget, kTouchTarget}),
+              "button_privacy");
   gm->RateUsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowRateUsPanel(true); });
   gm->SettingsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowOption(true); });
   gm->MoreGameButton->onClick.Bind(gm, [](GameManager& g) { g.ShowMoreGame(true); });
