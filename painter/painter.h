@@ -98,6 +98,11 @@ public:
 
   // Builds the screen quad (and its collider, once).
   void CreateQuad();
+  // The screen changed size or shape (a resize, a rotation): the drawing area is fitted above
+  // the banner again. A picture on the canvas keeps every stroke: the canvas keeps its size
+  // and is shown as large as the new drawing area allows, in its own proportions; the next
+  // opening sizes the canvas for the new area.
+  void FollowScreen();
   void Undo();
   void Clear();
   void Back();
@@ -132,6 +137,15 @@ private:
   void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
   void DrawLine(float x, float x2, float y, float y2);
   engine::Material* CanvasMaterial() const;
+  // Raises the drawing area's bottom edge and the bottom toolbar by the banner's height in
+  // canvas units, replacing the inset made for an earlier screen.
+  void FitAboveBanner();
+  // Sizes the render targets to the drawing area and stretches the quad over it.
+  void LayOutCanvas();
+  // The quad's corners: the screen's, in world space.
+  std::vector<engine::Vec3> QuadVertices() const;
+  // Shows a canvas of another size than the drawing area in its own proportions, centred.
+  void FitCanvasIntoArea();
   LineArt Art() const;
   // The captured line art as blits and the brush sample it (see lineArtCaptured_).
   engine::TextureRef LineArtTexture() const;
@@ -147,4 +161,5 @@ private:
   // samples the line art there, and OriginalTexture needs no GPU copy of its own.
   bool lineArtCaptured_ = false;
   bool canvasLoaded_ = false;  // the selected picture is on the canvas: Back may save it
+  float bannerInset_ = 0;      // canvas units the drawing area was raised by, for the banner
 };

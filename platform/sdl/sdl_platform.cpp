@@ -138,8 +138,6 @@ void SdlPlatform::RefreshGeometry() {
   if (g.windowWidth <= 0 || g.windowHeight <= 0 || g.drawableWidth <= 0 || g.drawableHeight <= 0)
     return;
   pointer_.SetGeometry(g);
-  Screen::width = g.drawableWidth;
-  Screen::height = g.drawableHeight;
   float dpi = 0;
   if (config_.dpi) {
     dpi = *config_.dpi;
@@ -147,7 +145,12 @@ void SdlPlatform::RefreshGeometry() {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
   }
+  if (Screen::width == g.drawableWidth && Screen::height == g.drawableHeight && Screen::dpi == dpi)
+    return;
+  Screen::width = g.drawableWidth;
+  Screen::height = g.drawableHeight;
   Screen::dpi = dpi;
+  ++Screen::revision;
 }
 
 uint32_t SdlPlatform::windowId() const {

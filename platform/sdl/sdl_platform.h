@@ -3,7 +3,8 @@
 //
 // Implemented:
 // - a portrait window (resizable), HiDPI drawable; engine::Screen follows the drawable size and
-//   the display's density (or the one given);
+//   the display's density (or the one given), also when the window is resized or rotated while
+//   running (each change bumps Screen::revision);
 // - vsync on request (the game), none headless;
 // - application paused/resumed: hidden, minimised, backgrounded (mobile) pause; shown, restored,
 //   foregrounded resume; one notification per change;
