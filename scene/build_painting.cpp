@@ -92,7 +92,7 @@ void Builder::PaintingScreen() {
 void Builder::PainterTopTools(SceneObject* top) {
   // Clear wipes everything: it stands in the middle, half a toolbar away from Undo, which a
   // child presses often and in a hurry.
-  Button("BackButton", top, At({0, 0.5f}, {24, 0}, {kTool, kTool}), "button_back")
+  OnBackKey(Button("BackButton", top, At({0, 0.5f}, {24, 0}, {kTool, kTool}), "button_back"))
       .onClick.Bind(painter, [](Painter& p) { p.Back(); });
   Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, {kTool, kTool}), "button_clear")
       .onClick.Bind(painter, [](Painter& p) { p.Clear(); });

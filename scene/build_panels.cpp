@@ -40,7 +40,7 @@ void Builder::RateUsPanel(SceneObject* canvas) {
       .raycastTarget = false;
   Button("RateButton", dialog, At({0.5f, 0}, {0, 70}, {220, 220}), "button_yes")
       .onClick.Bind(gm, [](GameManager& m) { m.RateUS(); });
-  Button("CloseRateUsButton", dialog, DialogClose(), "button_close")
+  OnBackKey(Button("CloseRateUsButton", dialog, DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowRateUsPanel(false); });
   gm->RateUsPanel = rate;
 }
@@ -64,9 +64,10 @@ void Builder::OptionsPanel(SceneObject* canvas) {
   });
   // For a parent: the consent panel again, to change the answer.
   gm->AdSettingsButton =
-      &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {150, 150}), "button_ad_settings");
+      &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {kTouchTarget, kTouchTarget}),
+              "button_ad_settings");
   gm->AdSettingsButton->onClick.Bind(gm, [](GameManager& m) { m.ShowAdSettingPanel(true); });
-  Button("CloseOptionsButton", dialog, DialogClose(), "button_close")
+  OnBackKey(Button("CloseOptionsButton", dialog, DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowOption(false); });
   gm->OptionsPanel = options;
 }
@@ -92,12 +93,12 @@ void Builder::MoreGamePanel(SceneObject* canvas) {
   scroll.content = content->GetComponent<engine::RectTransform>();
 
   auto& snap = row->AddComponent<ScrollSnapRect>();
-  snap.prevButton =
-      &Button("MorePrevButton", dialog, At({0, 0.5f}, {20, 40}, {120, 120}), "button_prev")
-           .object();
-  snap.nextButton =
-      &Button("MoreNextButton", dialog, At({1, 0.5f}, {-20, 40}, {120, 120}), "button_next")
-           .object();
+  snap.prevButton = &Button("MorePrevButton", dialog,
+                            At({0, 0.5f}, {20, 40}, {kTouchTarget, kTouchTarget}), "button_prev")
+                         .object();
+  snap.nextButton = &Button("MoreNextButton", dialog,
+                            At({1, 0.5f}, {-20, 40}, {kTouchTarget, kTouchTarget}), "button_next")
+                         .object();
   snap.unselectedPage = assets.Ui("page_dot_off");
   snap.selectedPage = assets.Ui("page_dot_on");
   // One dot per promoted game, in a centred strip under the row.
@@ -118,7 +119,7 @@ void Builder::MoreGamePanel(SceneObject* canvas) {
   manager.scrollrect = &scroll;
   manager.GameInfoTemplate = MoreGamePageTemplate(dialog);
 
-  Button("CloseMoreGameButton", dialog, DialogClose(), "button_close")
+  OnBackKey(Button("CloseMoreGameButton", dialog, DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowMoreGame(false); });
   gm->MoreGamePanel = more;
 }

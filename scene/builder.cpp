@@ -2,6 +2,7 @@
 // canvases, dimmed panels with a dialog, toolbars, numbered sound variants.
 #include "scene/builder.h"
 
+#include "platform/ui/back_action.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -12,6 +13,11 @@ using engine::SceneObject;
 engine::Button& Builder::Button(const std::string& name, SceneObject* parent,
                                 const ui::Place& place, const std::string& art) {
   return ui::Button(scene, name, parent, place, assets.Ui(art));
+}
+
+engine::Button& Builder::OnBackKey(engine::Button& button) {
+  button.object().AddComponent<engine::BackAction>().button = &button;
+  return button;
 }
 
 SceneObject* Builder::Canvas(const std::string& name, int order, SceneObject* parent) {

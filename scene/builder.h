@@ -35,6 +35,9 @@ struct Builder {
   // --- helpers (builder.cpp) ---
   engine::Button& Button(const std::string& name, engine::SceneObject* parent,
                          const ui::Place& place, const std::string& art);
+  // Marks the control that closes or leaves its screen or panel: the system's back key
+  // presses it (engine::BackAction). Returns the same button.
+  static engine::Button& OnBackKey(engine::Button& button);
   // A root (or nested) interface canvas sized to the configured reference height.
   engine::SceneObject* Canvas(const std::string& name, int order,
                               engine::SceneObject* parent = nullptr);

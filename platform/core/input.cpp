@@ -7,6 +7,7 @@ bool Input::pressed_ = false;
 bool Input::held_ = false;
 bool Input::released_ = false;
 bool Input::down_ = false;
+bool Input::back_ = false;
 int64_t Input::primary_ = 0;
 Vec2 Input::position_{};
 
@@ -22,9 +23,12 @@ void Input::QueueUp(int64_t id, Vec2 p) {
 void Input::QueueCancel() {
   queue_.push_back({Kind::Cancel, 0, {}});
 }
+void Input::QueueBack() {
+  queue_.push_back({Kind::Back, 0, {}});
+}
 
 void Input::BeginFrame() {
-  pressed_ = released_ = false;
+  pressed_ = released_ = back_ = false;
   for (const Event& e : queue_) {
     switch (e.kind) {
       case Kind::Down:
@@ -50,6 +54,9 @@ void Input::BeginFrame() {
         down_ = false;
         released_ = true;
         break;
+      case Kind::Back:
+        back_ = true;
+        break;
     }
   }
   queue_.clear();
@@ -58,7 +65,7 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
   queue_.clear();
-  pressed_ = held_ = released_ = down_ = false;
+  pressed_ = held_ = released_ = down_ = back_ = false;
   primary_ = 0;
   position_ = {};
 }

@@ -58,6 +58,10 @@ void App::QueuePointer(PointerAction action, Vec2 window) {
   platform_.PushMouse(action, window);
 }
 
+void App::QueueBackKey() {
+  platform_.PushBackKey();
+}
+
 Vec2 App::ScreenToWindow(Vec2 screen) const {
   return platform_.geometry().ScreenToWindow(screen);
 }

@@ -43,6 +43,7 @@ public:
   Scene& scene() override { return scene_; }
   void StepFrame() override;
   void QueuePointer(PointerAction action, Vec2 window) override;
+  void QueueBackKey() override;
   Vec2 ScreenToWindow(Vec2 screen) const override;
   std::string WriteScreenshot(const std::filesystem::path& file) override;
   bool closing() const override;

@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/core/input.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/graphics.h"
 
@@ -65,6 +66,8 @@ void ReturnLargeBlocksToTheSystem() {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, std::string& error) {
   ReturnLargeBlocksToTheSystem();
+  // Android's Back key reaches the game as a key instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
@@ -183,6 +186,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     case SDL_APP_TERMINATING:
       quit_ = true;
       break;
+    case SDL_KEYDOWN:
+      // Android's Back, or Escape on a desktop; a held key's repeats are not new presses.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+        Input::QueueBack();
+      break;
     case SDL_APP_WILLENTERBACKGROUND:
       SetApplicationPaused(true);
       break;
@@ -282,6 +290,16 @@ void SdlPlatform::PushFinger(PointerAction action, int64_t finger, Vec2 window) 
   e.tfinger.y = (window.y + 0.5f) / geometry().windowHeight;
   e.tfinger.pressure = action == PointerAction::Up ? 0.f : 1.f;
   e.tfinger.windowID = windowId();
+  PushEvent(e);
+}
+
+void SdlPlatform::PushBackKey() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = windowId();
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  e.key.keysym.sym = SDLK_AC_BACK;
   PushEvent(e);
 }
 

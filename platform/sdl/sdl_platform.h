@@ -9,6 +9,7 @@
 // - application paused/resumed: hidden, minimised, backgrounded (mobile) pause; shown, restored,
 //   foregrounded resume; one notification per change;
 // - SDL_QUIT (window closed, Ctrl+C, the OS) ends the loop;
+// - the back key: Android's Back (trapped, so the activity stays) and Escape reach Input;
 // - pointer events pushed by scripts and tests take the same conversion as real ones.
 // Limits: one window; the context is ES 3.0 whatever the driver offers beyond it.
 #pragma once
@@ -81,6 +82,8 @@ public:
   void PushMouse(PointerAction action, Vec2 window);
   // A finger of the touch screen, at a window position (its pixel's centre, like the mouse).
   void PushFinger(PointerAction action, int64_t finger, Vec2 window);
+  // The back key, as Android's Back button sends it.
+  void PushBackKey();
   // Any event, as SDL would deliver it (tests of the conversion itself).
   void PushEvent(SDL_Event event);
 
