@@ -1,4 +1,5 @@
 #include "platform/core/scene.h"
+#include "platform/core/frame_demand.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -229,6 +230,8 @@ void Scene::Frame(float unscaledDelta) {
   RunHooks(FramePhase::Render);
   tasks_.ResumeEndOfFrame();
   ProcessDestroyQueue();
+  // Tasks and delayed destructions wait for time, which passes only in frames.
+  if (tasks_.count() > 0 || !destroyQueue_.empty()) FrameDemand::Request();
   inFrame_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/core/color.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/tools/script.h"
 
 namespace engine {
@@ -50,8 +51,14 @@ public:
 
   SdlPlatform& platform() { return platform_; }
 
+  // Whether the loop is waiting for an event because nothing on screen moves (tests).
+  bool idle() const { return idle_; }
+  // One turn of the real-time loop: a frame (or an idle wait), then pacing or idling.
+  void RunOnce();
+
 private:
   float NextDelta();
+  void AfterRealTimeFrame();
 
   SdlPlatform& platform_;
   Scene& scene_;
@@ -60,6 +67,10 @@ private:
   ColorF clearColor_{0.96f, 0.96f, 0.96f, 1};
   int renderHook_ = 0;
   bool framePending_ = false;  // drawn but not presented yet
+  int frameEvents_ = 0;        // events handled at the start of the last frame
+  int quietFrames_ = 0;        // frames in a row without events or demand
+  bool idle_ = false;
+  FramePacer pacer_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 

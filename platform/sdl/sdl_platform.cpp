@@ -73,6 +73,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, s
     return nullptr;
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform);
+  // With no display SDL falls back to a driver without one, and the game would run unseen
+  // until killed. Only a run that asked for such a driver gets one.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((!asked || !*asked) && HeadlessVideo()) {
+    error = "no display found: set SDL_VIDEODRIVER=offscreen to run without one (headless)";
+    return nullptr;  // the destructor quits SDL
+  }
   p->config_ = config;
   p->headless_ = HeadlessVideo();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -121,7 +128,9 @@ std::filesystem::path SdlPlatform::ProgramDir() {
 }
 
 bool SdlPlatform::HeadlessVideo() {
-  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  // The driver in use once video has started, else the one asked for.
+  const char* current = SDL_GetCurrentVideoDriver();
+  const char* hint = current ? current : SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const std::string driver = hint ? hint : "";
   return driver == "offscreen" || driver == "dummy";
 }
@@ -160,15 +169,31 @@ uint32_t SdlPlatform::windowId() const {
   return SDL_GetWindowID(window_);
 }
 
-void SdlPlatform::PumpEvents() {
+int SdlPlatform::PumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
+  int count = 0;
+  while (SDL_PollEvent(&e)) {
+    HandleEvent(e);
+    ++count;
+  }
+  return count;
 }
 
-void SdlPlatform::WaitEvents(int timeoutMs) {
+int SdlPlatform::WaitEvents(int timeoutMs) {
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, timeoutMs)) HandleEvent(e);
-  PumpEvents();
+  int count = 0;
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+    HandleEvent(e);
+    ++count;
+  }
+  return count + PumpEvents();
+}
+
+int SdlPlatform::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 void SdlPlatform::SetApplicationPaused(bool paused) {

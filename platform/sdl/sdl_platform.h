@@ -42,23 +42,29 @@ struct PlatformConfig {
 class SdlPlatform {
 public:
   // Initialises SDL's video and events, opens the window and the context and makes it current;
-  // nullptr with a message in error when any of it fails.
+  // nullptr with a message in error when any of it fails, or when there is no display and no
+  // video driver was asked for (SDL_VIDEODRIVER), since SDL would then fall back to one that
+  // shows nothing.
   static std::unique_ptr<SdlPlatform> Create(const PlatformConfig& config, std::string& error);
   // SDL's per-user folder for the game's data; empty when the system names none.
   static std::filesystem::path DefaultDataDir();
   // The folder the program was started from (SDL's base path: the executable's folder on
   // desktops, the bundle on phones, "/" in a browser); empty when the system cannot say.
   static std::filesystem::path ProgramDir();
-  // Whether the video driver is one without a display (offscreen, dummy): no vsync to wait for.
+  // Whether the video driver (the one in use, else the one asked for) is one without a display
+  // (offscreen, dummy): no vsync to wait for.
   static bool HeadlessVideo();
   ~SdlPlatform();
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  // Handles every pending event.
-  void PumpEvents();
-  // Waits up to timeoutMs for an event (while paused) and handles it and any others pending.
-  void WaitEvents(int timeoutMs);
+  // Handles every pending event; returns how many there were.
+  int PumpEvents();
+  // Waits up to timeoutMs for an event (while paused or idle) and handles it and any others
+  // pending; returns how many there were.
+  int WaitEvents(int timeoutMs);
+  // The display's refresh rate in Hz; 0 when it does not say.
+  int refreshRate() const;
 
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
