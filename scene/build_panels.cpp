@@ -53,9 +53,10 @@ void Builder::OptionsPanel(SceneObject* canvas) {
                                 assets.Ui("toggle_sound_off"), assets.Ui("toggle_sound_on"));
   gm->MusicButton = &ui::Toggle(scene, "MusicButton", dialog, At({0.7f, 0.5f}, {0, 0}, {240, 240}),
                                 assets.Ui("toggle_music_off"), assets.Ui("toggle_music_on"));
-  // A toggle that is on means muted: its "on" look is the crossed-out icon.
+  // A toggle that is on means muted: its "on" look is the crossed-out icon. The music switch
+  // starts on, so that the first start's switching it off starts the music.
   gm->SoundButton->SetIsOnWithoutNotify(false);
-  gm->MusicButton->SetIsOnWithoutNotify(false);
+  gm->MusicButton->SetIsOnWithoutNotify(true);
   gm->SoundButton->onValueChanged.Bind(gm, [](GameManager&, bool on) {
     if (SoundManager::instance) SoundManager::instance->SetEffectState(on);
   });
