@@ -10,6 +10,7 @@
 #include "app/banner_size.h"
 #include "painter/span_batch.h"
 #include "platform/core/field_table.h"
+#include "platform/core/frame_demand.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/camera.h"
@@ -70,7 +71,43 @@ Painter::~Painter() = default;
 
 engine::Material* Painter::CanvasMaterial() const {
   auto* r = object().GetComponent<engine::MeshRenderer>();
-  return r ? &r->material() : nullptr;
+  if (!r) return nullptr;
+  // The quad's material as the scene gave it, kept here: the renderer is pointed at the plain
+  // path or back at this one each frame.
+  if (!canvasMaterial_)
+    canvasMaterial_ =
+        r->sharedMaterial ? r->sharedMaterial : std::make_shared<engine::Material>(r->material());
+  return canvasMaterial_.get();
+}
+
+bool Painter::HoldsAnimatedGlitter(const engine::PixelTexture& picture) {
+  // The brush writes the glitter marker (alpha 0.8) only with animated glitter; plain paint and
+  // the line art leave the canvas opaque. The canvas shader reads alphas from 0.7 below 0.995.
+  for (const engine::Color8& c : picture.pixels())
+    if (c.a >= 179 && c.a < 254) return true;
+  return false;
+}
+
+void Painter::LateUpdate() {
+  auto* r = object().GetComponent<engine::MeshRenderer>();
+  engine::Material* canvas = CanvasMaterial();
+  if (!r || !canvas) return;
+  const engine::TextureRef shown = canvas->GetTexture("_MainTex");
+  if (glitterOnCanvas_ && shown) {
+    // The glitter shimmers with time: every frame is new.
+    engine::FrameDemand::Request();
+    if (r->sharedMaterial != canvasMaterial_) r->SetMaterial(canvasMaterial_);
+    return;
+  }
+  if (!plainCanvas_) {
+    plainCanvas_ = std::make_shared<engine::Material>();
+    plainCanvas_->SetName("painter_canvas (plain)");
+    plainCanvas_->SetColor("_Color", engine::ColorF::White());
+    // The canvas is opaque: nothing under it needs blending.
+    plainCanvas_->SetBlendMode(engine::BlendMode::None);
+  }
+  plainCanvas_->SetTexture("_MainTex", shown);
+  if (r->sharedMaterial != plainCanvas_) r->SetMaterial(plainCanvas_);
 }
 
 LineArt Painter::Art() const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -124,6 +125,8 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  // Chooses the canvas's draw path for this frame (after painting, before rendering).
+  void LateUpdate() override;
 
 private:
   friend class PainterAccess;  // tests read the private state through it
@@ -133,10 +136,17 @@ private:
   bool IsPointerOverUIObject() const;
   bool RayTest();
   void CreateAreaLock(int posX, int posY);
+  // The press's lock, snapshot and bucket fill, run between the press frame and the next.
+  void FinishPress();
+  void Fill(engine::Vec2 at);
   void SaveHistory();
   void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
   void DrawLine(float x, float x2, float y, float y2);
+  // The canvas material (the quad's, with the animated glitter): the one whose parameters the
+  // painter sets; the quad draws through it only while animated glitter is on the canvas.
   engine::Material* CanvasMaterial() const;
+  // Whether the picture now on the canvas holds animated-glitter pixels (their alpha marker).
+  static bool HoldsAnimatedGlitter(const engine::PixelTexture& picture);
   // Raises the drawing area's bottom edge and the bottom toolbar by the banner's height in
   // canvas units, replacing the inset made for an earlier screen.
   void FitAboveBanner();
@@ -162,4 +172,16 @@ private:
   bool lineArtCaptured_ = false;
   bool canvasLoaded_ = false;  // the selected picture is on the canvas: Back may save it
   float bannerInset_ = 0;      // canvas units the drawing area was raised by, for the banner
+  // Animated glitter is on the canvas: the quad draws with the canvas material and animates.
+  // Without it the quad draws through plainCanvas_, a plain opaque copy of the same pixels,
+  // which costs about half as much on a software renderer.
+  bool glitterOnCanvas_ = false;
+  // A press on the canvas whose lock and snapshot (and fill, for the bucket) are still to run.
+  struct PressWork {
+    engine::Vec2 at;  // canvas pixels
+    bool fill;
+  };
+  std::optional<PressWork> pressWork_;
+  mutable std::shared_ptr<engine::Material> canvasMaterial_;
+  std::shared_ptr<engine::Material> plainCanvas_;
 };

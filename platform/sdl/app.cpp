@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 constexpr float kFirstFrameSeconds = 1.f / 60;
 constexpr int kPausedWaitMs = 100;
-constexpr int kIdleWaitMs = 250;     // an idle loop still looks at quit and pause this often
+constexpr int kIdleWaitMs = 250;       // an idle loop still looks at quit and pause this often
 constexpr int kQuietFramesToIdle = 2;  // an event's effect may show one frame later
 }  // namespace
 
@@ -50,6 +50,8 @@ float App::NextDelta() {
 void App::StepFrame() {
   if (framePending_) platform_.Present();
   framePending_ = false;
+  // What the last frame deferred, once it is on its way to the display.
+  scene_.RunAfterFrameWork();
   frameEvents_ = platform_.PumpEvents();
   // Rendering starts each frame on the screen, cleared.
   RenderTarget::SetActive(nullptr);
@@ -108,6 +110,9 @@ void App::RunOnce() {
 }
 
 void App::AfterRealTimeFrame() {
+  // Deferred work runs in the time the pacing would sleep, before the frame is presented at
+  // its slot: the frame the child sees is not delayed by it, and its result shows next.
+  scene_.RunAfterFrameWork();
   const bool wanted = FrameDemand::Take();
   quietFrames_ = wanted || frameEvents_ > 0 ? 0 : quietFrames_ + 1;
   if (quietFrames_ >= kQuietFramesToIdle) {

@@ -7,6 +7,13 @@
 // render phase; scene builders do not. Input::BeginFrame runs just before Scene::Frame, so every
 // Input-phase hook (the UI toolkit's pointer handling) already sees this frame's pointer state,
 // whatever order hooks were added in.
+//
+// Real-time runs are paced to the display's refresh rate by sleeping (FramePacer), and go idle
+// when two frames in a row received no event and nothing asked for another (FrameDemand):
+// the last frame stays on screen and the loop sleeps until an event arrives; idle time is not
+// frame time. Fixed-frame-time runs (tests, scripts, --fixed-dt) run as fast as they can.
+// Work a frame deferred (Scene::AfterFrame) runs between frames: before the pacing sleep in
+// real time, right after presenting otherwise.
 #pragma once
 
 #include <chrono>

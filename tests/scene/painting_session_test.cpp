@@ -15,6 +15,7 @@
 #include "catalogue/set_image.h"
 #include "catalogue/texture_store.h"
 #include "painter/painter.h"
+#include "platform/core/frame_demand.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/gpu_texture.h"
@@ -390,4 +391,53 @@ TEST_F(PaintingSession, ResizingWhilePaintingKeepsThePaintAndTheAim) {
   EXPECT_NE(after.GetPixel(x, y), painted.GetPixel(x, y)) << "the tap missed its region";
   EXPECT_EQ(after.GetPixel(int(c.inside.x), int(c.inside.y)),
             painted.GetPixel(int(c.inside.x), int(c.inside.y)));
+}
+
+// Without animated glitter the canvas is drawn as a plain copy, the same pixels at about half
+// the cost, and the painting screen asks for no new frame; with it the canvas shader animates
+// every frame. Undo and clear follow what the canvas then holds.
+TEST_F(PaintingSession, TheCanvasDrawsPlainUntilAnimatedGlitterIsOnIt) {
+  auto* renderer = painter->object().GetComponent<engine::MeshRenderer>();
+  auto drawnWith = [&] { return renderer->drawMaterial().name(); };
+  auto quietFor = [&](int frames) {
+    h->Step(frames);  // the taps' sounds and bursts finish
+    engine::FrameDemand::Take();
+    h->Step();
+    return !engine::FrameDemand::Take();
+  };
+  Script("tap-object BucketButton");
+  const Crossing c = FindCrossing();
+  Script("tap " + At(int(c.inside.x), int(c.inside.y)));
+  EXPECT_EQ(drawnWith(), "painter_canvas (plain)");
+  EXPECT_TRUE(quietFor(240)) << "an idle canvas without glitter asks for frames";
+  // Screen pixels across the picture.
+  std::vector<Vec2> samples;
+  for (int i = 1; i < 8; ++i)
+    samples.push_back(WindowOf(painter->texWidth * i / 8, painter->texHeight * (8 - i) / 8));
+  auto shot = [&] {
+    const PixelTexture frame = h->ReadFrame();
+    std::vector<Color8> out;
+    for (Vec2 w : samples)
+      out.push_back(frame.GetPixel(int(w.x + 0.5f), frame.height() - 1 - int(w.y + 0.5f)));
+    return out;
+  };
+  const std::vector<Color8> plain = shot();
+
+  // Animated glitter in the region beyond the outline: the canvas shader takes over, and away
+  // from the glitter it shows the same pixels as the plain copy did.
+  Script("tap-object AnimatedGlitterButton");
+  Drag({c.beyond.x, c.beyond.y}, {c.beyond.x, c.beyond.y + 10}, 4);
+  EXPECT_EQ(drawnWith(), "painter_canvas");
+  EXPECT_FALSE(quietFor(240)) << "the glitter must shimmer every frame";
+  const std::vector<Color8> shaded = shot();
+  for (size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(shaded[i], plain[i]) << "sample " << i;
+
+  Script("tap-object UndoButton");
+  h->Step();
+  EXPECT_EQ(drawnWith(), "painter_canvas (plain)") << "undone to before the glitter";
+  Drag({c.beyond.x, c.beyond.y}, {c.beyond.x, c.beyond.y + 10}, 4);
+  EXPECT_EQ(drawnWith(), "painter_canvas");
+  Script("tap-object ClearButton");
+  h->Step();
+  EXPECT_EQ(drawnWith(), "painter_canvas (plain)");
 }
