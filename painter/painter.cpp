@@ -8,6 +8,7 @@
 
 #include "ads/ad_manager.h"
 #include "app/banner_size.h"
+#include "painter/painter_materials.h"
 #include "painter/span_batch.h"
 #include "platform/core/field_table.h"
 #include "platform/core/frame_demand.h"
@@ -99,13 +100,7 @@ void Painter::LateUpdate() {
     if (r->sharedMaterial != canvasMaterial_) r->SetMaterial(canvasMaterial_);
     return;
   }
-  if (!plainCanvas_) {
-    plainCanvas_ = std::make_shared<engine::Material>();
-    plainCanvas_->SetName("painter_canvas (plain)");
-    plainCanvas_->SetColor("_Color", engine::ColorF::White());
-    // The canvas is opaque: nothing under it needs blending.
-    plainCanvas_->SetBlendMode(engine::BlendMode::None);
-  }
+  if (!plainCanvas_) plainCanvas_ = CreatePlainCanvasMaterial();
   plainCanvas_->SetTexture("_MainTex", shown);
   if (r->sharedMaterial != plainCanvas_) r->SetMaterial(plainCanvas_);
 }
