@@ -90,8 +90,8 @@ void Builder::Gallery(SceneObject* mainParent) {
   scroll.viewport = viewport->GetComponent<engine::RectTransform>();
   scroll.content = content->GetComponent<engine::RectTransform>();
   scroll.decelerationRate = assets.config().snap.DecelerationRate;
-  engine::Button& back = OnBackKey(Button("GalleryBackButton", gallery,
-                                At({0, 1}, {24, -24}, {kCorner, kCorner}), "button_back"));
+  engine::Button& back = OnBackKey(Button(
+      "GalleryBackButton", gallery, At({0, 1}, {24, -24}, {kCorner, kCorner}), "button_back"));
   back.onClick.Bind(gm, [](GameManager& m) { m.BackToMain(); });
   gm->ScrollRectImage = &scroll;
   // Under the gallery, not the content: the gallery builds its tiles while the content is empty.

@@ -42,7 +42,8 @@ struct Front {
 Front FrontOf(SceneObject& o, const std::vector<SceneObject*>& all) {
   Front f;
   for (SceneObject* p = &o; p; p = p->parent())
-    if (auto* c = p->GetComponent<Canvas>(); c && c->isRootCanvas()) f.sortingOrder = c->sortingOrder;
+    if (auto* c = p->GetComponent<Canvas>(); c && c->isRootCanvas())
+      f.sortingOrder = c->sortingOrder;
   f.place = static_cast<size_t>(std::find(all.begin(), all.end(), &o) - all.begin());
   return f;
 }
