@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -40,7 +41,11 @@ public:
     options.dpi = dpi;
     options.fixedDt = 1.f / 20;
     h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); },
+        [&](engine::Scene& s) {
+          // A start after the ad consent was answered, so no panel covers the home screen.
+          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+          assets = StartGame(s, start, std::move(*config.config));
+        },
         options);
     Run("wait 1.5");
   }
@@ -48,6 +53,11 @@ public:
   void Run(const std::string& lines) {
     const engine::ScriptResult r = h->Run(lines);
     ASSERT_TRUE(r.ok) << r.message;
+  }
+  // Goes to a place, closing the interstitial a change of screen may show on the way.
+  void Reach(const std::string& lines) {
+    Run(lines);
+    if (h->Find("Card")) Run("tap-object Close\nframes 2");
   }
   GameManager& gm() { return *GameManager::instance; }
 
@@ -103,6 +113,9 @@ const Place kPlaces[] = {
     {"painting",
      "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active BackButton"},
     {"fireworks", "tap-object FireWorksButton\nwait 3\nexpect-active BackFromFireWorksButton"},
+    {"ad consent",
+     "tap-object SettingsButton\nwait 0.6\ntap-object AdSettingsButton\nwait 0.6\n"
+     "expect-active AdSettingsPanel"},
 };
 
 struct Size {
@@ -125,7 +138,7 @@ TEST_P(ScreenShape, EveryControlLiesOnTheScreen) {
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.name);
     Game game(size.w, size.h);
-    game.Run(place.reach);
+    game.Reach(place.reach);
     const std::vector<Control> controls = PressableControls(game.h->scene());
     EXPECT_FALSE(controls.empty());
     for (const Control& c : controls) {
@@ -165,7 +178,7 @@ TEST(ScreenShapes, EveryControlIsTenMillimetresOnASixInchPhone) {
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.name);
     Game game(1080, 2340, dpi);
-    game.Run(place.reach);
+    game.Reach(place.reach);
     for (const Control& c : PressableControls(game.h->scene())) {
       const engine::Rect& r = c.rect;
       const float mm = std::min(r.width, r.height) / dpi * 25.4f;
@@ -194,6 +207,8 @@ TEST(BackKey, DoesWhatEachScreensBackOrCloseControlDoes) {
        "wait 2.5\nexpect-inactive painterPanel\nexpect-active ScrollRectImage"},
       {"fireworks", kPlaces[7].reach,
        "wait 3.5\nexpect-inactive FireWorksPanel\nexpect-active DrawButton"},
+      // The consent must be answered: it has no close control, and the key leaves it up.
+      {"ad consent", kPlaces[8].reach, "wait 0.6\nexpect-active AdSettingsPanel"},
       // While a change of screen blocks input, the key does nothing either.
       {"opening the gallery", "tap-object DrawButton\nwait 0.5",
        "wait 2.5\nexpect-active ScrollRectImage"},
@@ -201,7 +216,7 @@ TEST(BackKey, DoesWhatEachScreensBackOrCloseControlDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     Game game(540, 960);
-    game.Run(c.reach);
+    game.Reach(c.reach);
     game.Run("back");
     game.Run(c.after);
     EXPECT_FALSE(game.h->platform().quitRequested());
