@@ -112,9 +112,11 @@ void Report(benchmark::State& state, const std::vector<std::string>& args,
             const std::string& script = {}) {
   DataDir dir;
   if (dir.path.empty()) return state.SkipWithError("no temporary folder");
-  if (!script.empty()) {
-    // Prepared with a fixed frame time: the picture painted and saved.
-    std::ofstream(dir.path / "prepare.txt") << script;
+  {
+    // Prepared with a fixed frame time: the ad consent answered (so that no panel stays up),
+    // then whatever the run needs (a picture painted and saved).
+    std::ofstream(dir.path / "prepare.txt") << "wait 2.5\ntap-object ConsentNoButton\nwait 0.5\n"
+                                            << script;
     const std::string prepare =
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(COLORBOOK_BINARY_DIR) +
         "/colorbook' --data-dir '" + (dir.path / "data").string() +

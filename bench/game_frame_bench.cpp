@@ -78,6 +78,8 @@ private:
     if (!mkdtemp(dir.data())) return;
     store.Open(dir);
     engine::SettingsStore::SetCurrent(&store);
+    // The ad consent answered before: no panel covers the picture.
+    store.SetInt("PersonalizeAds", 1);
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
     ConfigResult config = LoadStartConfig(start);
     if (!config.config) return;
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
                       "BM_BucketTapFrame/iterations:40",
                       "BM_Baseline_IdlePaintingFrame/iterations:200");
   reporter.PrintRatio("bucket tap frame with its work inside / idle painting frame",
-                      "BM_BucketTapFrame_WorkInside",
+                      "BM_BucketTapFrame_WorkInside/iterations:40",
                       "BM_Baseline_IdlePaintingFrame/iterations:200");
   benchmark::Shutdown();
   return 0;
