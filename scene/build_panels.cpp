@@ -134,7 +134,8 @@ SceneObject* Builder::MoreGamePageTemplate(SceneObject* parent) {
   info.Icon->raycastTarget = false;
   info.GameName = &ui::Text(scene, "GameName", page, At({0.5f, 1}, {0, -440}, {580, 110}), "", 64,
                             ColorF{0.25f, 0.2f, 0.35f, 1});
-  info.Download = &ui::Button(scene, "Download", page, At({0.5f, 0}, {0, 30}, {340, 150}), nullptr);
+  info.Download =
+      &ui::Button(scene, "Download", page, At({0.5f, 0}, {0, 30}, {340, kTouchTarget}), nullptr);
   info.Download->targetGraphic->color = ColorF{0.36f, 0.75f, 0.36f, 1};
   ui::Text(scene, "Caption", &info.Download->object(), Stretch(), "Play", 72, ColorF::White());
   page->SetActive(false);
