@@ -23,6 +23,10 @@ class RenderTarget;
 
 class CanvasSnapshot {
 public:
+  // Whether the canvas held animated glitter when the snapshot was taken (its owner sets it),
+  // so that an undo knows whether the canvas must animate again.
+  bool animatedGlitter = false;
+
   // The rows of one band on their way between the target and the compressor, and the
   // compressor's output: kept by the owner of a history and handed to Capture and Restore,
   // which size them as they need.

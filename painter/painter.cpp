@@ -8,8 +8,10 @@
 
 #include "ads/ad_manager.h"
 #include "app/banner_size.h"
+#include "painter/painter_materials.h"
 #include "painter/span_batch.h"
 #include "platform/core/field_table.h"
+#include "platform/core/frame_demand.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/camera.h"
@@ -74,7 +76,37 @@ Painter::~Painter() = default;
 
 engine::Material* Painter::CanvasMaterial() const {
   auto* r = object().GetComponent<engine::MeshRenderer>();
-  return r ? &r->material() : nullptr;
+  if (!r) return nullptr;
+  // The quad's material as the scene gave it, kept here: the renderer is pointed at the plain
+  // path or back at this one each frame.
+  if (!canvasMaterial_)
+    canvasMaterial_ =
+        r->sharedMaterial ? r->sharedMaterial : std::make_shared<engine::Material>(r->material());
+  return canvasMaterial_.get();
+}
+
+bool Painter::HoldsAnimatedGlitter(const engine::PixelTexture& picture) {
+  // The brush writes the glitter marker (alpha 0.8) only with animated glitter; plain paint and
+  // the line art leave the canvas opaque. The canvas shader reads alphas from 0.7 below 0.995.
+  for (const engine::Color8& c : picture.pixels())
+    if (c.a >= 179 && c.a < 254) return true;
+  return false;
+}
+
+void Painter::LateUpdate() {
+  auto* r = object().GetComponent<engine::MeshRenderer>();
+  engine::Material* canvas = CanvasMaterial();
+  if (!r || !canvas) return;
+  const engine::TextureRef shown = canvas->GetTexture("_MainTex");
+  if (glitterOnCanvas_ && shown) {
+    // The glitter shimmers with time: every frame is new.
+    engine::FrameDemand::Request();
+    if (r->sharedMaterial != canvasMaterial_) r->SetMaterial(canvasMaterial_);
+    return;
+  }
+  if (!plainCanvas_) plainCanvas_ = CreatePlainCanvasMaterial();
+  plainCanvas_->SetTexture("_MainTex", shown);
+  if (r->sharedMaterial != plainCanvas_) r->SetMaterial(plainCanvas_);
 }
 
 LineArt Painter::Art() const {
@@ -93,13 +125,22 @@ engine::TextureRef Painter::LineArtTexture() const {
 
 void Painter::Awake() {
   if (!MainCanvas || !CustomSize) return;
+  FitAboveBanner();
+  LayOutCanvas();
+}
+
+void Painter::FitAboveBanner() {
   // The drawing area is fitted above the banner: b' is the banner height in canvas units.
   const float b = GetBannerSize::adHeight();
   const float k = static_cast<float>(engine::Screen::height) / MainCanvas->rect().height;
   const float bc = b / k;
   const Vec2 offset = CustomSize->offsetMin();
-  CustomSize->SetOffsetMin({offset.x, offset.y + bc});
+  CustomSize->SetOffsetMin({offset.x, offset.y - bannerInset_ + bc});
+  bannerInset_ = bc;
   if (BottomTools) BottomTools->SetAnchoredPosition({0, bc});
+}
+
+void Painter::LayOutCanvas() {
   const int w = static_cast<int>(std::floor(CustomSize->rect().width));
   const int h = static_cast<int>(std::floor(CustomSize->rect().height));
   for (engine::RenderTarget* t : {CustomRenderTex, OriginalRendererTexture, FinalRendererTexture}) {
@@ -109,10 +150,56 @@ void Painter::Awake() {
   }
   object().SetLocalScale({1, CustomSize->rect().height / MainCanvas->rect().height, 1});
   if (Maincam) {
+    CustomSize->SyncWithAncestors();
     const Vec3 p = CustomSize->object().position();
     const Vec3 world = Maincam->ScreenToWorldPoint({p.x, p.y, 0});
     object().SetPosition({world.x, world.y, 0});
   }
+}
+
+void Painter::FollowScreen() {
+  if (!MainCanvas || !CustomSize) return;
+  FitAboveBanner();
+  // A canvas in use (loaded, or being captured) keeps its size and its paint; otherwise the
+  // targets follow the area now.
+  const bool inUse = canvasLoaded_ || OriginalTexture != nullptr;
+  if (!inUse) {
+    LayOutCanvas();
+    return;
+  }
+  auto* filter = object().GetComponent<engine::MeshFilter>();
+  if (filter && filter->mesh) {
+    filter->mesh->SetVertices(QuadVertices());
+    filter->mesh->RecalculateBounds();
+  }
+  FitCanvasIntoArea();
+}
+
+void Painter::FitCanvasIntoArea() {
+  const engine::RenderTarget* canvas = FinalRendererTexture;
+  if (!canvas || canvas->width() <= 0 || canvas->height() <= 0 || !Maincam) return;
+  CustomSize->SyncWithAncestors();
+  const engine::Rect area = CustomSize->worldRect();  // screen pixels
+  const float W = static_cast<float>(std::max(engine::Screen::width, 1));
+  const float H = static_cast<float>(std::max(engine::Screen::height, 1));
+  const float fit = std::min(area.width / canvas->width(), area.height / canvas->height());
+  // The quad spans the whole screen at scale 1: scaling it by these fractions leaves the
+  // canvas's size in pixels, centred on the drawing area.
+  object().SetLocalScale({canvas->width() * fit / W, canvas->height() * fit / H, 1});
+  const Vec2 c = area.center();
+  const Vec3 world = Maincam->ScreenToWorldPoint({c.x, c.y, 0});
+  object().SetPosition({world.x, world.y, 0});
+}
+
+std::vector<Vec3> Painter::QuadVertices() const {
+  const float W = static_cast<float>(engine::Screen::width);
+  const float H = static_cast<float>(engine::Screen::height);
+  const float depth = Maincam ? 0.01f - Maincam->object().position().z : 0.01f;
+  std::vector<Vec3> vertices;
+  for (Vec2 s : {Vec2{0, 0}, Vec2{0, H}, Vec2{W, H}, Vec2{W, 0}})
+    vertices.push_back(Maincam ? Maincam->ScreenToWorldPoint({s.x, s.y, depth})
+                               : Vec3{s.x, s.y, depth});
+  return vertices;
 }
 
 void Painter::CreateQuad() {
@@ -125,14 +212,7 @@ void Painter::CreateQuad() {
     mat->SetTexture("_OriginalTex", engine::TextureRef(CustomRenderTex));
     engine::Mesh& mesh = *filter->mesh;
     mesh.Clear();
-    const float W = static_cast<float>(engine::Screen::width);
-    const float H = static_cast<float>(engine::Screen::height);
-    const float depth = Maincam ? 0.01f - Maincam->object().position().z : 0.01f;
-    std::vector<Vec3> vertices;
-    for (Vec2 s : {Vec2{0, 0}, Vec2{0, H}, Vec2{W, H}, Vec2{W, 0}})
-      vertices.push_back(Maincam ? Maincam->ScreenToWorldPoint({s.x, s.y, depth})
-                                 : Vec3{s.x, s.y, depth});
-    mesh.SetVertices(std::move(vertices));
+    mesh.SetVertices(QuadVertices());
     mesh.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh.SetTriangles({0, 1, 2, 0, 2, 3});
     mesh.RecalculateNormals();
@@ -175,6 +255,11 @@ engine::FrameTask Painter::Initialization() {
   canvasLoaded_ = false;
   const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
   const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
+  // The screen changed shape since the targets were sized: they follow the area now, before
+  // the capture renders into them this frame.
+  if (MainCanvas && FinalRendererTexture &&
+      (FinalRendererTexture->width() != w || FinalRendererTexture->height() != h))
+    LayOutCanvas();
   OriginalTexture = std::make_unique<engine::PixelTexture>(0, 0, "CustomTexture");
   OriginalTexture->SetFilterMode(engine::FilterMode::Bilinear);
   OriginalTexture->SetWrapMode(engine::WrapMode::Clamp);

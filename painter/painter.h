@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -113,6 +114,11 @@ public:
 
   // Builds the screen quad (and its collider, once).
   void CreateQuad();
+  // The screen changed size or shape (a resize, a rotation): the drawing area is fitted above
+  // the banner again. A picture on the canvas keeps every stroke: the canvas keeps its size
+  // and is shown as large as the new drawing area allows, in its own proportions; the next
+  // opening sizes the canvas for the new area.
+  void FollowScreen();
   void Undo();
   // Re-applies the last undone step (painter_redo.cpp); a new press forgets what can be redone.
   void Redo();
@@ -140,6 +146,8 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  // Chooses the canvas's draw path for this frame (after painting, before rendering).
+  void LateUpdate() override;
 
 private:
   friend class PainterAccess;  // tests read the private state through it
@@ -149,6 +157,9 @@ private:
   bool IsPointerOverUIObject() const;
   bool RayTest();
   void CreateAreaLock(int posX, int posY);
+  // The press's lock, snapshot and bucket fill, run between the press frame and the next.
+  void FinishPress();
+  void Fill(engine::Vec2 at);
   void SaveHistory();
   void PushHistory();  // SaveHistory's snapshot, without forgetting the redo steps
   void KeepForRedo();  // before an undo: the canvas as it is, for Redo
@@ -167,7 +178,20 @@ private:
   void ResetZoom();
   void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
   void DrawLine(float x, float x2, float y, float y2);
+  // The canvas material (the quad's, with the animated glitter): the one whose parameters the
+  // painter sets; the quad draws through it only while animated glitter is on the canvas.
   engine::Material* CanvasMaterial() const;
+  // Whether the picture now on the canvas holds animated-glitter pixels (their alpha marker).
+  static bool HoldsAnimatedGlitter(const engine::PixelTexture& picture);
+  // Raises the drawing area's bottom edge and the bottom toolbar by the banner's height in
+  // canvas units, replacing the inset made for an earlier screen.
+  void FitAboveBanner();
+  // Sizes the render targets to the drawing area and stretches the quad over it.
+  void LayOutCanvas();
+  // The quad's corners: the screen's, in world space.
+  std::vector<engine::Vec3> QuadVertices() const;
+  // Shows a canvas of another size than the drawing area in its own proportions, centred.
+  void FitCanvasIntoArea();
   LineArt Art() const;
   // The captured line art as blits and the brush sample it (see lineArtCaptured_).
   engine::TextureRef LineArtTexture() const;
@@ -197,4 +221,17 @@ private:
   // samples the line art there, and OriginalTexture needs no GPU copy of its own.
   bool lineArtCaptured_ = false;
   bool canvasLoaded_ = false;  // the selected picture is on the canvas: Back may save it
+  float bannerInset_ = 0;      // canvas units the drawing area was raised by, for the banner
+  // Animated glitter is on the canvas: the quad draws with the canvas material and animates.
+  // Without it the quad draws through plainCanvas_, a plain opaque copy of the same pixels,
+  // which costs about half as much on a software renderer.
+  bool glitterOnCanvas_ = false;
+  // A press on the canvas whose lock and snapshot (and fill, for the bucket) are still to run.
+  struct PressWork {
+    engine::Vec2 at;  // canvas pixels
+    bool fill;
+  };
+  std::optional<PressWork> pressWork_;
+  mutable std::shared_ptr<engine::Material> canvasMaterial_;
+  std::shared_ptr<engine::Material> plainCanvas_;
 };

@@ -31,6 +31,7 @@ void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
     // raise: those segments overwrite (the shader leaves pixels outside the stroke alone).
     const bool animated = DrawMode == ::DrawMode::AnimationGlitter;
     Mat->SetFloat("_AnimatedGlitter", animated ? 1.f : 0.f);
+    if (animated) glitterOnCanvas_ = true;
     Mat->SetFloat("_StrokeStart", strokeStart_ ? 1.f : 0.f);
     Mat->SetVector("_PrevFrom", {previousFrom_.x, previousFrom_.y, 0, 0});
     Mat->SetBlendMode(animated ? engine::BlendMode::None : engine::BlendMode::Alpha);

@@ -52,6 +52,7 @@ void Painter::PushHistory() {
   }
   auto snapshot = std::make_unique<CanvasSnapshot>(name);
   if (FinalRendererTexture) snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
+  snapshot->animatedGlitter = glitterOnCanvas_;
   DrawHistory.push_back(std::move(snapshot));
 }
 
@@ -61,8 +62,10 @@ void Painter::Undo() {
   if (RedoEnabled) KeepForRedo();
   // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why); the step
   // is used up either way.
-  if (FinalRendererTexture && DrawHistory.back())
+  if (FinalRendererTexture && DrawHistory.back()) {
     DrawHistory.back()->Restore(*FinalRendererTexture, snapshotBuffers_);
+    glitterOnCanvas_ = DrawHistory.back()->animatedGlitter;
+  }
   DrawHistory.pop_back();
   --SavedElement;
 }
@@ -71,6 +74,7 @@ void Painter::Clear() {
   SoundManager::Play(SoundManager::Sound::TrashBin);
   if (const engine::TextureRef art = LineArtTexture(); FinalRendererTexture && art)
     engine::Graphics::Blit(art, *FinalRendererTexture);
+  glitterOnCanvas_ = false;
   DrawHistory.clear();
   RedoHistory.clear();
   SavedElement = 0;
@@ -107,10 +111,13 @@ void Painter::RendererTexturetoTexture2D() {
         TextureStore::KeyFor(GameManager::instance->SelectedImageID));
   if (FinalRendererTexture) {
     // The copy pass scales a stored picture of another size onto the canvas.
-    if (stored && !stored->empty())
+    glitterOnCanvas_ = false;
+    if (stored && !stored->empty()) {
       engine::Graphics::Blit(*stored, *FinalRendererTexture);
-    else if (const engine::TextureRef art = LineArtTexture())
+      glitterOnCanvas_ = HoldsAnimatedGlitter(*stored);
+    } else if (const engine::TextureRef art = LineArtTexture()) {
       engine::Graphics::Blit(art, *FinalRendererTexture);
+    }
   }
   if (engine::Material* mat = CanvasMaterial())
     mat->SetTexture("_MainTex", engine::TextureRef(FinalRendererTexture));

@@ -12,6 +12,7 @@
 #include "painter/painter.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -45,10 +46,12 @@ void Painter::MouseDraw() {
       if (TopTools)
         engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
       pixelUV = hitPosition();
-      CreateAreaLock(static_cast<int>(pixelUV.x), static_cast<int>(pixelUV.y));
-      HelpSmallFingers();
-      SaveHistory();
-      BeganStroke();
+      // The lock and the snapshot (and a bucket's fill, stage 3) take longer than a frame
+      // allows on a slow phone: they run between this frame and the next, in that order, so
+      // the frame the child sees right after the touch is not held up and the paint shows in
+      // the next one. Nothing paints before them: this frame's drag paints nothing.
+      pressWork_ = PressWork{pixelUV, false};
+      scene().AfterFrame(&object(), [this] { FinishPress(); });
       strokeStart_ = true;
       if (mode == ::Mode::Brush || mode == ::Mode::Pen)
         SoundManager::Play(SoundManager::Sound::OnBrush);
@@ -89,8 +92,11 @@ void Painter::MouseDraw() {
     if (mode == ::Mode::FloodFill) {
       BrushMode = false;
       BucketMode = true;
-      // A radius of W x H makes the segment's box the whole canvas.
-      PaintLine(pixelUVOld, pixelUV, static_cast<float>(texWidth * texHeight));
+      // With the press's lock and snapshot, after this frame (a press without them fills now).
+      if (pressWork_)
+        pressWork_->fill = true;
+      else
+        Fill(pixelUV);
     }
     pixelUVOld = pixelUV;
   }
@@ -104,6 +110,25 @@ void Painter::MouseDraw() {
       if (GameManager::instance) GameManager::instance->Draw_Effect(PaintColor);
     }
   }
+}
+
+void Painter::FinishPress() {
+  if (!pressWork_) return;
+  const PressWork work = *pressWork_;
+  pressWork_.reset();
+  pixelUV = work.at;
+  CreateAreaLock(static_cast<int>(work.at.x), static_cast<int>(work.at.y));
+  // Help for small fingers may move the press (and its lock) to the nearest paintable region;
+  // the stroke's next segment and a bucket's fill then start there.
+  HelpSmallFingers();
+  SaveHistory();
+  BeganStroke();
+  if (work.fill) Fill(pixelUV);
+}
+
+void Painter::Fill(Vec2 at) {
+  // A radius of W x H makes the segment's box the whole canvas; both ends are the press point.
+  PaintLine(at, at, static_cast<float>(texWidth * texHeight));
 }
 
 bool Painter::IsPointerOverUIObject() const {

@@ -27,6 +27,14 @@ std::shared_ptr<engine::Material> CreateBrushMaterial(const std::filesystem::pat
   return material;
 }
 
+std::shared_ptr<engine::Material> CreatePlainCanvasMaterial() {
+  auto material = std::make_shared<engine::Material>();
+  material->SetName("painter_canvas (plain)");
+  material->SetColor("_Color", engine::ColorF::White());
+  material->SetBlendMode(engine::BlendMode::None);
+  return material;
+}
+
 std::shared_ptr<engine::Material> CreateCanvasMaterial(const std::filesystem::path& assetDir) {
   auto material = Load(assetDir, "painter_canvas");
   if (!material) {

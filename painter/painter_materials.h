@@ -15,3 +15,7 @@ std::shared_ptr<engine::Material> CreateBrushMaterial(const std::filesystem::pat
 // The canvas material. When a shader file is missing it logs and falls back to the engine's
 // unlit material, which still shows "_MainTex" (without the glitter animation).
 std::shared_ptr<engine::Material> CreateCanvasMaterial(const std::filesystem::path& assetDir);
+// The canvas's plain path: the engine's unlit copy of "_MainTex", unblended (the canvas is
+// opaque), named "painter_canvas (plain)". The quad draws through it while nothing on the
+// canvas animates.
+std::shared_ptr<engine::Material> CreatePlainCanvasMaterial();

@@ -40,7 +40,8 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
   // The stored value 1 is what makes every request ask for non-personalised ads, so the
   // declining choice passes true and the allowing one false (see the README).
   auto choice = [&](const char* name, float y, const std::string& label, bool State) {
-    engine::Button& b = Button(name, dialog, At({0.5f, 0}, {0, y}, {780, 162}), "button_choice");
+    engine::Button& b =
+        Button(name, dialog, At({0.5f, 0}, {0, y}, {780, kTouchTarget}), "button_choice");
     b.onClick.Bind(ads, [State](AdManager& a) { a.SetPersonalizeAds(State); });
     ui::Text(scene, "Label", &b.object(), ui::Stretch(30, 12, 30, 0), label, 50, ColorF::White());
   };
@@ -56,7 +57,7 @@ void Builder::WatchVideoPanel(SceneObject* canvas) {
   // Disabled until a video has loaded.
   gm->WatchVideoButton->interactable = false;
   gm->WatchVideoButton->onClick.Bind(ads, [](AdManager& a) { a.WatchAd(); });
-  Button("CloseWatchButton", watch->child(0), DialogClose(), "button_close")
+  OnBackKey(Button("CloseWatchButton", watch->child(0), DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowWatchAd(false); });
   gm->AdWatchPanel = watch;
 }

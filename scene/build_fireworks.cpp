@@ -165,8 +165,8 @@ void Builder::FireworksScreen() {
     fm.FireImage.push_back(assets.Ui(art));
 
   SceneObject* canvas = Canvas("FireworksCanvas", 1, panel);
-  Button("BackFromFireWorksButton", canvas, At({0, 1}, {24, -24}, {kCorner, kCorner}),
-         "button_back")
+  OnBackKey(Button("BackFromFireWorksButton", canvas, At({0, 1}, {24, -24}, {kCorner, kCorner}),
+                   "button_back"))
       .onClick.Bind(gm, [](GameManager& m) { m.BackFromFireWorks(); });
 
   panel->SetActive(false);

@@ -27,12 +27,12 @@ SceneObject* Builder::Home(SceneObject* canvas) {
   gm->MainParent = main;
   gm->MainBackground =
       &ui::Image(scene, "MainBackground", main, Stretch(), assets.Ui("home_background"));
-  gm->MainBackground->preserveAspect = false;
+  gm->MainBackground->coverAspect = true;
   gm->MainBackground->raycastTarget = false;
   engine::Image& effect =
       ui::Image(scene, "BackroundEffect", main, Stretch(), assets.Ui("background_effect"));
   effect.raycastTarget = false;
-  effect.preserveAspect = false;
+  effect.coverAspect = true;
   gm->BackroundEffect = &effect.object();
   engine::Image& logo =
       ui::Image(scene, "Logo", main, At({0.5f, 1}, {0, -200}, {760, 420}), assets.Ui("logo"));
@@ -58,8 +58,9 @@ SceneObject* Builder::Home(SceneObject* canvas) {
                                "button_more_games");
   gm->NewGameButton = &Button("NewGameButton", main, At({1, 0}, {-90, bottom}, {kCorner, kCorner}),
                               "button_new_game");
-  gm->PrivacyPolicyButton = &Button("PrivacyPolicyButton", main,
-                                    At({0.5f, 0}, {0, bottom}, {120, 120}), "button_privacy");
+  gm->PrivacyPolicyButton =
+      &Button("PrivacyPolicyButton", main, At({0.5f, 0}, {0, bottom}, {kTouchTarget, kTouchTarget}),
+              "button_privacy");
   gm->RateUsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowRateUsPanel(true); });
   gm->SettingsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowOption(true); });
   gm->MoreGameButton->onClick.Bind(gm, [](GameManager& g) { g.ShowMoreGame(true); });
@@ -89,8 +90,8 @@ void Builder::Gallery(SceneObject* mainParent) {
   scroll.viewport = viewport->GetComponent<engine::RectTransform>();
   scroll.content = content->GetComponent<engine::RectTransform>();
   scroll.decelerationRate = assets.config().snap.DecelerationRate;
-  engine::Button& back = Button("GalleryBackButton", gallery,
-                                At({0, 1}, {24, -24}, {kCorner, kCorner}), "button_back");
+  engine::Button& back = OnBackKey(Button(
+      "GalleryBackButton", gallery, At({0, 1}, {24, -24}, {kCorner, kCorner}), "button_back"));
   back.onClick.Bind(gm, [](GameManager& m) { m.BackToMain(); });
   gm->ScrollRectImage = &scroll;
   // Under the gallery, not the content: the gallery builds its tiles while the content is empty.

@@ -1,6 +1,6 @@
 // The painting screen: a world object holding the canvas quad with its Painter, the camera
 // that captures the line art, and its own interface canvas with the drawing area and the two
-// toolbars (Back, the copy for the fridge, Undo, Redo and Clear on top; the palette strip and
+// toolbars (Back, the copy for the fridge, Clear, Undo and Redo on top; the palette strip and
 // the tools along the bottom). The fridge copy and Redo are there unless the edition turns
 // them off.
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include "app/game_manager.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
-#include "platform/core/screen.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/renderer.h"
@@ -22,13 +21,16 @@ using ui::At;
 using ui::Stretch;
 
 namespace {
-constexpr float kTopToolsHeight = 140;
-// The bottom toolbar: the palette strip on top, the row of tool buttons below it.
+constexpr float kToolGap = 12;  // between tool buttons, and between them and a toolbar's edge
+constexpr float kTool = Builder::kTouchTarget;
+constexpr float kTopToolsHeight = kTool + 2 * kToolGap;
+// The bottom toolbar: the palette strip on top, the tool buttons below it. The seven tools
+// cannot stand in one row of touch-sized buttons across a phone: the four tools take the
+// upper row and the three paint effects the lower one.
 constexpr float kPaletteHeight = 240;
-constexpr float kToolRowHeight = 190;
-constexpr float kBottomToolsHeight = kPaletteHeight + kToolRowHeight;
-constexpr float kToolSize = 150;  // about 8.5 mm on a phone; a swatch is 160
-constexpr float kToolGap = 6;     // the least space between two tool buttons
+constexpr int kToolRows = 2;
+constexpr float kToolRowsHeight = kToolRows * kTool + (kToolRows + 1) * kToolGap;
+constexpr float kBottomToolsHeight = kPaletteHeight + kToolRowsHeight;
 constexpr float kBelowToolsHeight = 1000;  // more than any banner
 }  // namespace
 
@@ -105,24 +107,28 @@ void Builder::PaintingScreen() {
 }
 
 void Builder::PainterTopTools(SceneObject* top) {
-  Button("BackButton", top, At({0, 0.5f}, {24, 0}, {120, 120}), "button_back")
+  // Clear wipes everything: it stands alone in the middle, away from Undo and Redo, which a
+  // child presses often and in a hurry.
+  OnBackKey(Button("BackButton", top, At({0, 0.5f}, {24, 0}, {kTool, kTool}), "button_back"))
       .onClick.Bind(painter, [](Painter& p) { p.Back(); });
+  constexpr float kNext = 24 + kTool + kToolGap;  // the second button from either end
   if (assets.config().edition.FridgeCopy)
-    Button("FridgeButton", top, At({0, 0.5f}, {168, 0}, {120, 120}), "button_fridge")
+    Button("FridgeButton", top, At({0, 0.5f}, {kNext, 0}, {kTool, kTool}), "button_fridge")
         .onClick.Bind(painter, [](Painter& p) { p.FridgeButton(); });
-  // With Redo, Undo moves one place left and Redo takes its place beside Clear.
+  Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, {kTool, kTool}), "button_clear")
+      .onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+  // With Redo, Undo moves one place in and Redo takes the end.
   const bool redo = assets.config().edition.Redo;
-  Button("UndoButton", top, At({1, 0.5f}, {redo ? -312.f : -168.f, 0}, {120, 120}), "button_undo")
+  Button("UndoButton", top, At({1, 0.5f}, {redo ? -kNext : -24.f, 0}, {kTool, kTool}),
+         "button_undo")
       .onClick.Bind(painter, [](Painter& p) { p.Undo(); });
   if (redo)
-    Button("RedoButton", top, At({1, 0.5f}, {-168, 0}, {120, 120}), "button_redo")
+    Button("RedoButton", top, At({1, 0.5f}, {-24, 0}, {kTool, kTool}), "button_redo")
         .onClick.Bind(painter, [](Painter& p) { p.Redo(); });
-  Button("ClearButton", top, At({1, 0.5f}, {-24, 0}, {120, 120}), "button_clear")
-      .onClick.Bind(painter, [](Painter& p) { p.Clear(); });
 }
 
 void Builder::PainterBottomTools(SceneObject* bottom) {
-  // One button per tool, spread evenly along the toolbar.
+  // One button per tool, each row spread evenly along the toolbar.
   struct Tool {
     const char* name;
     const char* art;
@@ -137,18 +143,21 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
       {"AnimatedGlitterButton", "tool_animated_glitter", [](Painter& p) { p.GlitterAnimButton(); }},
       {"PatternButton", "tool_pattern", [](Painter& p) { p.PatternButton(); }},
   };
+  constexpr int kFirstRow = 4;  // the tools; the effects follow on the row below
   const int count = static_cast<int>(std::size(tools));
-  // On a tall narrow phone the row is narrower than its reference width: the buttons shrink
-  // to their share of it instead of overlapping (the canvas scales with the screen's height).
-  const float height = static_cast<float>(std::max(engine::Screen::height, 1));
-  const float rowWidth = engine::Screen::width * assets.config().ReferenceResolution.y / height;
-  const float size = std::min(kToolSize, rowWidth / count - kToolGap);
   for (int i = 0; i < count; ++i) {
-    const float x = (i + 0.5f) / count;
+    const bool firstRow = i < kFirstRow;
+    const int inRow = firstRow ? kFirstRow : count - kFirstRow;
+    const int column = firstRow ? i : i - kFirstRow;
+    const float x = (column + 0.5f) / inRow;
+    // Centred on its column, standing on the toolbar's bottom edge (the upper row on the
+    // lower one); the palette strip takes the toolbar above the rows.
+    ui::Place place = At({x, 0}, {0, kToolGap + (firstRow ? kTool + kToolGap : 0)}, {kTool, kTool});
+    place.pivot = {0.5f, 0};
     auto press = tools[i].press;
-    Button(tools[i].name, bottom, At({x, 0}, {0, (kToolRowHeight - size) / 2}, {size, size}),
-           tools[i].art)
-        .onClick.Bind(painter, [press](Painter& p) { press(p); });
+    Button(tools[i].name, bottom, place, tools[i].art).onClick.Bind(painter, [press](Painter& p) {
+      press(p);
+    });
   }
   PaletteStrip(bottom, kPaletteHeight);
 }

@@ -23,9 +23,9 @@ using ui::At;
 using ui::Stretch;
 
 namespace {
-constexpr float kSwatch = 160;         // about 9 mm on a phone: big enough for a small finger
-constexpr float kSpacing = 24;         // between swatches
-constexpr float kViewportInsetX = 24;  // the bar's rounded ends stay clear of swatches
+constexpr float kSwatch = Builder::kTouchTarget;  // 10 mm on a phone, like every control
+constexpr float kSpacing = 24;                    // between swatches
+constexpr float kViewportInsetX = 24;             // the bar's rounded ends stay clear of swatches
 constexpr float kViewportInsetY = 28;
 constexpr float kMaxStripWidth = 1080;  // wider screens centre it: short palettes stay closed
 constexpr ColorF kSelectedTint{1, 0.82f, 0.3f, 1};

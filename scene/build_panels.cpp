@@ -41,7 +41,7 @@ void Builder::RateUsPanel(SceneObject* canvas) {
       .raycastTarget = false;
   Button("RateButton", dialog, At({0.5f, 0}, {0, 70}, {220, 220}), "button_yes")
       .onClick.Bind(gm, [](GameManager& m) { m.RateUS(); });
-  Button("CloseRateUsButton", dialog, DialogClose(), "button_close")
+  OnBackKey(Button("CloseRateUsButton", dialog, DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowRateUsPanel(false); });
   gm->RateUsPanel = rate;
 }
@@ -54,9 +54,10 @@ void Builder::OptionsPanel(SceneObject* canvas) {
                                 assets.Ui("toggle_sound_off"), assets.Ui("toggle_sound_on"));
   gm->MusicButton = &ui::Toggle(scene, "MusicButton", dialog, At({0.7f, 0.5f}, {0, 0}, {240, 240}),
                                 assets.Ui("toggle_music_off"), assets.Ui("toggle_music_on"));
-  // A toggle that is on means muted: its "on" look is the crossed-out icon.
+  // A toggle that is on means muted: its "on" look is the crossed-out icon. The music switch
+  // starts on, so that the first start's switching it off starts the music.
   gm->SoundButton->SetIsOnWithoutNotify(false);
-  gm->MusicButton->SetIsOnWithoutNotify(false);
+  gm->MusicButton->SetIsOnWithoutNotify(true);
   gm->SoundButton->onValueChanged.Bind(gm, [](GameManager&, bool on) {
     if (SoundManager::instance) SoundManager::instance->SetEffectState(on);
   });
@@ -65,10 +66,11 @@ void Builder::OptionsPanel(SceneObject* canvas) {
   });
   // For a parent: the consent panel again, to change the answer (past the grown-ups' gate).
   gm->AdSettingsButton =
-      &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {150, 150}), "button_ad_settings");
+      &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {kTouchTarget, kTouchTarget}),
+              "button_ad_settings");
   gm->AdSettingsButton->onClick.Bind(
       gm, [](GameManager& m) { ParentGate::Through([gm = &m] { gm->ShowAdSettingPanel(true); }); });
-  Button("CloseOptionsButton", dialog, DialogClose(), "button_close")
+  OnBackKey(Button("CloseOptionsButton", dialog, DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowOption(false); });
   gm->OptionsPanel = options;
 }
@@ -94,12 +96,12 @@ void Builder::MoreGamePanel(SceneObject* canvas) {
   scroll.content = content->GetComponent<engine::RectTransform>();
 
   auto& snap = row->AddComponent<ScrollSnapRect>();
-  snap.prevButton =
-      &Button("MorePrevButton", dialog, At({0, 0.5f}, {20, 40}, {120, 120}), "button_prev")
-           .object();
-  snap.nextButton =
-      &Button("MoreNextButton", dialog, At({1, 0.5f}, {-20, 40}, {120, 120}), "button_next")
-           .object();
+  snap.prevButton = &Button("MorePrevButton", dialog,
+                            At({0, 0.5f}, {20, 40}, {kTouchTarget, kTouchTarget}), "button_prev")
+                         .object();
+  snap.nextButton = &Button("MoreNextButton", dialog,
+                            At({1, 0.5f}, {-20, 40}, {kTouchTarget, kTouchTarget}), "button_next")
+                         .object();
   snap.unselectedPage = assets.Ui("page_dot_off");
   snap.selectedPage = assets.Ui("page_dot_on");
   // One dot per promoted game, in a centred strip under the row.
@@ -120,7 +122,7 @@ void Builder::MoreGamePanel(SceneObject* canvas) {
   manager.scrollrect = &scroll;
   manager.GameInfoTemplate = MoreGamePageTemplate(dialog);
 
-  Button("CloseMoreGameButton", dialog, DialogClose(), "button_close")
+  OnBackKey(Button("CloseMoreGameButton", dialog, DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowMoreGame(false); });
   gm->MoreGamePanel = more;
 }
@@ -134,7 +136,8 @@ SceneObject* Builder::MoreGamePageTemplate(SceneObject* parent) {
   info.Icon->raycastTarget = false;
   info.GameName = &ui::Text(scene, "GameName", page, At({0.5f, 1}, {0, -440}, {580, 110}), "", 64,
                             ColorF{0.25f, 0.2f, 0.35f, 1});
-  info.Download = &ui::Button(scene, "Download", page, At({0.5f, 0}, {0, 30}, {340, 150}), nullptr);
+  info.Download =
+      &ui::Button(scene, "Download", page, At({0.5f, 0}, {0, 30}, {340, kTouchTarget}), nullptr);
   info.Download->targetGraphic->color = ColorF{0.36f, 0.75f, 0.36f, 1};
   ui::Text(scene, "Caption", &info.Download->object(), Stretch(), "Play", 72, ColorF::White());
   page->SetActive(false);

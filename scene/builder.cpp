@@ -2,6 +2,7 @@
 // canvases, dimmed panels with a dialog, toolbars, numbered sound variants.
 #include "scene/builder.h"
 
+#include "platform/ui/back_action.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -14,10 +15,16 @@ engine::Button& Builder::Button(const std::string& name, SceneObject* parent,
   return ui::Button(scene, name, parent, place, assets.Ui(art));
 }
 
+engine::Button& Builder::OnBackKey(engine::Button& button) {
+  button.object().AddComponent<engine::BackAction>().button = &button;
+  return button;
+}
+
 SceneObject* Builder::Canvas(const std::string& name, int order, SceneObject* parent) {
   SceneObject* o = scene.CreateObject(name, parent);
   o->AddComponent<engine::RectTransform>();
   auto& c = o->AddComponent<engine::Canvas>();
+  c.referenceWidth = assets.config().ReferenceResolution.x;
   c.referenceHeight = assets.config().ReferenceResolution.y;
   c.sortingOrder = order;
   return o;

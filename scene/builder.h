@@ -18,9 +18,13 @@ class Painter;
 class SoundManager;
 
 struct Builder {
-  static constexpr float kCorner = 150;  // corner buttons, canvas units
+  // The smallest side of anything a child presses, in canvas units: 10 mm on a 5-inch
+  // 1080 x 1920 phone, the densest screen a phone layout meets at one unit per pixel (a
+  // 6.5-inch 1080 x 2340 one needs 157 units, a 6-inch one 169).
+  static constexpr float kTouchTarget = 176;
+  static constexpr float kCorner = kTouchTarget;  // corner buttons
   // The close button in a dialog's top-right corner.
-  static ui::Place DialogClose() { return ui::At({1, 1}, {20, 20}, {130, 130}); }
+  static ui::Place DialogClose() { return ui::At({1, 1}, {20, 20}, {kTouchTarget, kTouchTarget}); }
 
   engine::Scene& scene;
   SceneAssets& assets;
@@ -31,6 +35,9 @@ struct Builder {
   // --- helpers (builder.cpp) ---
   engine::Button& Button(const std::string& name, engine::SceneObject* parent,
                          const ui::Place& place, const std::string& art);
+  // Marks the control that closes or leaves its screen or panel: the system's back key
+  // presses it (engine::BackAction). Returns the same button.
+  static engine::Button& OnBackKey(engine::Button& button);
   // A root (or nested) interface canvas sized to the configured reference height.
   engine::SceneObject* Canvas(const std::string& name, int order,
                               engine::SceneObject* parent = nullptr);

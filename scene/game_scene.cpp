@@ -2,6 +2,8 @@
 #include "scene/game_scene.h"
 
 #include "app/game_manager.h"
+#include "app/screen_follower.h"
+#include "platform/gfx/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "scene/builder.h"
@@ -23,6 +25,12 @@ void BuildGameScene(engine::Scene& scene, SceneAssets& assets) {
   b.DrawEffect();
   b.ParentGatePanel();
   b.Overlay();
+  // On the controller's object, early in the scene: it moves the layouts for a new screen
+  // before the painter reads the pointer against them.
+  auto& follower = b.gm->object().AddComponent<ScreenFollower>();
+  follower.mainCamera = scene.FindPath("Main Camera")->GetComponent<engine::Camera>();
+  follower.game = b.gm;
+  follower.painter = b.painter;
   // Lay the interface out for this screen now, so that components reading rectangles and
   // positions when they are created (the painter fits its canvas) find them in place.
   for (SceneObject* o : scene.AllObjects()) {

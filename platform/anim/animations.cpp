@@ -1,6 +1,7 @@
 // The service's state: the animations in start order and the binding to the scene that steps
 // them.
 #include "platform/anim/animations.h"
+#include "platform/core/frame_demand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,7 @@ public:
     }
     --stepping_;
     Sweep();
+    if (!animations_.empty()) FrameDemand::Request();
   }
 
   void StopAll() {

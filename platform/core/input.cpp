@@ -10,6 +10,7 @@ bool Input::pressed_ = false;
 bool Input::held_ = false;
 bool Input::released_ = false;
 bool Input::down_ = false;
+bool Input::back_ = false;
 int64_t Input::primary_ = 0;
 Vec2 Input::position_{};
 
@@ -25,9 +26,12 @@ void Input::QueueUp(int64_t id, Vec2 p) {
 void Input::QueueCancel() {
   queue_.push_back({Kind::Cancel, 0, {}});
 }
+void Input::QueueBack() {
+  queue_.push_back({Kind::Back, 0, {}});
+}
 
 void Input::BeginFrame() {
-  pressed_ = released_ = false;
+  pressed_ = released_ = back_ = false;
   for (const Event& e : queue_) {
     TrackTouch(e);
     switch (e.kind) {
@@ -53,6 +57,9 @@ void Input::BeginFrame() {
         if (!down_) break;
         down_ = false;
         released_ = true;
+        break;
+      case Kind::Back:
+        back_ = true;
         break;
     }
   }
@@ -82,7 +89,7 @@ void Input::TrackTouch(const Event& e) {
 void Input::Reset() {
   queue_.clear();
   touches_.clear();
-  pressed_ = held_ = released_ = down_ = false;
+  pressed_ = held_ = released_ = down_ = back_ = false;
   primary_ = 0;
   position_ = {};
 }

@@ -26,6 +26,8 @@ public:
   static void QueueMove(int64_t pointerId, Vec2 position);
   static void QueueUp(int64_t pointerId, Vec2 position);
   static void QueueCancel();  // release the primary pointer where it is
+  // The system's back key (Android's Back, Escape on a desktop) went down.
+  static void QueueBack();
 
   // Applies the queued events; called once at the start of each frame.
   static void BeginFrame();
@@ -37,6 +39,8 @@ public:
   static bool releasedThisFrame() { return released_; }
   static Vec2 position() { return position_; }
   static bool hasPointer() { return held_ || released_; }
+  // The back key went down since the last frame (several presses count as one).
+  static bool backPressedThisFrame() { return back_; }
 
   // Every pointer down after this frame's events, primary or not, in the order they went down
   // (two-finger gestures read it; painting reads only the primary above). A cancel empties it.
@@ -47,7 +51,7 @@ public:
   static const std::vector<Touch>& touches() { return touches_; }
 
 private:
-  enum class Kind { Down, Move, Up, Cancel };
+  enum class Kind { Down, Move, Up, Cancel, Back };
   struct Event {
     Kind kind;
     int64_t id;
@@ -57,7 +61,7 @@ private:
 
   static std::vector<Event> queue_;
   static std::vector<Touch> touches_;
-  static bool pressed_, held_, released_, down_;
+  static bool pressed_, held_, released_, down_, back_;
   static int64_t primary_;
   static Vec2 position_;
 };

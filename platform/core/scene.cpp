@@ -1,4 +1,5 @@
 #include "platform/core/scene.h"
+#include "platform/core/frame_demand.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -198,8 +199,26 @@ int64_t Scene::frameCount() const {
   return Time::frameCount;
 }
 
+void Scene::AfterFrame(SceneObject* owner, std::function<void()> job) {
+  afterFrame_.push_back({ObjectHandle(owner), std::move(job)});
+}
+
+int Scene::RunAfterFrameWork() {
+  std::vector<Deferred> jobs;
+  jobs.swap(afterFrame_);
+  int ran = 0;
+  for (Deferred& d : jobs)
+    if (d.owner.get()) {
+      d.job();
+      ++ran;
+    }
+  return ran;
+}
+
 void Scene::Frame(float unscaledDelta) {
   Begin();
+  // Work deferred by the last frame that the host did not run between the frames.
+  RunAfterFrameWork();
   inFrame_ = true;
   const float dt = std::clamp(unscaledDelta, 0.f, Time::maximumDeltaTime);
   ++Time::frameCount;
@@ -229,6 +248,8 @@ void Scene::Frame(float unscaledDelta) {
   RunHooks(FramePhase::Render);
   tasks_.ResumeEndOfFrame();
   ProcessDestroyQueue();
+  // Tasks and delayed destructions wait for time, which passes only in frames.
+  if (tasks_.count() > 0 || !destroyQueue_.empty() || !afterFrame_.empty()) FrameDemand::Request();
   inFrame_ = false;
 }
 

@@ -20,6 +20,11 @@
 //   for a condition; 6. animation hooks; 7. LateUpdate; 8. render hooks (off-screen targets
 //   first, the UI last); 9. tasks waiting for the end of the frame; 10. objects destroyed during
 //   the frame, and delayed destructions that are due, are removed.
+//
+// Between two frames (after one is drawn and handed to the display, before the next one's
+// input) the host runs the work deferred with AfterFrame: heavy work a press starts, kept out
+// of the frame the child sees so that it shows in the next one. A host that does not run it
+// leaves it to the start of the next Frame().
 #pragma once
 
 #include <functional>
@@ -76,6 +81,12 @@ public:
 
   TaskRunner& tasks() { return tasks_; }
 
+  // Runs job between this frame and the next (see above), unless owner is destroyed first.
+  // Jobs run in the order they were deferred; a job deferred by a job runs after the next frame.
+  void AfterFrame(SceneObject* owner, std::function<void()> job);
+  // Runs the deferred jobs; returns how many ran. The host calls it between frames.
+  int RunAfterFrameWork();
+
 private:
   friend class SceneObject;
   void ComponentAttached(Component& c);
@@ -96,6 +107,11 @@ private:
     bool endOfFrame;
   };
   std::vector<PendingDestroy> destroyQueue_;
+  struct Deferred {
+    ObjectHandle owner;
+    std::function<void()> job;
+  };
+  std::vector<Deferred> afterFrame_;
   struct Hook {
     int id;
     FramePhase phase;

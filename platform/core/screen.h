@@ -8,6 +8,9 @@ struct Screen {
   static int width;   // pixels
   static int height;  // pixels
   static float dpi;   // dots per inch; 0 when unknown
+  // Counts the changes of size or density the backend made (a resized or rotated window), so
+  // that layouts fixed at start-up know when to follow.
+  static unsigned revision;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "platform/gfx/particle_system.h"
+#include "platform/core/frame_demand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::LateUpdate() {
   Simulate(Time::deltaTime);
+  if (isAlive()) FrameDemand::Request();
 }
 
 void ParticleSystem::Reflect(FieldVisitor& v) {

@@ -1,7 +1,9 @@
 #include "platform/sdl/app.h"
 
 #include <fstream>
+#include <thread>
 
+#include "platform/core/frame_demand.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -15,6 +17,8 @@ namespace engine {
 namespace {
 constexpr float kFirstFrameSeconds = 1.f / 60;
 constexpr int kPausedWaitMs = 100;
+constexpr int kIdleWaitMs = 250;       // an idle loop still looks at quit and pause this often
+constexpr int kQuietFramesToIdle = 2;  // an event's effect may show one frame later
 }  // namespace
 
 App::App(SdlPlatform& platform, Scene& scene, std::optional<float> fixedDt)
@@ -25,6 +29,7 @@ App::App(SdlPlatform& platform, Scene& scene, std::optional<float> fixedDt)
     if (paused && persist_) persist_();
     // Paused time is not frame time.
     lastFrame_.reset();
+    pacer_.Restart();
   });
 }
 
@@ -45,7 +50,9 @@ float App::NextDelta() {
 void App::StepFrame() {
   if (framePending_) platform_.Present();
   framePending_ = false;
-  platform_.PumpEvents();
+  // What the last frame deferred, once it is on its way to the display.
+  scene_.RunAfterFrameWork();
+  frameEvents_ = platform_.PumpEvents();
   // Rendering starts each frame on the screen, cleared.
   RenderTarget::SetActive(nullptr);
   platform_.ClearFrame(clearColor_);
@@ -56,6 +63,10 @@ void App::StepFrame() {
 
 void App::QueuePointer(PointerAction action, Vec2 window) {
   platform_.PushMouse(action, window);
+}
+
+void App::QueueBackKey() {
+  platform_.PushBackKey();
 }
 
 Vec2 App::ScreenToWindow(Vec2 screen) const {
@@ -75,6 +86,45 @@ std::string App::WriteScreenshot(const std::filesystem::path& file) {
   return {};
 }
 
+void App::RunOnce() {
+  if (platform_.applicationPaused()) {
+    // Nothing is drawn in the background; wait for the application to come back.
+    platform_.WaitEvents(kPausedWaitMs);
+    idle_ = false;
+    return;
+  }
+  if (idle_) {
+    // Nothing on screen moves: the last frame stays until an event arrives.
+    if (platform_.WaitEvents(kIdleWaitMs) == 0) return;
+    idle_ = false;
+    quietFrames_ = 0;
+    lastFrame_.reset();
+    pacer_.Restart();
+  }
+  StepFrame();
+  if (fixedDt_) {
+    FrameDemand::Take();
+    return;
+  }
+  AfterRealTimeFrame();
+}
+
+void App::AfterRealTimeFrame() {
+  // Deferred work runs in the time the pacing would sleep, before the frame is presented at
+  // its slot: the frame the child sees is not delayed by it, and its result shows next.
+  scene_.RunAfterFrameWork();
+  const bool wanted = FrameDemand::Take();
+  quietFrames_ = wanted || frameEvents_ > 0 ? 0 : quietFrames_ + 1;
+  if (quietFrames_ >= kQuietFramesToIdle) {
+    // Shown now: an idle loop presents nothing more.
+    if (framePending_) platform_.Present();
+    framePending_ = false;
+    idle_ = true;
+    return;
+  }
+  std::this_thread::sleep_until(pacer_.NextWake(FramePacer::Clock::now()));
+}
+
 bool App::closing() const {
   return platform_.quitRequested();
 }
@@ -91,14 +141,8 @@ int App::Run(const Script* script, bool exitAfterScript,
     }
     if (!result.ok || exitAfterScript) platform_.RequestQuit();
   }
-  while (!platform_.quitRequested()) {
-    if (platform_.applicationPaused()) {
-      // Nothing is drawn in the background; wait for the application to come back.
-      platform_.WaitEvents(kPausedWaitMs);
-      continue;
-    }
-    StepFrame();
-  }
+  pacer_.SetRefreshRate(platform_.refreshRate());
+  while (!platform_.quitRequested()) RunOnce();
   if (framePending_) platform_.Present();
   framePending_ = false;
   if (persist_) persist_();

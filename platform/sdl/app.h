@@ -7,6 +7,13 @@
 // render phase; scene builders do not. Input::BeginFrame runs just before Scene::Frame, so every
 // Input-phase hook (the UI toolkit's pointer handling) already sees this frame's pointer state,
 // whatever order hooks were added in.
+//
+// Real-time runs are paced to the display's refresh rate by sleeping (FramePacer), and go idle
+// when two frames in a row received no event and nothing asked for another (FrameDemand):
+// the last frame stays on screen and the loop sleeps until an event arrives; idle time is not
+// frame time. Fixed-frame-time runs (tests, scripts, --fixed-dt) run as fast as they can.
+// Work a frame deferred (Scene::AfterFrame) runs between frames: before the pacing sleep in
+// real time, right after presenting otherwise.
 #pragma once
 
 #include <chrono>
@@ -15,6 +22,7 @@
 #include <optional>
 
 #include "platform/core/color.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/tools/script.h"
 
 namespace engine {
@@ -43,14 +51,21 @@ public:
   Scene& scene() override { return scene_; }
   void StepFrame() override;
   void QueuePointer(PointerAction action, Vec2 window) override;
+  void QueueBackKey() override;
   Vec2 ScreenToWindow(Vec2 screen) const override;
   std::string WriteScreenshot(const std::filesystem::path& file) override;
   bool closing() const override;
 
   SdlPlatform& platform() { return platform_; }
 
+  // Whether the loop is waiting for an event because nothing on screen moves (tests).
+  bool idle() const { return idle_; }
+  // One turn of the real-time loop: a frame (or an idle wait), then pacing or idling.
+  void RunOnce();
+
 private:
   float NextDelta();
+  void AfterRealTimeFrame();
 
   SdlPlatform& platform_;
   Scene& scene_;
@@ -59,6 +74,10 @@ private:
   ColorF clearColor_{0.96f, 0.96f, 0.96f, 1};
   int renderHook_ = 0;
   bool framePending_ = false;  // drawn but not presented yet
+  int frameEvents_ = 0;        // events handled at the start of the last frame
+  int quietFrames_ = 0;        // frames in a row without events or demand
+  bool idle_ = false;
+  FramePacer pacer_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 

@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/core/input.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/graphics.h"
 
@@ -65,11 +66,20 @@ void ReturnLargeBlocksToTheSystem() {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, std::string& error) {
   ReturnLargeBlocksToTheSystem();
+  // Android's Back key reaches the game as a key instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform);
+  // With no display SDL falls back to a driver without one, and the game would run unseen
+  // until killed. Only a run that asked for such a driver gets one.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((!asked || !*asked) && HeadlessVideo()) {
+    error = "no display found: set SDL_VIDEODRIVER=offscreen to run without one (headless)";
+    return nullptr;  // the destructor quits SDL
+  }
   p->config_ = config;
   p->headless_ = HeadlessVideo();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -118,7 +128,9 @@ std::filesystem::path SdlPlatform::ProgramDir() {
 }
 
 bool SdlPlatform::HeadlessVideo() {
-  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  // The driver in use once video has started, else the one asked for.
+  const char* current = SDL_GetCurrentVideoDriver();
+  const char* hint = current ? current : SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const std::string driver = hint ? hint : "";
   return driver == "offscreen" || driver == "dummy";
 }
@@ -138,8 +150,6 @@ void SdlPlatform::RefreshGeometry() {
   if (g.windowWidth <= 0 || g.windowHeight <= 0 || g.drawableWidth <= 0 || g.drawableHeight <= 0)
     return;
   pointer_.SetGeometry(g);
-  Screen::width = g.drawableWidth;
-  Screen::height = g.drawableHeight;
   float dpi = 0;
   if (config_.dpi) {
     dpi = *config_.dpi;
@@ -147,22 +157,43 @@ void SdlPlatform::RefreshGeometry() {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
   }
+  if (Screen::width == g.drawableWidth && Screen::height == g.drawableHeight && Screen::dpi == dpi)
+    return;
+  Screen::width = g.drawableWidth;
+  Screen::height = g.drawableHeight;
   Screen::dpi = dpi;
+  ++Screen::revision;
 }
 
 uint32_t SdlPlatform::windowId() const {
   return SDL_GetWindowID(window_);
 }
 
-void SdlPlatform::PumpEvents() {
+int SdlPlatform::PumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
+  int count = 0;
+  while (SDL_PollEvent(&e)) {
+    HandleEvent(e);
+    ++count;
+  }
+  return count;
 }
 
-void SdlPlatform::WaitEvents(int timeoutMs) {
+int SdlPlatform::WaitEvents(int timeoutMs) {
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, timeoutMs)) HandleEvent(e);
-  PumpEvents();
+  int count = 0;
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+    HandleEvent(e);
+    ++count;
+  }
+  return count + PumpEvents();
+}
+
+int SdlPlatform::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 void SdlPlatform::SetApplicationPaused(bool paused) {
@@ -179,6 +210,11 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
       quit_ = true;
+      break;
+    case SDL_KEYDOWN:
+      // Android's Back, or Escape on a desktop; a held key's repeats are not new presses.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+        Input::QueueBack();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       SetApplicationPaused(true);
@@ -279,6 +315,16 @@ void SdlPlatform::PushFinger(PointerAction action, int64_t finger, Vec2 window) 
   e.tfinger.y = (window.y + 0.5f) / geometry().windowHeight;
   e.tfinger.pressure = action == PointerAction::Up ? 0.f : 1.f;
   e.tfinger.windowID = windowId();
+  PushEvent(e);
+}
+
+void SdlPlatform::PushBackKey() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = windowId();
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  e.key.keysym.sym = SDLK_AC_BACK;
   PushEvent(e);
 }
 

@@ -3,11 +3,13 @@
 //
 // Implemented:
 // - a portrait window (resizable), HiDPI drawable; engine::Screen follows the drawable size and
-//   the display's density (or the one given);
+//   the display's density (or the one given), also when the window is resized or rotated while
+//   running (each change bumps Screen::revision);
 // - vsync on request (the game), none headless;
 // - application paused/resumed: hidden, minimised, backgrounded (mobile) pause; shown, restored,
 //   foregrounded resume; one notification per change;
 // - SDL_QUIT (window closed, Ctrl+C, the OS) ends the loop;
+// - the back key: Android's Back (trapped, so the activity stays) and Escape reach Input;
 // - pointer events pushed by scripts and tests take the same conversion as real ones.
 // Limits: one window; the context is ES 3.0 whatever the driver offers beyond it.
 #pragma once
@@ -40,23 +42,29 @@ struct PlatformConfig {
 class SdlPlatform {
 public:
   // Initialises SDL's video and events, opens the window and the context and makes it current;
-  // nullptr with a message in error when any of it fails.
+  // nullptr with a message in error when any of it fails, or when there is no display and no
+  // video driver was asked for (SDL_VIDEODRIVER), since SDL would then fall back to one that
+  // shows nothing.
   static std::unique_ptr<SdlPlatform> Create(const PlatformConfig& config, std::string& error);
   // SDL's per-user folder for the game's data; empty when the system names none.
   static std::filesystem::path DefaultDataDir();
   // The folder the program was started from (SDL's base path: the executable's folder on
   // desktops, the bundle on phones, "/" in a browser); empty when the system cannot say.
   static std::filesystem::path ProgramDir();
-  // Whether the video driver is one without a display (offscreen, dummy): no vsync to wait for.
+  // Whether the video driver (the one in use, else the one asked for) is one without a display
+  // (offscreen, dummy): no vsync to wait for.
   static bool HeadlessVideo();
   ~SdlPlatform();
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  // Handles every pending event.
-  void PumpEvents();
-  // Waits up to timeoutMs for an event (while paused) and handles it and any others pending.
-  void WaitEvents(int timeoutMs);
+  // Handles every pending event; returns how many there were.
+  int PumpEvents();
+  // Waits up to timeoutMs for an event (while paused or idle) and handles it and any others
+  // pending; returns how many there were.
+  int WaitEvents(int timeoutMs);
+  // The display's refresh rate in Hz; 0 when it does not say.
+  int refreshRate() const;
 
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
@@ -80,6 +88,8 @@ public:
   void PushMouse(PointerAction action, Vec2 window);
   // A finger of the touch screen, at a window position (its pixel's centre, like the mouse).
   void PushFinger(PointerAction action, int64_t finger, Vec2 window);
+  // The back key, as Android's Back button sends it.
+  void PushBackKey();
   // Any event, as SDL would deliver it (tests of the conversion itself).
   void PushEvent(SDL_Event event);
 

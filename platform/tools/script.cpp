@@ -36,6 +36,7 @@ constexpr Syntax kCommands[] = {
     {"drag", 5, false, "drag X1 Y1 X2 Y2 N"},
     {"tap-object", 0, true, "tap-object NAME"},
     {"press-object", 0, true, "press-object NAME"},
+    {"back", 0, false, "back"},
     {"screenshot", 0, true, "screenshot NAME"},
     {"dump", 0, true, "dump FILE"},
     {"expect-active", 0, true, "expect-active NAME"},
@@ -209,6 +210,9 @@ std::string ScriptPlayer::Execute(const ScriptCommand& c) {
     for (int i = 1; i <= moves; ++i)
       Pointer(PointerAction::Move, Vec2::Lerp(from, to, float(i) / moves));
     Pointer(PointerAction::Up, to);
+  } else if (v == "back") {
+    host_.QueueBackKey();
+    host_.StepFrame();
   } else if (v == "tap-object" || v == "press-object") {
     return PointerAt(c.text, v == "tap-object");
   } else if (v == "screenshot") {

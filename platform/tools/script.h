@@ -8,6 +8,7 @@
 //   tap X Y                    press, one frame, release, one frame
 //   drag X1 Y1 X2 Y2 N         press, N evenly spaced moves, release (a frame after each)
 //   tap-object NAME | press-object NAME    the same at the centre of the active object NAME
+//   back                       the system's back key, then one frame
 //   screenshot NAME            NAME.png of the last frame, in the screenshot folder
 //   dump FILE                  JSON of the whole scene
 //   expect-active NAME | expect-inactive NAME
@@ -52,6 +53,8 @@ public:
   virtual void StepFrame() = 0;
   // Pointer events at window positions; they take effect in the next frame.
   virtual void QueuePointer(PointerAction action, Vec2 window) = 0;
+  // The system's back key; it takes effect in the next frame.
+  virtual void QueueBackKey() = 0;
   virtual Vec2 ScreenToWindow(Vec2 screen) const = 0;
   // Writes a PNG of the last frame; returns an error message or an empty string.
   virtual std::string WriteScreenshot(const std::filesystem::path& file) = 0;

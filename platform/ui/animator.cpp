@@ -1,4 +1,5 @@
 #include "platform/ui/animator.h"
+#include "platform/core/frame_demand.h"
 
 #include <algorithm>
 
@@ -64,6 +65,7 @@ void Animator::Awake() {
 void Animator::Update() {
   if (elapsed_ >= transitionDuration && elapsed_ != 0) return;
   elapsed_ += Time::unscaledDeltaTime;
+  FrameDemand::Request();
   const float t = transitionDuration > 0 ? std::clamp(elapsed_ / transitionDuration, 0.f, 1.f) : 1;
   // Quick start, gentle arrival.
   const float e = Evaluate(Ease::OutQuad, t);

@@ -26,8 +26,10 @@ void SyncTree(SceneObject& o) {
 }  // namespace
 
 float Canvas::scaleFactor() const {
-  if (referenceHeight <= 0 || Screen::height <= 0) return 1;
-  return static_cast<float>(Screen::height) / referenceHeight;
+  if (referenceHeight <= 0 || Screen::height <= 0 || Screen::width <= 0) return 1;
+  const float byHeight = static_cast<float>(Screen::height) / referenceHeight;
+  if (referenceWidth <= 0) return byHeight;
+  return std::min(byHeight, static_cast<float>(Screen::width) / referenceWidth);
 }
 
 Vec2 Canvas::size() const {
@@ -83,6 +85,7 @@ void Canvas::LateUpdate() {
 }
 
 void Canvas::Reflect(FieldVisitor& v) {
+  v.Field("referenceWidth", referenceWidth);
   v.Field("referenceHeight", referenceHeight);
   v.Field("sortingOrder", sortingOrder);
 }

@@ -1,6 +1,10 @@
 // Canvas: the top of a user-interface tree. Its rectangle covers the screen, and its units scale
-// with the screen so that layouts made for one reference height fit any phone:
-//   scaleFactor = screen height / referenceHeight, screen pixels = canvas units * scaleFactor.
+// with the screen so that a layout made for one reference size fits any screen shape:
+//   scaleFactor = min(screen width / referenceWidth, screen height / referenceHeight),
+//   screen pixels = canvas units * scaleFactor.
+// The reference rectangle thus always fits: a screen narrower than the reference matches its
+// width (the canvas grows taller), a wider one its height (the canvas grows wider). With no
+// reference width (0) the height alone decides.
 // The canvas object sits at the screen's centre with that scale, so world positions of
 // user-interface elements are screen pixels (origin bottom-left).
 #pragma once
@@ -14,7 +18,8 @@ namespace engine {
 
 class Canvas : public Cloneable<Canvas> {
 public:
-  float referenceHeight = 1920;  // canvas units of the screen's height
+  float referenceWidth = 0;      // canvas units that always fit across; 0: height only
+  float referenceHeight = 1920;  // canvas units that always fit from bottom to top
   int sortingOrder = 0;          // canvases with a higher order draw over and catch input first
 
   float scaleFactor() const;

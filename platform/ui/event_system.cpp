@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -105,6 +106,7 @@ void EventSystem::Process() {
   if (pressed_ && (Input::held() || Input::releasedThisFrame())) Move();
   if (pressed_ && Input::releasedThisFrame()) Release();
   if (!pressed_) data_.position = Input::position();
+  if (Input::backPressedThisFrame() && !pressed_) BackAction::Dispatch(*this);
   processing_ = false;
 }
 

@@ -13,6 +13,7 @@
 //     press; once the pointer has moved the drag threshold, begin / drag / end go to every
 //     enabled component on it that implements them. A drag cancels the pending click (the
 //     pressed object gets its pointer-up).
+//   - Back key: when no gesture is in progress, presses the control it means (BackAction).
 #pragma once
 
 #include <vector>

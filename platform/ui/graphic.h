@@ -59,12 +59,18 @@ public:
   // The sprite shown; nullptr shows a plain rectangle of the colour.
   std::shared_ptr<SpriteImage> sprite;
   bool preserveAspect = false;  // fit the sprite inside the rectangle, keeping its proportions
+  // Fill the whole rectangle keeping the sprite's proportions: what overflows is cropped
+  // evenly from both sides (backgrounds on screens of any shape). Wins over preserveAspect.
+  bool coverAspect = false;
 
   // Resizes the rectangle to the sprite's size in pixels (nothing without a sprite).
   void SetNativeSize();
 
   void CollectQuads(std::vector<UiQuad>& out, float alpha) const override;
   void Reflect(FieldVisitor& v) override;
+
+private:
+  Rect CoverCrop(Rect uv) const;  // the part of the sprite's uv rectangle a cover shows
 };
 
 class RawImage : public Cloneable<RawImage, Graphic> {

@@ -18,9 +18,11 @@ void Image::CollectQuads(std::vector<UiQuad>& out, float alpha) const {
     return;
   }
   const Vec2 a = sprite->uvMin(), b = sprite->uvMax();
+  Rect uv{a.x, a.y, b.x - a.x, b.y - a.y};
+  if (coverAspect) uv = CoverCrop(uv);
   const size_t first = out.size();
-  AddRectQuad(out, alpha, TextureRef(sprite->texture.get()), {a.x, a.y, b.x - a.x, b.y - a.y});
-  if (!preserveAspect || out.size() == first) return;
+  AddRectQuad(out, alpha, TextureRef(sprite->texture.get()), uv);
+  if (coverAspect || !preserveAspect || out.size() == first) return;
   // Shrink the quad around its centre to the sprite's proportions.
   const RectInt region = sprite->region();
   if (region.width <= 0 || region.height <= 0) return;
@@ -35,9 +37,24 @@ void Image::CollectQuads(std::vector<UiQuad>& out, float alpha) const {
   q.corners = {c - hr - hu, c - hr + hu, c + hr + hu, c + hr - hu};
 }
 
+Rect Image::CoverCrop(Rect uv) const {
+  const RectTransform* rt = rectTransform();
+  const RectInt region = sprite->region();
+  if (!rt || region.width <= 0 || region.height <= 0) return uv;
+  const Vec2 size = rt->size();
+  if (size.x <= 0 || size.y <= 0) return uv;
+  // Ratio of the rectangle's proportions to the sprite's: above 1 the rectangle is wider, so
+  // the sprite's full width shows and its height is cropped; below 1 the other way round.
+  const float ratio = (size.x / size.y) / (static_cast<float>(region.width) / region.height);
+  const float keepX = std::min(1.f, ratio), keepY = std::min(1.f, 1 / ratio);
+  return {uv.x + uv.width * (1 - keepX) * 0.5f, uv.y + uv.height * (1 - keepY) * 0.5f,
+          uv.width * keepX, uv.height * keepY};
+}
+
 void Image::Reflect(FieldVisitor& v) {
   Graphic::Reflect(v);
   v.Field("preserveAspect", preserveAspect);
+  v.Field("coverAspect", coverAspect);
 }
 
 }  // namespace engine

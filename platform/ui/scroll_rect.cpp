@@ -1,4 +1,5 @@
 #include "platform/ui/scroll_rect.h"
+#include "platform/core/frame_demand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,7 @@ void ScrollRect::LateUpdate() {
   const float dt = Time::unscaledDeltaTime;
   const Vec2 offset = CalculateOffset({});
   if (!dragging_ && (offset != Vec2{} || velocity_ != Vec2{}) && dt > 0) {
+    FrameDemand::Request();  // still gliding or springing back
     Vec2 position = content->anchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {
       float& v = Axis(velocity_, axis);

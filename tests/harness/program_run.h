@@ -37,10 +37,12 @@ public:
 
   // Runs the game in the folder with `--data-dir data` and the arguments; returns its exit
   // status (-1 when it did not exit normally) and keeps its output in `output`.
-  int Run(const std::string& args) {
-    const std::string command =
-        "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-        COLORBOOK_BINARY_DIR "/colorbook' --data-dir data " + args + " > output.txt 2>&1";
+  // environment: what comes before the program on the shell's line (variables, env -u ...).
+  int Run(const std::string& args,
+          const std::string& environment = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
+    const std::string command = "cd '" + dir.string() + "' && " + environment + " '" +
+                                COLORBOOK_BINARY_DIR "/colorbook' --data-dir data " + args +
+                                " > output.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir / "output.txt");
     std::stringstream text;

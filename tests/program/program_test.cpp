@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 class Program : public ::testing::Test {
 protected:
   void WriteFile(const std::string& name, const std::string& text) { run_.WriteFile(name, text); }
-  int Run(const std::string& args) {
-    const int status = run_.Run(args);
+  int Run(const std::string& args,
+          const std::string& environment = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
+    const int status = run_.Run(args, environment);
     output_ = run_.output;
     return status;
   }
@@ -36,6 +37,18 @@ TEST_F(Program, BadCommandLinesExitWithUsage) {
   EXPECT_NE(output_.find("unknown flag '--bogus'"), std::string::npos) << output_;
   EXPECT_EQ(Run("--script missing.txt"), 2);
   EXPECT_NE(output_.find("cannot read the script 'missing.txt'"), std::string::npos) << output_;
+}
+
+// Without a display and without a video driver asked for, SDL would fall back to one that
+// shows nothing and the game would run unseen until killed: it refuses, in one line.
+TEST_F(Program, NoDisplayAndNoDriverAskedForRefusesToStart) {
+  EXPECT_EQ(Run("",
+                "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "
+                "timeout 60"),
+            1);
+  EXPECT_NE(output_.find("no display found: set SDL_VIDEODRIVER=offscreen to run without one"),
+            std::string::npos)
+      << output_;
 }
 
 TEST_F(Program, HelpListsTheFlags) {

@@ -78,8 +78,8 @@ TEST(EditionExtras, RedoButtonBesideUndoWalksForwardAndIsAbsentWhenOff) {
 TEST(EditionExtras, CloseGapsKeepsTheBucketInsideALeakySquare) {
   const fs::path dir = fs::temp_directory_path() / ("leaky-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  // 400 x 400: a ring 4 pixels thick from 80 to 319 with a 1-pixel break in its top side
-  // (scaled up to the drawing area, the break becomes 2 to 3 pixels).
+  // 400 x 400: a ring 4 pixels thick from 80 to 319 with a 2-pixel break in its top side
+  // (scaled to the drawing area, the break stays 1 to 3 light pixels wide).
   PixelTexture png(400, 400, "leaky");
   png.Fill(Color8{255, 255, 255, 255});
   for (int i = 80; i < 320; ++i)
@@ -89,7 +89,8 @@ TEST(EditionExtras, CloseGapsKeepsTheBucketInsideALeakySquare) {
       png.SetPixel(80 + t, i, Color8{0, 0, 0, 255});
       png.SetPixel(319 - t, i, Color8{0, 0, 0, 255});
     }
-  for (int t = 0; t < 4; ++t) png.SetPixel(200, 319 - t, Color8{255, 255, 255, 255});
+  for (int x : {200, 201})
+    for (int t = 0; t < 4; ++t) png.SetPixel(x, 319 - t, Color8{255, 255, 255, 255});
   const std::vector<uint8_t> bytes = engine::EncodePng(png);
   std::ofstream(dir / "leaky.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

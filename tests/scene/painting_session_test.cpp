@@ -4,6 +4,7 @@
 // picture's lines happen to be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -14,11 +15,13 @@
 #include "catalogue/set_image.h"
 #include "catalogue/texture_store.h"
 #include "painter/painter.h"
+#include "platform/core/frame_demand.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
 #include "scene/game_setup.h"
@@ -302,3 +305,142 @@ TEST_F(PaintingSession, EachOpeningCapturesItsPictureOnceAndTheTargetKeepsIt) {
 }
 
 }  // namespace
+
+// Fingers, the way a phone reports them: one paints as the mouse does; a second that lands
+// during the stroke (a palm, the other hand) neither starts a stroke, nor moves this one, nor
+// joins the two; lifting the first ends the stroke while the second is still down.
+TEST_F(PaintingSession, ASecondFingerDuringAStrokeChangesNothing) {
+  const Crossing c = FindCrossing();
+  const Vec2 from = WindowOf(int(c.inside.x), int(c.inside.y));
+  const Vec2 to = WindowOf(int(c.inside.x), int(c.inside.y) + 12);
+  const Vec2 palm = WindowOf(int(c.beyond.x), int(c.beyond.y));
+  auto stroke = [&](bool withPalm) {
+    h->QueueFinger(engine::PointerAction::Down, 1, from);
+    h->Step();
+    // The palm lands once the stroke is under way: a second finger in a stroke's first
+    // moments is a pinch instead, which takes the fresh stroke back (the zoom's own tests).
+    h->Step(30);
+    for (int i = 1; i <= 4; ++i) {
+      if (withPalm && i == 2) h->QueueFinger(engine::PointerAction::Down, 2, palm);
+      if (withPalm && i > 2)
+        h->QueueFinger(engine::PointerAction::Move, 2, palm + Vec2{6.f * i, 0});
+      h->QueueFinger(engine::PointerAction::Move, 1, Vec2::Lerp(from, to, i / 4.f));
+      h->Step();
+    }
+    h->QueueFinger(engine::PointerAction::Up, 1, to);
+    h->Step();
+  };
+  stroke(false);
+  const PixelTexture clean = Canvas();
+  ASSERT_GT(Changed(clean, art()), 100) << "one finger paints";
+  Script("tap-object UndoButton");
+  ASSERT_EQ(Changed(Canvas(), art()), 0);
+
+  stroke(true);
+  const PixelTexture withPalm = Canvas();
+  EXPECT_EQ(Changed(withPalm, clean), 0) << "the second finger changed the stroke";
+  // The first finger's lift ended the stroke: the second, still down, paints nothing more.
+  for (int i = 0; i < 4; ++i) {
+    h->QueueFinger(engine::PointerAction::Move, 2, Vec2::Lerp(palm, from, i / 4.f));
+    h->Step();
+  }
+  h->QueueFinger(engine::PointerAction::Up, 2, from);
+  h->Step(2);
+  EXPECT_EQ(Changed(Canvas(), withPalm), 0) << "the second finger painted after the first left";
+}
+
+// Turning the phone (or resizing the window) while painting: every stroke stays, the canvas
+// is shown whole in its own proportions inside the new drawing area, and a tap still lands on
+// the canvas pixel under the finger.
+TEST_F(PaintingSession, ResizingWhilePaintingKeepsThePaintAndTheAim) {
+  Script("tap-object BucketButton");
+  const Crossing c = FindCrossing();
+  Script("tap " + At(int(c.inside.x), int(c.inside.y)));
+  const PixelTexture painted = Canvas();
+  ASSERT_GT(Changed(painted, art()), 0);
+
+  std::string error;
+  // From 9:16 to 19.5:9: the interface now matches the screen's width, not its height.
+  ASSERT_TRUE(h->platform().ResizeWindow(540, 1170, error)) << error;
+  h->Step(3);
+  EXPECT_EQ(Changed(Canvas(), painted), 0) << "the paint survived";
+  EXPECT_EQ(painter->texWidth, painted.width());
+
+  // The canvas on screen: inside the drawing area, in the canvas's proportions.
+  const auto& v = painter->object().GetComponent<engine::MeshFilter>()->mesh->vertices;
+  const engine::Mat4 m = painter->object().localToWorld();
+  const Vec3 bl = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[0]));
+  const Vec3 tr = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[2]));
+  const engine::Rect area = painter->CustomSize->worldRect();
+  EXPECT_GE(bl.x, area.x - 0.5f);
+  EXPECT_GE(bl.y, area.y - 0.5f);
+  EXPECT_LE(tr.x, area.x + area.width + 0.5f);
+  EXPECT_LE(tr.y, area.y + area.height + 0.5f);
+  EXPECT_NEAR((tr.x - bl.x) / (tr.y - bl.y), float(painted.width()) / painted.height(), 0.01f);
+  // As large as the area allows, and centred in it.
+  EXPECT_NEAR(std::max((tr.x - bl.x) / area.width, (tr.y - bl.y) / area.height), 1, 0.01f);
+  EXPECT_NEAR((bl.x + tr.x) / 2, area.center().x, 1);
+  EXPECT_NEAR((bl.y + tr.y) / 2, area.center().y, 1);
+
+  // Aim: a bucket tap on another region fills it, and leaves the first as it was.
+  const std::vector<bool> first = RegionOf(art(), int(c.inside.x), int(c.inside.y));
+  int x = -1, y = -1;
+  for (int py = 40; py < art().height() - 40 && x < 0; py += 23)
+    for (int px = 40; px < art().width() - 40 && x < 0; px += 23)
+      if (Light(art().GetPixel(px, py)) && !first[py * art().width() + px]) x = px, y = py;
+  ASSERT_GE(x, 0) << "no second region";
+  Script("tap " + At(x, y));
+  const PixelTexture after = Canvas();
+  EXPECT_NE(after.GetPixel(x, y), painted.GetPixel(x, y)) << "the tap missed its region";
+  EXPECT_EQ(after.GetPixel(int(c.inside.x), int(c.inside.y)),
+            painted.GetPixel(int(c.inside.x), int(c.inside.y)));
+}
+
+// Without animated glitter the canvas is drawn as a plain copy, the same pixels at about half
+// the cost, and the painting screen asks for no new frame; with it the canvas shader animates
+// every frame. Undo and clear follow what the canvas then holds.
+TEST_F(PaintingSession, TheCanvasDrawsPlainUntilAnimatedGlitterIsOnIt) {
+  auto* renderer = painter->object().GetComponent<engine::MeshRenderer>();
+  auto drawnWith = [&] { return renderer->drawMaterial().name(); };
+  auto quietFor = [&](int frames) {
+    h->Step(frames);  // the taps' sounds and bursts finish
+    engine::FrameDemand::Take();
+    h->Step();
+    return !engine::FrameDemand::Take();
+  };
+  Script("tap-object BucketButton");
+  const Crossing c = FindCrossing();
+  Script("tap " + At(int(c.inside.x), int(c.inside.y)));
+  EXPECT_EQ(drawnWith(), "painter_canvas (plain)");
+  EXPECT_TRUE(quietFor(240)) << "an idle canvas without glitter asks for frames";
+  // Screen pixels across the picture.
+  std::vector<Vec2> samples;
+  for (int i = 1; i < 8; ++i)
+    samples.push_back(WindowOf(painter->texWidth * i / 8, painter->texHeight * (8 - i) / 8));
+  auto shot = [&] {
+    const PixelTexture frame = h->ReadFrame();
+    std::vector<Color8> out;
+    for (Vec2 w : samples)
+      out.push_back(frame.GetPixel(int(w.x + 0.5f), frame.height() - 1 - int(w.y + 0.5f)));
+    return out;
+  };
+  const std::vector<Color8> plain = shot();
+
+  // Animated glitter in the region beyond the outline: the canvas shader takes over, and away
+  // from the glitter it shows the same pixels as the plain copy did.
+  Script("tap-object AnimatedGlitterButton");
+  Drag({c.beyond.x, c.beyond.y}, {c.beyond.x, c.beyond.y + 10}, 4);
+  EXPECT_EQ(drawnWith(), "painter_canvas");
+  EXPECT_FALSE(quietFor(240)) << "the glitter must shimmer every frame";
+  const std::vector<Color8> shaded = shot();
+  for (size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(shaded[i], plain[i]) << "sample " << i;
+
+  Script("tap-object UndoButton");
+  h->Step();
+  EXPECT_EQ(drawnWith(), "painter_canvas (plain)") << "undone to before the glitter";
+  Drag({c.beyond.x, c.beyond.y}, {c.beyond.x, c.beyond.y + 10}, 4);
+  EXPECT_EQ(drawnWith(), "painter_canvas");
+  Script("tap-object ClearButton");
+  h->Step();
+  EXPECT_EQ(drawnWith(), "painter_canvas (plain)");
+}

@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/services/ads/simulated_ad_network.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -13,7 +14,7 @@ constexpr ColorF kBannerColor{0.93f, 0.93f, 0.97f, 1};
 constexpr ColorF kCardColor{0.12f, 0.14f, 0.22f, 1};
 constexpr ColorF kCloseColor{0.95f, 0.35f, 0.35f, 1};
 constexpr ColorF kBarColor{1.f, 0.8f, 0.2f, 1};
-constexpr float kCloseSize = 140;  // canvas units
+constexpr float kCloseSize = 176;  // canvas units: 10 mm on a 5-inch phone
 constexpr float kBarHeight = 28;
 
 RectTransform& Rect(Scene& scene, const char* name, SceneObject* parent, Vec2 anchorMin,
@@ -101,6 +102,8 @@ SceneObject* InstallAdOverlay(Scene& scene) {
     if (auto* sim = Simulator()) sim->CloseFullScreenAd();
   });
   overlay.closeButton = &close.object();
+  // The back key closes the card, as its cross does (while the cross shows).
+  close.object().AddComponent<BackAction>().button = &closeButton;
 
   card.object().SetActive(false);
   return root;

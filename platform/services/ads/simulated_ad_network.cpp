@@ -1,4 +1,5 @@
 #include "platform/services/ads/simulated_ad_network.h"
+#include "platform/core/frame_demand.h"
 
 #include <algorithm>
 
@@ -63,6 +64,9 @@ void SimulatedAdNetwork::Advance(float unscaledSeconds) {
       PostAdEvent(shown_, AdEventKind::Rewarded, {}, options.reward);
     }
   }
+  // Loads complete and the video's countdown runs only in frames.
+  if (!pending_.empty() || (shown_ && shown_->format == AdFormat::RewardedVideo && !rewarded_))
+    FrameDemand::Request();
 }
 
 void SimulatedAdNetwork::Complete(const std::shared_ptr<AdSlot>& ad) {

@@ -6,10 +6,12 @@
 
 #include <vector>
 
+#include "platform/core/frame_demand.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/harness/harness.h"
 
@@ -99,6 +101,74 @@ TEST(App, FixedFrameTime) {
   h.Step(4);
   EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.05f);
   EXPECT_NEAR(Time::unscaledTime, 0.2, 1e-6);
+}
+
+// Asks for the next frame while it has frames left to animate.
+class Animating : public Cloneable<Animating> {
+public:
+  int framesLeft = 0;
+
+protected:
+  void Update() override {
+    if (framesLeft > 0 && --framesLeft >= 0) FrameDemand::Request();
+  }
+};
+
+// A real-time loop (no fixed frame time) over the harness's window.
+TEST(App, IdlesWhenNothingAnimatesAndWakesForEventsAndAnimation) {
+  Harness h;
+  Scene scene;
+  auto& probe = scene.CreateObject("Probe")->AddComponent<Animating>();
+  App app(h.platform(), scene, std::nullopt);
+  FrameDemand::Take();
+  const int64_t start = scene.frameCount();
+  for (int i = 0; i < 3; ++i) app.RunOnce();
+  EXPECT_TRUE(app.idle());
+  EXPECT_EQ(scene.frameCount() - start, 2) << "two quiet frames, then nothing new";
+
+  // Waiting idle draws nothing; an event brings the frames back.
+  app.RunOnce();
+  EXPECT_EQ(scene.frameCount() - start, 2);
+  h.platform().PushMouse(PointerAction::Move, {10, 10});
+  app.RunOnce();
+  EXPECT_EQ(scene.frameCount() - start, 3);
+  EXPECT_FALSE(app.idle());
+
+  // Something that animates keeps every frame coming until it stops.
+  probe.framesLeft = 5;
+  for (int i = 0; i < 8; ++i) app.RunOnce();
+  EXPECT_EQ(scene.frameCount() - start, 3 + 5 + 2);
+  EXPECT_TRUE(app.idle());
+}
+
+TEST(App, FixedFrameTimeNeverIdles) {
+  Harness h;
+  Scene scene;
+  App app(h.platform(), scene, 1.f / 60);
+  for (int i = 0; i < 5; ++i) app.RunOnce();
+  EXPECT_FALSE(app.idle());
+  EXPECT_EQ(scene.frameCount(), 5);
+}
+
+TEST(FramePacer, KeepsTheCadenceOfTheRefreshRate) {
+  using namespace std::chrono;
+  FramePacer pacer;
+  pacer.SetRefreshRate(0);  // unknown: 60 Hz
+  EXPECT_EQ(pacer.period(), nanoseconds(16'666'666));
+  pacer.SetRefreshRate(120);
+  const FramePacer::Clock::time_point t0{};
+  const auto period = pacer.period();
+  // Frames that end early sleep to one period after the previous deadline (less 1 ms), so
+  // the cadence holds whatever each frame cost.
+  const auto first = pacer.NextWake(t0);
+  EXPECT_EQ(first, t0 + period - milliseconds(1));
+  const auto second = pacer.NextWake(t0 + milliseconds(3));
+  EXPECT_EQ(second, t0 + 2 * period - milliseconds(1));
+  // A frame that ends just past its slot waits for the next one; a long stall starts a new
+  // cadence from where it ended.
+  EXPECT_EQ(pacer.NextWake(t0 + 2 * period + milliseconds(1)), t0 + 3 * period - milliseconds(1));
+  const auto stalled = t0 + seconds(1);
+  EXPECT_EQ(pacer.NextWake(stalled), stalled + period - milliseconds(1));
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 // anchored positions, the SceneObject transform and screen points.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/pixel_texture.h"
+#include "platform/gfx/sprite.h"
 #include "platform/tools/screen_rects.h"
+#include "platform/ui/graphic.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace engine;
@@ -120,4 +127,64 @@ TEST(RectTransform, ReportsScreenRectanglesToTheTools) {
   EXPECT_NEAR(rect->y, 100, 1e-3);
   EXPECT_NEAR(rect->width, 150, 1e-3);
   EXPECT_FALSE(ScreenRects::Find(*ui.scene.CreateObject("World")));
+}
+
+// With a reference width the reference rectangle always fits: narrower screens than 9:16
+// match its width (the canvas grows taller), wider ones its height (the canvas grows wider).
+TEST(Canvas, TheReferenceRectangleFitsEveryScreenShape) {
+  struct Case {
+    int w, h;
+    float referenceWidth;
+    float scale, canvasWidth, canvasHeight;
+  };
+  const Case cases[] = {
+      {1080, 1920, 1080, 1, 1080, 1920},                   // 9:16, the reference itself
+      {1080, 2340, 1080, 1, 1080, 2340},                   // 19.5:9: width decides
+      {540, 1170, 1080, 0.5f, 1080, 2340},                 // the same shape, smaller
+      {1536, 2048, 1080, 2048 / 1920.f, 1440, 1920},       // 4:3 tablet: height decides
+      {1920, 1080, 1080, 1080 / 1920.f, 3413.333f, 1920},  // landscape
+      {1080, 2340, 0, 2340 / 1920.f, 886.154f, 1920},      // no reference width: height only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    UiScene ui(c.w, c.h, 1920);
+    ui.canvas->referenceWidth = c.referenceWidth;
+    ui.Frames();
+    EXPECT_NEAR(ui.canvas->scaleFactor(), c.scale, 1e-5);
+    ExpectRect(ui.rootRect->rect(), -c.canvasWidth / 2, -c.canvasHeight / 2, c.canvasWidth,
+               c.canvasHeight);
+    // The full-screen rectangle covers exactly the screen.
+    ExpectRect(ui.rootRect->worldRect(), 0, 0, float(c.w), float(c.h));
+  }
+}
+
+// A cover image fills its rectangle in the sprite's proportions: the overflow is cropped from
+// both sides evenly, never stretched.
+TEST(Image, CoverCropsTheOverflowEvenly) {
+  UiScene ui(1000, 1000, 1000);
+  auto sprite = std::make_shared<SpriteImage>();
+  sprite->texture = std::make_shared<PixelTexture>(200, 100, "wide");
+  struct Case {
+    Vec2 size;
+    Vec2 uvMin, uvMax;
+  };
+  for (Case c : {Case{{100, 100}, {0.25f, 0}, {0.75f, 1}}, Case{{400, 100}, {0, 0.25f}, {1, 0.75f}},
+                 Case{{200, 100}, {0, 0}, {1, 1}}}) {
+    SCOPED_TRACE(c.size.x);
+    RectTransform& rt = ui.Rect("Background", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, c.size);
+    auto& image = rt.object().AddComponent<Image>();
+    image.sprite = sprite;
+    image.coverAspect = true;
+    ui.Frames();
+    std::vector<UiQuad> quads;
+    image.CollectQuads(quads, 1);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].uv[0].x, c.uvMin.x, 1e-5);
+    EXPECT_NEAR(quads[0].uv[0].y, c.uvMin.y, 1e-5);
+    EXPECT_NEAR(quads[0].uv[2].x, c.uvMax.x, 1e-5);
+    EXPECT_NEAR(quads[0].uv[2].y, c.uvMax.y, 1e-5);
+    // The quad still covers the whole rectangle.
+    EXPECT_NEAR(quads[0].corners[2].x - quads[0].corners[0].x, c.size.x, 1e-3);
+    ui.scene.Destroy(&rt.object());
+  }
 }

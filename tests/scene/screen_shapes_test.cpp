@@ -1,0 +1,231 @@
+// The whole game on the screen shapes of today's phones and tablets, portrait and landscape:
+// every control a child can press lies on the screen on each screen and panel, is large
+// enough for a finger on a 6-inch phone, and the back key does what each screen's visible
+// back or close control does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_manager.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+#include "scene/game_setup.h"
+#include "tests/harness/harness.h"
+
+using engine::SceneObject;
+
+namespace {
+
+// The game, started as the program starts it, at one window size and density. A coarse fixed
+// frame time keeps the screens' changes short in frames.
+class Game {
+public:
+  explicit Game(int width, int height, float dpi = 160) {
+    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, std::nullopt};
+    ConfigResult config = LoadStartConfig(start);
+    if (!config.config) throw std::runtime_error(config.error);
+    harness::HarnessOptions options;
+    options.windowWidth = width;
+    options.windowHeight = height;
+    options.dpi = dpi;
+    options.fixedDt = 1.f / 20;
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) {
+          // A start after the ad consent was answered, so no panel covers the home screen.
+          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+          assets = StartGame(s, start, std::move(*config.config));
+        },
+        options);
+    Run("wait 1.5");
+  }
+
+  void Run(const std::string& lines) {
+    const engine::ScriptResult r = h->Run(lines);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  // Goes to a place, closing the interstitial a change of screen may show on the way.
+  void Reach(const std::string& lines) {
+    Run(lines);
+    if (h->Find("Card")) Run("tap-object Close\nframes 2");
+  }
+  GameManager& gm() { return *GameManager::instance; }
+
+  std::unique_ptr<SceneAssets> assets;
+  std::unique_ptr<harness::Harness> h;
+};
+
+// Whether a finger can reach the control: a tap at its centre (brought onto the screen, for a
+// control that sticks out) lands on it. Controls slid away or behind another screen do not.
+bool Reachable(engine::Selectable& control, const engine::Rect& r) {
+  engine::PointerEventData tap;
+  tap.position = {std::clamp(r.center().x, 1.f, engine::Screen::width - 1.f),
+                  std::clamp(r.center().y, 1.f, engine::Screen::height - 1.f)};
+  std::vector<engine::RaycastResult> hits;
+  engine::EventSystem::current()->RaycastAll(tap, hits);
+  return !hits.empty() && engine::FindHandlerInParents<engine::PointerClickHandler>(
+                              hits.front().object) == &control.object();
+}
+
+// Every control a child can press now, with its rectangle on screen and whether it scrolls.
+struct Control {
+  engine::Selectable* control;
+  engine::Rect rect;
+  bool scrolls;
+};
+std::vector<Control> PressableControls(engine::Scene& scene) {
+  std::vector<Control> out;
+  for (SceneObject* o : scene.AllObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!rt) continue;
+    for (engine::Selectable* s : o->GetComponents<engine::Selectable>())
+      if (s->isActiveAndEnabled() && s->IsInteractable() && Reachable(*s, rt->worldRect()))
+        out.push_back(
+            {s, rt->worldRect(), o->GetComponentInParent<engine::ScrollRect>() != nullptr});
+  }
+  return out;
+}
+
+// The game's screens and panels, each reached from a fresh home screen by script lines.
+struct Place {
+  const char* name;
+  const char* reach;
+};
+const Place kPlaces[] = {
+    {"home", "expect-active DrawButton"},
+    {"gallery", "tap-object DrawButton\nwait 2.5\nexpect-active ScrollRectImage"},
+    {"options", "tap-object SettingsButton\nwait 0.6\nexpect-active OptionsPanel"},
+    {"rate us", "tap-object RateUsButton\nwait 0.6\nexpect-active RateUsPanel"},
+    {"more games", "tap-object MoreGameButton\nwait 0.6\nexpect-active MoreGamePanel"},
+    {"watch a video",
+     "tap-object DrawButton\nwait 2.5\ntap-object Image 5\nwait 0.6\nexpect-active AdWatchPanel"},
+    {"painting",
+     "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active BackButton"},
+    {"fireworks", "tap-object FireWorksButton\nwait 3\nexpect-active BackFromFireWorksButton"},
+    {"ad consent",
+     "tap-object SettingsButton\nwait 0.6\ntap-object AdSettingsButton\nwait 0.6\n"
+     "expect-active AdSettingsPanel"},
+};
+
+struct Size {
+  int w, h;
+};
+class ScreenShape : public ::testing::TestWithParam<Size> {};
+
+// The active rectangles under o (its badges, for a tile).
+void Descendants(SceneObject& o, std::vector<const engine::RectTransform*>& out) {
+  for (SceneObject* child : o.children()) {
+    if (!child->activeInHierarchy()) continue;
+    if (auto* rt = child->GetComponent<engine::RectTransform>()) out.push_back(rt);
+    Descendants(*child, out);
+  }
+}
+
+TEST_P(ScreenShape, EveryControlLiesOnTheScreen) {
+  const Size size = GetParam();
+  const float W = static_cast<float>(size.w), H = static_cast<float>(size.h);
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE(place.name);
+    Game game(size.w, size.h);
+    game.Reach(place.reach);
+    const std::vector<Control> controls = PressableControls(game.h->scene());
+    EXPECT_FALSE(controls.empty());
+    for (const Control& c : controls) {
+      const engine::Rect& r = c.rect;
+      const std::string what = c.control->object().path();
+      EXPECT_GE(r.x, -0.5f) << what;
+      EXPECT_LE(r.x + r.width, W + 0.5f) << what;
+      if (!c.scrolls) {
+        EXPECT_GE(r.y, -0.5f) << what;
+        EXPECT_LE(r.y + r.height, H + 0.5f) << what;
+        continue;
+      }
+      // A scrolling tile may stand below the fold, but never off the sides, and its badges
+      // stay on the screen with it.
+      std::vector<const engine::RectTransform*> parts;
+      Descendants(c.control->object(), parts);
+      for (const engine::RectTransform* part : parts) {
+        const engine::Rect p = part->worldRect();
+        EXPECT_GE(p.x, -0.5f) << part->object().path();
+        EXPECT_LE(p.x + p.width, W + 0.5f) << part->object().path();
+      }
+    }
+  }
+}
+
+// Phones of 19.5:9 and 16:9, a 4:3 tablet, and landscape.
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShape,
+                         ::testing::Values(Size{1080, 2340}, Size{1080, 1920}, Size{1536, 2048},
+                                           Size{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+TEST(ScreenShapes, EveryControlIsTenMillimetresOnASixInchPhone) {
+  // 1080 x 2340 over a 6-inch diagonal.
+  const float dpi = std::hypot(1080.f, 2340.f) / 6;
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE(place.name);
+    Game game(1080, 2340, dpi);
+    game.Reach(place.reach);
+    for (const Control& c : PressableControls(game.h->scene())) {
+      const engine::Rect& r = c.rect;
+      const float mm = std::min(r.width, r.height) / dpi * 25.4f;
+      EXPECT_GE(mm, 10.f) << c.control->object().path() << " is " << mm << " mm";
+    }
+  }
+}
+
+// The back key, screen by screen: what it leads to, and that the home screen stays.
+TEST(BackKey, DoesWhatEachScreensBackOrCloseControlDoes) {
+  struct Case {
+    const char* where;
+    const char* reach;
+    const char* after;  // script lines that check the result of one back key
+  };
+  const Case cases[] = {
+      {"home", "", "wait 1\nexpect-active DrawButton\nexpect-inactive ScrollRectImage"},
+      {"gallery", kPlaces[1].reach,
+       "wait 3\nexpect-inactive ScrollRectImage\nexpect-active DrawButton"},
+      {"options", kPlaces[2].reach, "wait 0.6\nexpect-inactive OptionsPanel"},
+      {"rate us", kPlaces[3].reach, "wait 0.6\nexpect-inactive RateUsPanel"},
+      {"more games", kPlaces[4].reach, "wait 0.6\nexpect-inactive MoreGamePanel"},
+      {"watch a video", kPlaces[5].reach,
+       "wait 0.6\nexpect-inactive AdWatchPanel\nexpect-active ScrollRectImage"},
+      {"painting", kPlaces[6].reach,
+       "wait 2.5\nexpect-inactive painterPanel\nexpect-active ScrollRectImage"},
+      {"fireworks", kPlaces[7].reach,
+       "wait 3.5\nexpect-inactive FireWorksPanel\nexpect-active DrawButton"},
+      // The consent must be answered: it has no close control, and the key leaves it up.
+      {"ad consent", kPlaces[8].reach, "wait 0.6\nexpect-active AdSettingsPanel"},
+      // While a change of screen blocks input, the key does nothing either.
+      {"opening the gallery", "tap-object DrawButton\nwait 0.5",
+       "wait 2.5\nexpect-active ScrollRectImage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Game game(540, 960);
+    game.Reach(c.reach);
+    game.Run("back");
+    game.Run(c.after);
+    EXPECT_FALSE(game.h->platform().quitRequested());
+  }
+}
+
+TEST(ScreenShapes, FirstStartPlaysTheMusic) {
+  Game game(540, 960);
+  EXPECT_NE(game.h->Find("BackgroundMusic"), nullptr);
+}
+
+}  // namespace
