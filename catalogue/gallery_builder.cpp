@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite.h"
+#include "platform/imaging/shrink.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -26,10 +27,14 @@ using engine::SpriteImage;
 namespace {
 // The refreshed tile shakes once the overlay has started to fade in again.
 constexpr float kRefreshShakeDelay = 0.7f;
+// Tiles show saved paintings at a quarter of their width and height, as they show the line
+// art: a tile never holds a whole canvas.
+constexpr int kThumbnailShrink = 4;
 
-// A sprite over the whole texture, pivot at the centre.
-std::shared_ptr<SpriteImage> Thumbnail(engine::PixelTexture texture) {
-  auto shared = std::make_shared<engine::PixelTexture>(std::move(texture));
+// A quarter-size sprite of the picture, pivot at the centre; the full picture goes at once.
+std::shared_ptr<SpriteImage> Thumbnail(engine::PixelTexture picture) {
+  auto shared = std::make_shared<engine::PixelTexture>(engine::ShrinkBy(picture, kThumbnailShrink));
+  picture = engine::PixelTexture();
   auto sprite = SpriteImage::FromTexture(shared);
   sprite->rect = {0, 0, shared->width(), shared->height()};
   sprite->pivot = {0.5f, 0.5f};
@@ -37,15 +42,17 @@ std::shared_ptr<SpriteImage> Thumbnail(engine::PixelTexture texture) {
 }
 
 // The saved colouring of a picture, or its line art when nothing usable is stored.
-std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record) {
-  if (auto texture = TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id)))
+std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record,
+                                            TextureStore::Bounds bounds) {
+  if (auto texture = TextureStore::ReadWithin(TextureStore::KeyFor(id), bounds).texture)
     return Thumbnail(std::move(*texture));
   return record.OriginImage;
 }
 }  // namespace
 
-GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery)
-    : catalogue_(catalogue), gallery_(gallery) {}
+GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery,
+                               TextureStore::Bounds saved)
+    : catalogue_(catalogue), gallery_(gallery), saved_(saved) {}
 
 bool GalleryBuilder::Built() const {
   return gallery_.content && gallery_.content->object().childCount() > 0;
@@ -56,7 +63,7 @@ void GalleryBuilder::Refresh(int id, const engine::Image* picture) {
   if (id < 0 || id >= static_cast<int>(pictures.size())) return;
   const ColoringImage& record = pictures[id];
   if (SetImage* tile = TileOf(picture)) {
-    tile->LoadImage(SavedOrLineArt(id, record), record.Ads, record.Locked, record.URL);
+    tile->LoadImage(SavedOrLineArt(id, record, saved_), record.Ads, record.Locked, record.URL);
     engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
   }
 }
@@ -78,8 +85,9 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
     tile->SetActive(true);
     tile->SetName("Image " + std::to_string(id));
     // Only pictures with a stored key are decoded, so a first start reads nothing.
-    std::shared_ptr<SpriteImage> sprite =
-        store.HasKey(TextureStore::KeyFor(id)) ? SavedOrLineArt(id, record) : record.OriginImage;
+    std::shared_ptr<SpriteImage> sprite = store.HasKey(TextureStore::KeyFor(id))
+                                              ? SavedOrLineArt(id, record, saved_)
+                                              : record.OriginImage;
     SetImage* setImage = tile->GetComponent<SetImage>();
     setImage->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     setImage->ID = id;

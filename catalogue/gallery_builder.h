@@ -1,7 +1,10 @@
 // GalleryBuilder: the gallery's tiles, one per catalogue picture under the gallery's grid
-// content, showing the child's saved colouring where there is one and the line art otherwise.
+// content, showing the child's saved colouring (at a quarter of its size) where there is one
+// and the line art otherwise.
 // Built once at start-up; afterwards only the tile of the picture just coloured is refreshed.
 #pragma once
+
+#include "catalogue/texture_store.h"
 
 namespace engine {
 class GridLayoutGroup;
@@ -14,7 +17,9 @@ class ImageManager;
 class GalleryBuilder {
 public:
   // The gallery is the scroll view whose content holds the tiles; it must have a content.
-  GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery);
+  // Saved pictures larger than `saved` are not decoded (the line art shows instead).
+  GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery,
+                 TextureStore::Bounds saved = {});
 
   // Whether the tiles exist already (the content has children).
   bool Built() const;
@@ -31,4 +36,5 @@ public:
 private:
   const ImageManager& catalogue_;
   engine::ScrollRect& gallery_;
+  TextureStore::Bounds saved_;
 };

@@ -19,6 +19,7 @@
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
+#include "platform/imaging/shrink.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
 #include "scene/game_setup.h"
@@ -260,11 +261,12 @@ TEST_F(PaintingSession, LeavingSavesThePictureAndReopeningShowsThePaint) {
   EXPECT_EQ(saved->width(), painted.width());
   EXPECT_EQ(Changed(*saved, painted), 0);
 
-  // The gallery's tile now shows the painted picture.
+  // The gallery's tile now shows the painted picture, at a quarter of its size.
   ASSERT_NE(h->Find("Image 0"), nullptr);
   const SetImage* tile = h->Find("Image 0")->GetComponent<SetImage>();
   ASSERT_TRUE(tile && tile->image && tile->image->sprite && tile->image->sprite->texture);
-  EXPECT_EQ(Changed(*tile->image->sprite->texture, painted), 0);
+  EXPECT_EQ(tile->image->sprite->texture->width(), painted.width() / 4);
+  EXPECT_EQ(Changed(*tile->image->sprite->texture, engine::ShrinkBy(painted, 4)), 0);
   const SetImage* other = h->Find("Image 1")->GetComponent<SetImage>();
   ASSERT_TRUE(other && other->image && other->image->sprite && other->image->sprite->texture);
   EXPECT_TRUE(engine::TextureCache::Holds(*other->image->sprite->texture)) << "on show";
