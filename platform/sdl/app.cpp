@@ -101,6 +101,9 @@ int App::Run(const Script* script, bool exitAfterScript,
   }
   if (framePending_) platform_.Present();
   framePending_ = false;
+  // The scene hears of the quit while it is still whole (the painter stores its picture),
+  // then the settings reach the disk.
+  scene_.NotifyApplicationQuit();
   if (persist_) persist_();
   return status;
 }
