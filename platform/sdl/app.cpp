@@ -66,8 +66,6 @@ std::string App::WriteScreenshot(const std::filesystem::path& file) {
   if (!framePending_) return "no frame has been drawn yet";
   const std::vector<uint8_t> png = EncodePng(Graphics::ReadScreen());
   if (png.empty()) return "the frame could not be read or encoded";
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   out.close();
