@@ -6,7 +6,7 @@
 
 #include "platform/imaging/svg_raster.h"
 #include "platform/services/open_url.h"
-#include "platform/store/png_codec.h"
+#include "platform/store/png_check.h"
 
 namespace {
 // SVG art is drawn this wide to see that it can be drawn at all.
@@ -15,7 +15,7 @@ constexpr int kSvgProbeWidth = 32;
 constexpr uintmax_t kMaxArtBytes = 64u << 20;
 }  // namespace
 
-std::string ArtProblem(const std::filesystem::path& file) {
+std::string ArtProblem(const std::filesystem::path& file, ArtCheck check) {
   std::string ext = file.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::error_code ec;
@@ -28,8 +28,10 @@ std::string ArtProblem(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
-  engine::PngDecodeResult r = engine::DecodePng(bytes);
-  return r.ok() ? "" : "does not decode: " + r.error;
+  // Every chunk and the whole compressed image checked, without the pixels: start-up checks
+  // every picture this way.
+  const std::string problem = engine::PngProblem(bytes, {}, check == ArtCheck::Whole);
+  return problem.empty() ? "" : "does not decode: " + problem;
 }
 
 std::string WebAddressProblem(const std::string& url) {

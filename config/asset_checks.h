@@ -5,9 +5,14 @@
 #include <filesystem>
 #include <string>
 
-// Why the PNG or SVG file cannot be shown; empty when it decodes. A PNG is decoded whole; an
-// SVG is parsed and drawn small.
-std::string ArtProblem(const std::filesystem::path& file);
+// How closely art is checked: every byte of an edition's own files; our built assets (which the
+// build makes and its tests decode) by their PNG chunks' checksums, which keeps start-up quick.
+enum class ArtCheck { Whole, Checksums };
+
+// Why the PNG or SVG file cannot be shown; empty when it decodes. A PNG's chunks (and with
+// ArtCheck::Whole its compressed image) are checked, not its pixels; an SVG is parsed and
+// drawn small.
+std::string ArtProblem(const std::filesystem::path& file, ArtCheck check = ArtCheck::Whole);
 
 // Why a configured web address may not be opened (only http and https); empty when it may.
 std::string WebAddressProblem(const std::string& url);

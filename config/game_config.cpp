@@ -123,7 +123,7 @@ void CheckWebAddress(const std::string& where, const std::string& url, bool allo
 }
 
 fs::path ReadAssetPath(const json& obj, const std::string& where, const std::string& key,
-                       const fs::path& folder, bool pictures) {
+                       const fs::path& folder, bool pictures, ArtCheck check) {
   const std::string rel = ReadString(obj, where, key, true);
   if (rel.empty()) Fail(Join(where, key), "must not be empty");
   fs::path p = fs::path(rel).is_absolute() ? fs::path(rel) : folder / rel;
@@ -134,12 +134,12 @@ fs::path ReadAssetPath(const json& obj, const std::string& where, const std::str
   std::error_code ec;
   if (!fs::is_regular_file(p, ec)) Fail(Join(where, key), "file not found: " + p.string());
   // A file that does not decode would show as magenta art, and once painted be saved so.
-  if (const std::string problem = ArtProblem(p); !problem.empty())
+  if (const std::string problem = ArtProblem(p, check); !problem.empty())
     Fail(Join(where, key), p.filename().string() + " " + problem);
   return p;
 }
 
-GameConfig Parse(const json& root, const fs::path& folder) {
+GameConfig Parse(const json& root, const fs::path& folder, ArtCheck check) {
   if (!root.is_object()) Fail("(top level)", "must be an object");
   GameConfig c;
   c.folder = folder;
@@ -182,7 +182,7 @@ GameConfig Parse(const json& root, const fs::path& folder) {
     const json& e = (*cat)[i];
     if (!e.is_object()) Fail(where, "must be an object");
     PictureEntry p;
-    p.Picture = ReadAssetPath(e, where, "Picture", folder, true);
+    p.Picture = ReadAssetPath(e, where, "Picture", folder, true, check);
     p.Ads = ReadBool(e, where, "Ads", false);
     p.URL = ReadString(e, where, "URL", p.Ads, "https://example.com/");
     CheckWebAddress(Join(where, "URL"), p.URL, false);
@@ -197,7 +197,7 @@ GameConfig Parse(const json& root, const fs::path& folder) {
       const json& e = (*more)[i];
       if (!e.is_object()) Fail(where, "must be an object");
       MoreGameEntry g;
-      g.Icon = ReadAssetPath(e, where, "Icon", folder, false);
+      g.Icon = ReadAssetPath(e, where, "Icon", folder, false, check);
       g.GameName = ReadString(e, where, "GameName", true);
       g.GameURL = ReadString(e, where, "GameURL", true);
       CheckWebAddress(Join(where, "GameURL"), g.GameURL, false);
@@ -268,7 +268,7 @@ std::string GameConfig::StorePageUrl() const {
   return url;
 }
 
-ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder) {
+ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder, ArtCheck check) {
   ConfigResult r;
   json root = json::parse(text, nullptr, false);
   if (root.is_discarded()) {
@@ -276,7 +276,7 @@ ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder) {
     return r;
   }
   try {
-    r.config = Parse(root, folder);
+    r.config = Parse(root, folder, check);
   } catch (const ConfigError& e) {
     r.error = e.message;
   } catch (const json::exception& e) {
@@ -285,7 +285,7 @@ ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder) {
   return r;
 }
 
-ConfigResult LoadGameConfig(const fs::path& file) {
+ConfigResult LoadGameConfig(const fs::path& file, ArtCheck check) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {std::nullopt, file.string() + ": cannot be read"};
   // Read with a bound, so that an endless file (a device, a pipe) cannot take all memory.
@@ -295,7 +295,7 @@ ConfigResult LoadGameConfig(const fs::path& file) {
   if (text.size() > static_cast<size_t>(kMaxConfigBytes))
     return {std::nullopt, file.string() + ": larger than " + std::to_string(kMaxConfigBytes >> 20) +
                               " MB, not a configuration"};
-  ConfigResult r = ParseGameConfig(text, fs::absolute(file).parent_path());
+  ConfigResult r = ParseGameConfig(text, fs::absolute(file).parent_path(), check);
   if (r.config)
     r.config->file = fs::absolute(file);
   else
