@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite.h"
 #include "platform/imaging/shrink.h"
+#include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -32,20 +33,44 @@ constexpr float kRefreshShakeDelay = 0.7f;
 constexpr int kThumbnailShrink = 4;
 
 // A quarter-size sprite of the picture, pivot at the centre; the full picture goes at once.
-std::shared_ptr<SpriteImage> Thumbnail(engine::PixelTexture picture) {
+// The thumbnail is drawn only, like the line art: its pixels (and, once the gallery is out of
+// sight, its GPU copy) go, and come back from a small PNG of it, so saved pictures cost a few
+// kilobytes each however many there are.
+std::shared_ptr<SpriteImage> Thumbnail(const engine::PixelTexture& picture) {
   auto shared = std::make_shared<engine::PixelTexture>(engine::ShrinkBy(picture, kThumbnailShrink));
-  picture = engine::PixelTexture();
+  auto png = std::make_shared<const std::vector<uint8_t>>(engine::EncodePng(*shared));
+  const int w = shared->width(), h = shared->height();
+  if (!png->empty()) {
+    shared->SetPixelSource([png, w, h]() -> std::optional<std::vector<engine::Color8>> {
+      engine::PngDecodeResult again = engine::DecodePng(*png);
+      if (!again.ok() || again.texture->width() != w || again.texture->height() != h)
+        return std::nullopt;
+      const auto pixels = std::as_const(*again.texture).pixels();
+      return std::vector<engine::Color8>(pixels.begin(), pixels.end());
+    });
+    shared->DropPixels();
+  }
   auto sprite = SpriteImage::FromTexture(shared);
   sprite->rect = {0, 0, shared->width(), shared->height()};
   sprite->pivot = {0.5f, 0.5f};
   return sprite;
 }
 
+// The thumbnail of the picture the painter saved last, until its tile takes it.
+struct OfferedThumbnail {
+  int id = -1;
+  std::shared_ptr<SpriteImage> sprite;
+};
+OfferedThumbnail& Offered() {
+  static OfferedThumbnail offered;
+  return offered;
+}
+
 // The saved colouring of a picture, or its line art when nothing usable is stored.
 std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record,
                                             TextureStore::Bounds bounds) {
   if (auto texture = TextureStore::ReadWithin(TextureStore::KeyFor(id), bounds).texture)
-    return Thumbnail(std::move(*texture));
+    return Thumbnail(*texture);
   return record.OriginImage;
 }
 }  // namespace
@@ -63,7 +88,11 @@ void GalleryBuilder::Refresh(int id, const engine::Image* picture) {
   if (id < 0 || id >= static_cast<int>(pictures.size())) return;
   const ColoringImage& record = pictures[id];
   if (SetImage* tile = TileOf(picture)) {
-    tile->LoadImage(SavedOrLineArt(id, record, saved_), record.Ads, record.Locked, record.URL);
+    std::shared_ptr<SpriteImage> sprite;
+    if (Offered().id == id) sprite = std::move(Offered().sprite);
+    Offered() = {};
+    if (!sprite) sprite = SavedOrLineArt(id, record, saved_);
+    tile->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
   }
 }
@@ -100,6 +129,10 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
   if (auto* view = gallery_.object().GetComponent<engine::RectTransform>())
     view->SetOffsetMin({view->offsetMin().x, bottomOffset});
   return true;
+}
+
+void GalleryBuilder::OfferSaved(int id, const engine::PixelTexture& picture) {
+  Offered() = {id, Thumbnail(picture)};
 }
 
 float GalleryBuilder::GridHeight(int items, const engine::GridLayoutGroup& grid) {

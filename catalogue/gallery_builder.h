@@ -7,6 +7,7 @@
 #include "catalogue/texture_store.h"
 
 namespace engine {
+class PixelTexture;
 class GridLayoutGroup;
 class Image;
 class ScrollRect;
@@ -30,6 +31,9 @@ public:
   // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
   // it; nothing for an id outside the catalogue or a picture on no tile.
   void Refresh(int id, const engine::Image* picture);
+  // The picture just saved under picture `id`, handed over by the painter so that the next
+  // Refresh of that tile shrinks it instead of decoding the store again. One is kept.
+  static void OfferSaved(int id, const engine::PixelTexture& picture);
   // Height a grid layout needs for `items` tiles (rows rounded up; one spacing fewer than rows).
   static float GridHeight(int items, const engine::GridLayoutGroup& grid);
 

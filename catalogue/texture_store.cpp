@@ -7,14 +7,19 @@
 
 bool TextureStore::WriteTextureToStore(const std::string& key,
                                        const engine::PixelTexture& texture) {
-  const std::vector<uint8_t> png = engine::EncodePng(texture);
-  // Never replace a good picture by nothing: an empty encoding means the texture was unusable.
-  if (png.empty()) {
-    engine::Log("TextureStore: nothing to save under " + key);
-    return false;
+  std::string text;
+  {
+    // The PNG goes once it is text: a whole picture is held in as few copies as possible.
+    const std::vector<uint8_t> png = engine::EncodePng(texture);
+    // Never replace a good picture by nothing: an empty encoding means the texture was unusable.
+    if (png.empty()) {
+      engine::Log("TextureStore: nothing to save under " + key);
+      return false;
+    }
+    text = engine::Base64Encode(png);
   }
   engine::SettingsStore& store = engine::SettingsStore::Current();
-  store.SetString(key, engine::Base64Encode(png));
+  store.SetString(key, std::move(text));
   // A store without a file has said so once when it opened; the picture lasts this run.
   if (!store.Save() && store.isOpen())
     engine::Log("TextureStore: the settings store could not save " + key);

@@ -8,6 +8,7 @@
 
 #include "app/game_manager.h"
 #include "app/set_disable_panel.h"
+#include "catalogue/gallery_builder.h"
 #include "catalogue/texture_store.h"
 #include "painter/painter.h"
 #include "platform/gfx/gpu_texture.h"
@@ -107,6 +108,8 @@ bool Painter::SaveCanvas() {
   ReadCanvas(FinalRendererTexture, *drawingTexture);
   if (storedUnreadable_) TextureStore::KeepAside(key);
   const bool saved = TextureStore::WriteTextureToStore(key, *drawingTexture);
+  // The gallery's tile is made from these pixels rather than from the store once more.
+  if (saved) GalleryBuilder::OfferSaved(GameManager::instance->SelectedImageID, *drawingTexture);
   drawingTexture.reset();
   if (saved) {
     storedUnreadable_ = false;

@@ -242,8 +242,8 @@ void SettingsStore::SetInt(std::string_view key, int value) {
   Set(key, Value{Kind::Int, value, {}});
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, Value{Kind::String, 0, std::string(value)});
+void SettingsStore::SetString(std::string_view key, std::string value) {
+  Set(key, Value{Kind::String, 0, std::move(value)});
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {

@@ -49,7 +49,8 @@ public:
   void SetInt(std::string_view key, int value);
   // The default when the key is absent or holds a string.
   int GetInt(std::string_view key, int defaultValue = 0) const;
-  void SetString(std::string_view key, std::string_view value);
+  // By value: a large text (a picture) handed over with std::move is not copied again.
+  void SetString(std::string_view key, std::string value);
   // The default when the key is absent or holds an integer.
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
