@@ -82,7 +82,9 @@ bool WriteEdition(const fs::path& file) {
 
 // Each picture: its tile, a few bucket fills in the canvas, Back, and a marker screenshot.
 std::string SoakScript(int pictures) {
-  std::string s = "wait 1\ntap-object DrawButton\nwait 2.5\n";
+  // The first start's ad consent is answered; the run is offline, so no advertisement covers
+  // a tile.
+  std::string s = "wait 1\ntap-object ConsentNoButton\nwait 0.5\ntap-object DrawButton\nwait 2.5\n";
   for (int i = 0; i < pictures; ++i) {
     s += "tap-object Image " + std::to_string(i) + "\nwait 2.5\n";
     s += "tap-object BucketButton\n";
@@ -117,7 +119,8 @@ Soak Run(int pictures) {
                                    (dir / "script.txt").string(),
                                    "--screenshot-dir",
                                    (dir / "shots").string(),
-                                   "--exit-after-script"};
+                                   "--exit-after-script",
+                                   "--offline"};
   std::vector<char*> cargv;
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);

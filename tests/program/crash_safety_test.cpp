@@ -33,12 +33,14 @@ constexpr int kKills = 50;
 
 // Opens picture 0, fills one region with the bucket and leaves (a save), then the same on
 // picture 1 from the gallery. With `stroke` a brush stroke across the picture follows each
-// fill, so the two kinds of run save different pictures.
+// fill, so the two kinds of run save different pictures. The first run answers the ad consent
+// panel of a first start; every run plays offline, so no advertisement covers a tile.
 std::string PaintScript(bool stroke) {
   const std::string paint = std::string("tap-object BucketButton\ntap 150 400\n") +
                             (stroke ? "tap-object BrushButton\ndrag 90 300 450 620 12\n" : "");
-  return "wait 0.7\n" + paint + "wait 0.8\ntap-object BackButton\nwait 2.5\n" +
-         "tap-object Image 1\nwait 1.5\n" + paint + "wait 0.8\ntap-object BackButton\n";
+  return std::string(stroke ? "" : "wait 0.7\ntap-object ConsentNoButton\n") + "wait 0.7\n" +
+         paint + "wait 0.8\ntap-object BackButton\nwait 2.5\n" + "tap-object Image 1\nwait 1.5\n" +
+         paint + "wait 0.8\ntap-object BackButton\n";
 }
 
 std::vector<std::string> Pictures(const fs::path& data) {
@@ -60,7 +62,8 @@ pid_t Start(const fs::path& dir, const fs::path& data, const fs::path& script) {
                                    "0.05",
                                    "--script",
                                    script.string(),
-                                   "--exit-after-script"};
+                                   "--exit-after-script",
+                                   "--offline"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -90,7 +93,8 @@ TEST(CrashSafety, KilledAnywhereInItsSavesTheStoreHoldsTheOldOrTheNewPictures) {
   run.WriteFile("old.txt", PaintScript(false));
   run.WriteFile("new.txt", PaintScript(true));
   // The pictures saved before: a first, complete run.
-  ASSERT_EQ(run.Run("--open-picture 0 --fixed-dt 0.05 --script old.txt --exit-after-script"), 0)
+  ASSERT_EQ(
+      run.Run("--open-picture 0 --fixed-dt 0.05 --offline --script old.txt --exit-after-script"), 0)
       << run.output;
   const fs::path before = run.dir / "data";
   const std::vector<std::string> old = Pictures(before);

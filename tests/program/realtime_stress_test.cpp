@@ -45,12 +45,15 @@ std::string Round(int picture) {
 TEST(RealTimeStress, SoundsStrokesSavesAndDumpsLeaveNoMemoryError) {
   harness::ProgramRun run;
   std::string script =
-      "wait 1\ntap-object SettingsButton\nwait 0.6\n"
+      // A first start: the ad consent panel is answered first. Offline, no advertisement
+      // covers the screens.
+      "wait 1\ntap-object ConsentYesButton\nwait 0.6\ntap-object SettingsButton\nwait 0.6\n"
       "tap-object SoundButton\ntap-object SoundButton\ntap-object MusicButton\n"
       "tap-object MusicButton\ndump options.json\ntap-object CloseOptionsButton\nwait 0.8\n";
   for (int picture : {0, 1}) script += Round(picture);
   run.WriteFile("stress.txt", script);
-  ASSERT_EQ(run.Run("--seed 7 --script stress.txt --screenshot-dir out --exit-after-script"), 0)
+  ASSERT_EQ(
+      run.Run("--seed 7 --offline --script stress.txt --screenshot-dir out --exit-after-script"), 0)
       << run.output.substr(0, 4000);
   int dumps = 0;
   for (const auto& e : std::filesystem::directory_iterator(run.dir / "out")) {
