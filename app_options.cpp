@@ -35,8 +35,9 @@ CommandLine BuildCommandLine(AppOptions& o) {
   cl.Value("--fixed-dt", "S", "seconds per frame instead of real time (e.g. 0.016667)",
            [&o](std::string_view v) -> std::string {
              float dt = 0;
-             if (!ParseFloat(v, dt) || dt <= 0 || dt > 1)
-               return "expected seconds above 0 and at most 1, got '" + std::string(v) + "'";
+             // A floor keeps every timed wait finite: at 1e-30 s a frame, nothing ever ends.
+             if (!ParseFloat(v, dt) || dt < 0.0001f || dt > 1)
+               return "expected seconds from 0.0001 to 1, got '" + std::string(v) + "'";
              o.fixedDt = dt;
              return {};
            });

@@ -51,13 +51,16 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine::Random::Seed(*options.seed);
 
-  // Settings live in the data folder; without one they are kept for this run only.
+  // Settings live in the data folder; without one they are kept for this run only (the store
+  // says why when it cannot use the folder's file).
   const std::filesystem::path dataDir = options.dataDir.empty()
                                             ? engine::SdlPlatform::DefaultDataDir()
                                             : std::filesystem::path(options.dataDir);
   engine::SettingsStore store;
-  if (dataDir.empty() || !store.Open(dataDir))
-    engine::Log("settings cannot be stored in '" + dataDir.string() + "'; they last this run only");
+  if (dataDir.empty())
+    engine::Log("settings have no folder to be stored in; they last this run only");
+  else
+    store.Open(dataDir);
   engine::SettingsStore::SetCurrent(&store);
   if (options.listNotifications) {
     std::fputs(engine::PendingNotificationsText().c_str(), stdout);

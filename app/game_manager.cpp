@@ -47,7 +47,8 @@ void GameManager::LoadImage() {
     engine::Log("Gallery: no catalogue or no gallery content; nothing to show");
     return;
   }
-  GalleryBuilder gallery(*catalogue, *ScrollRectImage);
+  GalleryBuilder gallery(*catalogue, *ScrollRectImage,
+                         painter ? painter->SavedPictureBounds() : TextureStore::Bounds{});
   if (gallery.Built()) {
     // The painter has just saved the selected picture.
     gallery.Refresh(SelectedImageID, SelectedImage);
@@ -104,8 +105,12 @@ void GameManager::InitialImage() {
   ImageManager* catalogue = ImageManager::instance;
   if (!catalogue) return;
   auto& pictures = catalogue->coloringImage;
-  if (!store.HasKey(kLockedKey)) {
-    // First run: the scene's flags decide, and are stored.
+  const SettingsStore::Stored kind = store.KindOf(kLockedKey);
+  if (kind != SettingsStore::Stored::Absent && kind != SettingsStore::Stored::String)
+    // Read as text it would be empty and unlock every picture; the scene's locks stand instead.
+    engine::Log("LockedImage: the stored value is not text; the default locks apply");
+  if (kind != SettingsStore::Stored::String) {
+    // First run (or a damaged list): the scene's flags decide, and are stored.
     LockedImageId.clear();
     for (size_t i = 0; i < pictures.size(); ++i)
       if (pictures[i].Locked) LockedImageId.push_back(static_cast<int32_t>(i));

@@ -14,6 +14,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite.h"
+#include "platform/imaging/shrink.h"
+#include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -26,26 +28,56 @@ using engine::SpriteImage;
 namespace {
 // The refreshed tile shakes once the overlay has started to fade in again.
 constexpr float kRefreshShakeDelay = 0.7f;
+// Tiles show saved paintings at a quarter of their width and height, as they show the line
+// art: a tile never holds a whole canvas.
+constexpr int kThumbnailShrink = 4;
 
-// A sprite over the whole texture, pivot at the centre.
-std::shared_ptr<SpriteImage> Thumbnail(engine::PixelTexture texture) {
-  auto shared = std::make_shared<engine::PixelTexture>(std::move(texture));
+// A quarter-size sprite of the picture, pivot at the centre; the full picture goes at once.
+// The thumbnail is drawn only, like the line art: its pixels (and, once the gallery is out of
+// sight, its GPU copy) go, and come back from a small PNG of it, so saved pictures cost a few
+// kilobytes each however many there are.
+std::shared_ptr<SpriteImage> Thumbnail(const engine::PixelTexture& picture) {
+  auto shared = std::make_shared<engine::PixelTexture>(engine::ShrinkBy(picture, kThumbnailShrink));
+  auto png = std::make_shared<const std::vector<uint8_t>>(engine::EncodePng(*shared));
+  const int w = shared->width(), h = shared->height();
+  if (!png->empty()) {
+    shared->SetPixelSource([png, w, h]() -> std::optional<std::vector<engine::Color8>> {
+      engine::PngDecodeResult again = engine::DecodePng(*png);
+      if (!again.ok() || again.texture->width() != w || again.texture->height() != h)
+        return std::nullopt;
+      const auto pixels = std::as_const(*again.texture).pixels();
+      return std::vector<engine::Color8>(pixels.begin(), pixels.end());
+    });
+    shared->DropPixels();
+  }
   auto sprite = SpriteImage::FromTexture(shared);
   sprite->rect = {0, 0, shared->width(), shared->height()};
   sprite->pivot = {0.5f, 0.5f};
   return sprite;
 }
 
+// The thumbnail of the picture the painter saved last, until its tile takes it.
+struct OfferedThumbnail {
+  int id = -1;
+  std::shared_ptr<SpriteImage> sprite;
+};
+OfferedThumbnail& Offered() {
+  static OfferedThumbnail offered;
+  return offered;
+}
+
 // The saved colouring of a picture, or its line art when nothing usable is stored.
-std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record) {
-  if (auto texture = TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id)))
-    return Thumbnail(std::move(*texture));
+std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record,
+                                            TextureStore::Bounds bounds) {
+  if (auto texture = TextureStore::ReadWithin(TextureStore::KeyFor(id), bounds).texture)
+    return Thumbnail(*texture);
   return record.OriginImage;
 }
 }  // namespace
 
-GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery)
-    : catalogue_(catalogue), gallery_(gallery) {}
+GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery,
+                               TextureStore::Bounds saved)
+    : catalogue_(catalogue), gallery_(gallery), saved_(saved) {}
 
 bool GalleryBuilder::Built() const {
   return gallery_.content && gallery_.content->object().childCount() > 0;
@@ -56,7 +88,11 @@ void GalleryBuilder::Refresh(int id, const engine::Image* picture) {
   if (id < 0 || id >= static_cast<int>(pictures.size())) return;
   const ColoringImage& record = pictures[id];
   if (SetImage* tile = TileOf(picture)) {
-    tile->LoadImage(SavedOrLineArt(id, record), record.Ads, record.Locked, record.URL);
+    std::shared_ptr<SpriteImage> sprite;
+    if (Offered().id == id) sprite = std::move(Offered().sprite);
+    Offered() = {};
+    if (!sprite) sprite = SavedOrLineArt(id, record, saved_);
+    tile->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
   }
 }
@@ -78,8 +114,9 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
     tile->SetActive(true);
     tile->SetName("Image " + std::to_string(id));
     // Only pictures with a stored key are decoded, so a first start reads nothing.
-    std::shared_ptr<SpriteImage> sprite =
-        store.HasKey(TextureStore::KeyFor(id)) ? SavedOrLineArt(id, record) : record.OriginImage;
+    std::shared_ptr<SpriteImage> sprite = store.HasKey(TextureStore::KeyFor(id))
+                                              ? SavedOrLineArt(id, record, saved_)
+                                              : record.OriginImage;
     SetImage* setImage = tile->GetComponent<SetImage>();
     setImage->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     setImage->ID = id;
@@ -92,6 +129,10 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
   if (auto* view = gallery_.object().GetComponent<engine::RectTransform>())
     view->SetOffsetMin({view->offsetMin().x, bottomOffset});
   return true;
+}
+
+void GalleryBuilder::OfferSaved(int id, const engine::PixelTexture& picture) {
+  Offered() = {id, Thumbnail(picture)};
 }
 
 float GalleryBuilder::GridHeight(int items, const engine::GridLayoutGroup& grid) {

@@ -1,9 +1,13 @@
 // GalleryBuilder: the gallery's tiles, one per catalogue picture under the gallery's grid
-// content, showing the child's saved colouring where there is one and the line art otherwise.
+// content, showing the child's saved colouring (at a quarter of its size) where there is one
+// and the line art otherwise.
 // Built once at start-up; afterwards only the tile of the picture just coloured is refreshed.
 #pragma once
 
+#include "catalogue/texture_store.h"
+
 namespace engine {
+class PixelTexture;
 class GridLayoutGroup;
 class Image;
 class ScrollRect;
@@ -14,7 +18,9 @@ class ImageManager;
 class GalleryBuilder {
 public:
   // The gallery is the scroll view whose content holds the tiles; it must have a content.
-  GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery);
+  // Saved pictures larger than `saved` are not decoded (the line art shows instead).
+  GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery,
+                 TextureStore::Bounds saved = {});
 
   // Whether the tiles exist already (the content has children).
   bool Built() const;
@@ -25,10 +31,14 @@ public:
   // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
   // it; nothing for an id outside the catalogue or a picture on no tile.
   void Refresh(int id, const engine::Image* picture);
+  // The picture just saved under picture `id`, handed over by the painter so that the next
+  // Refresh of that tile shrinks it instead of decoding the store again. One is kept.
+  static void OfferSaved(int id, const engine::PixelTexture& picture);
   // Height a grid layout needs for `items` tiles (rows rounded up; one spacing fewer than rows).
   static float GridHeight(int items, const engine::GridLayoutGroup& grid);
 
 private:
   const ImageManager& catalogue_;
   engine::ScrollRect& gallery_;
+  TextureStore::Bounds saved_;
 };

@@ -5,31 +5,55 @@
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
 
-void TextureStore::WriteTextureToStore(const std::string& key,
+bool TextureStore::WriteTextureToStore(const std::string& key,
                                        const engine::PixelTexture& texture) {
-  const std::vector<uint8_t> png = engine::EncodePng(texture);
-  // Never replace a good picture by nothing: an empty encoding means the texture was unusable.
-  if (png.empty()) {
-    engine::Log("TextureStore: nothing to save under " + key);
-    return;
+  std::string text;
+  {
+    // The PNG goes once it is text: a whole picture is held in as few copies as possible.
+    const std::vector<uint8_t> png = engine::EncodePng(texture);
+    // Never replace a good picture by nothing: an empty encoding means the texture was unusable.
+    if (png.empty()) {
+      engine::Log("TextureStore: nothing to save under " + key);
+      return false;
+    }
+    text = engine::Base64Encode(png);
   }
   engine::SettingsStore& store = engine::SettingsStore::Current();
-  store.SetString(key, engine::Base64Encode(png));
-  if (!store.Save()) engine::Log("TextureStore: the settings store could not save " + key);
+  store.SetString(key, std::move(text));
+  // A store without a file has said so once when it opened; the picture lasts this run.
+  if (!store.Save() && store.isOpen())
+    engine::Log("TextureStore: the settings store could not save " + key);
+  return true;
 }
 
 std::optional<engine::PixelTexture> TextureStore::ReadTextureFromStore(const std::string& key) {
+  return ReadWithin(key, {}).texture;
+}
+
+TextureStore::Read TextureStore::ReadWithin(const std::string& key, Bounds bounds) {
   const std::string text = engine::SettingsStore::Current().GetString(key, "");
-  if (text.empty()) return std::nullopt;
+  if (text.empty()) return {};
   std::optional<std::vector<uint8_t>> bytes = engine::Base64Decode(text);
   if (!bytes) {
     engine::Log("TextureStore: " + key + " is not valid Base64");
-    return std::nullopt;
+    return {std::nullopt, true};
   }
-  engine::PngDecodeResult decoded = engine::DecodePng(*bytes);
+  engine::PngLimits limits;
+  if (bounds.maxWidth > 0) limits.maxWidth = static_cast<uint32_t>(bounds.maxWidth);
+  if (bounds.maxHeight > 0) limits.maxHeight = static_cast<uint32_t>(bounds.maxHeight);
+  engine::PngDecodeResult decoded = engine::DecodePng(*bytes, limits);
   if (!decoded.ok()) {
     engine::Log("TextureStore: " + key + " does not decode: " + decoded.error);
-    return std::nullopt;
+    return {std::nullopt, true};
   }
-  return std::move(decoded.texture);
+  return {std::move(decoded.texture), false};
+}
+
+std::string TextureStore::KeepAside(const std::string& key) {
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  std::string aside = key + ".unreadable";
+  for (int n = 2; store.HasKey(aside); ++n) aside = key + ".unreadable-" + std::to_string(n);
+  store.SetString(aside, store.GetString(key, ""));
+  engine::Log("TextureStore: the unreadable " + key + " is kept under " + aside);
+  return aside;
 }

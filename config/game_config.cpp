@@ -1,13 +1,20 @@
 #include "config/game_config.h"
 
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "config/asset_checks.h"
 
 namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
+
+// Bounds of sizes in canvas units: far beyond them the layout has nothing left to show.
+constexpr float kMaxReference = 16384;
+constexpr float kMaxCell = 4096;
+// The largest configuration file read; an edition's catalogue is a few kilobytes.
+constexpr std::streamsize kMaxConfigBytes = 4 << 20;
 
 // Raised by the readers below with the entry's path; caught once in ParseGameConfig.
 struct ConfigError {
@@ -105,20 +112,18 @@ engine::ColorF ReadColor(const json& obj, const std::string& where, const std::s
   return c;
 }
 
-// Web addresses in the configuration must be plain http(s) addresses (or empty where allowed).
+// Web addresses in the configuration must be plain http(s) addresses (or empty where allowed),
+// checked here as the opener checks them, so a refusal shows now and not at a tap.
 void CheckWebAddress(const std::string& where, const std::string& url, bool allowEmpty) {
   if (url.empty()) {
     if (!allowEmpty) Fail(where, "must not be empty");
     return;
   }
-  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!web) Fail(where, "must be an http or https address");
-  for (unsigned char ch : url)
-    if (ch <= ' ' || ch == 0x7f) Fail(where, "must not contain spaces or control characters");
+  if (const std::string problem = WebAddressProblem(url); !problem.empty()) Fail(where, problem);
 }
 
 fs::path ReadAssetPath(const json& obj, const std::string& where, const std::string& key,
-                       const fs::path& folder, bool pictures) {
+                       const fs::path& folder, bool pictures, ArtCheck check) {
   const std::string rel = ReadString(obj, where, key, true);
   if (rel.empty()) Fail(Join(where, key), "must not be empty");
   fs::path p = fs::path(rel).is_absolute() ? fs::path(rel) : folder / rel;
@@ -128,10 +133,13 @@ fs::path ReadAssetPath(const json& obj, const std::string& where, const std::str
     Fail(Join(where, key), pictures ? "must be a .png or .svg file" : "must be a .png file");
   std::error_code ec;
   if (!fs::is_regular_file(p, ec)) Fail(Join(where, key), "file not found: " + p.string());
+  // A file that does not decode would show as magenta art, and once painted be saved so.
+  if (const std::string problem = ArtProblem(p, check); !problem.empty())
+    Fail(Join(where, key), p.filename().string() + " " + problem);
   return p;
 }
 
-GameConfig Parse(const json& root, const fs::path& folder) {
+GameConfig Parse(const json& root, const fs::path& folder, ArtCheck check) {
   if (!root.is_object()) Fail("(top level)", "must be an object");
   GameConfig c;
   c.folder = folder;
@@ -143,7 +151,8 @@ GameConfig Parse(const json& root, const fs::path& folder) {
     if (!std::isalnum(ch) && ch != '.' && ch != '_')
       Fail("ApplicationId", "may hold only letters, digits, '.' and '_'");
   c.StoreUrlForm = ReadString(root, "", "StoreUrlForm", true);
-  if (c.StoreUrlForm.find("{id}") == std::string::npos) Fail("StoreUrlForm", "must contain {id}");
+  if (const std::string problem = StoreFormProblem(c.StoreUrlForm); !problem.empty())
+    Fail("StoreUrlForm", problem);
   c.UrlPrivacyPolicy = ReadString(root, "", "UrlPrivacyPolicy", false);
   CheckWebAddress("UrlPrivacyPolicy", c.UrlPrivacyPolicy, true);
   c.UrlNewGame = ReadString(root, "", "UrlNewGame", false);
@@ -173,7 +182,7 @@ GameConfig Parse(const json& root, const fs::path& folder) {
     const json& e = (*cat)[i];
     if (!e.is_object()) Fail(where, "must be an object");
     PictureEntry p;
-    p.Picture = ReadAssetPath(e, where, "Picture", folder, true);
+    p.Picture = ReadAssetPath(e, where, "Picture", folder, true, check);
     p.Ads = ReadBool(e, where, "Ads", false);
     p.URL = ReadString(e, where, "URL", p.Ads, "https://example.com/");
     CheckWebAddress(Join(where, "URL"), p.URL, false);
@@ -188,7 +197,7 @@ GameConfig Parse(const json& root, const fs::path& folder) {
       const json& e = (*more)[i];
       if (!e.is_object()) Fail(where, "must be an object");
       MoreGameEntry g;
-      g.Icon = ReadAssetPath(e, where, "Icon", folder, false);
+      g.Icon = ReadAssetPath(e, where, "Icon", folder, false, check);
       g.GameName = ReadString(e, where, "GameName", true);
       g.GameURL = ReadString(e, where, "GameURL", true);
       CheckWebAddress(Join(where, "GameURL"), g.GameURL, false);
@@ -203,8 +212,12 @@ GameConfig Parse(const json& root, const fs::path& folder) {
   const json& canvas = ReadObject(root, "", "Canvas", false);
   c.ReferenceResolution =
       ReadFloats(canvas, "Canvas", "ReferenceResolution", c.ReferenceResolution, 2);
-  if (c.ReferenceResolution.x < 100 || c.ReferenceResolution.y < 100)
-    Fail("Canvas.ReferenceResolution", "must be at least 100 x 100");
+  // Far larger than any screen, the interface would shrink to nothing.
+  if (!(c.ReferenceResolution.x >= 100 && c.ReferenceResolution.y >= 100 &&
+        c.ReferenceResolution.x <= kMaxReference && c.ReferenceResolution.y <= kMaxReference))
+    Fail("Canvas.ReferenceResolution", "must be between 100 x 100 and " +
+                                           std::to_string(int(kMaxReference)) + " x " +
+                                           std::to_string(int(kMaxReference)));
 
   const json& painter = ReadObject(root, "", "Painter", false);
   c.painter.PaintColor = ReadColor(painter, "Painter", "PaintColor", c.painter.PaintColor);
@@ -217,7 +230,14 @@ GameConfig Parse(const json& root, const fs::path& folder) {
 
   const json& gallery = ReadObject(root, "", "Gallery", false);
   c.gallery.CellSize = ReadFloats(gallery, "Gallery", "CellSize", c.gallery.CellSize, 2);
+  // A cell of no size is an empty gallery.
+  if (!(c.gallery.CellSize.x >= 1 && c.gallery.CellSize.y >= 1 &&
+        c.gallery.CellSize.x <= kMaxCell && c.gallery.CellSize.y <= kMaxCell))
+    Fail("Gallery.CellSize", "must be between 1 and " + std::to_string(int(kMaxCell)));
   c.gallery.Spacing = ReadFloats(gallery, "Gallery", "Spacing", c.gallery.Spacing, 2);
+  if (!(c.gallery.Spacing.x >= 0 && c.gallery.Spacing.y >= 0 && c.gallery.Spacing.x <= kMaxCell &&
+        c.gallery.Spacing.y <= kMaxCell))
+    Fail("Gallery.Spacing", "must be between 0 and " + std::to_string(int(kMaxCell)));
   c.gallery.PaddingLeft = ReadInt(gallery, "Gallery", "PaddingLeft", 20, 0, 2000);
   c.gallery.PaddingRight = ReadInt(gallery, "Gallery", "PaddingRight", 20, 0, 2000);
   c.gallery.PaddingTop = ReadInt(gallery, "Gallery", "PaddingTop", 20, 0, 2000);
@@ -248,7 +268,7 @@ std::string GameConfig::StorePageUrl() const {
   return url;
 }
 
-ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder) {
+ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder, ArtCheck check) {
   ConfigResult r;
   json root = json::parse(text, nullptr, false);
   if (root.is_discarded()) {
@@ -256,7 +276,7 @@ ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder) {
     return r;
   }
   try {
-    r.config = Parse(root, folder);
+    r.config = Parse(root, folder, check);
   } catch (const ConfigError& e) {
     r.error = e.message;
   } catch (const json::exception& e) {
@@ -265,12 +285,17 @@ ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder) {
   return r;
 }
 
-ConfigResult LoadGameConfig(const fs::path& file) {
+ConfigResult LoadGameConfig(const fs::path& file, ArtCheck check) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  ConfigResult r = ParseGameConfig(ss.str(), fs::absolute(file).parent_path());
+  // Read with a bound, so that an endless file (a device, a pipe) cannot take all memory.
+  std::string text(static_cast<size_t>(kMaxConfigBytes) + 1, '\0');
+  in.read(text.data(), kMaxConfigBytes + 1);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > static_cast<size_t>(kMaxConfigBytes))
+    return {std::nullopt, file.string() + ": larger than " + std::to_string(kMaxConfigBytes >> 20) +
+                              " MB, not a configuration"};
+  ConfigResult r = ParseGameConfig(text, fs::absolute(file).parent_path(), check);
   if (r.config)
     r.config->file = fs::absolute(file);
   else

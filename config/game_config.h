@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/asset_checks.h"
 #include "config/edition_options.h"
 #include "platform/core/color.h"
 #include "platform/core/vec.h"
@@ -101,7 +102,9 @@ struct ConfigResult {
   std::string error;  // names the entry, e.g. "catalogue[3].Picture: file not found: ..."
 };
 
-// Parses and validates JSON text; relative paths are resolved against `folder`.
-ConfigResult ParseGameConfig(const std::string& text, const std::filesystem::path& folder);
-// Reads a file, then ParseGameConfig with the file's folder.
-ConfigResult LoadGameConfig(const std::filesystem::path& file);
+// Parses and validates JSON text; relative paths are resolved against `folder`. Every picture
+// and icon must decode (see ArtCheck for how closely that is checked).
+ConfigResult ParseGameConfig(const std::string& text, const std::filesystem::path& folder,
+                             ArtCheck check = ArtCheck::Whole);
+// Reads a file (at most 4 MB), then ParseGameConfig with the file's folder.
+ConfigResult LoadGameConfig(const std::filesystem::path& file, ArtCheck check = ArtCheck::Whole);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/texture_store.h"
 #include "painter/canvas_snapshot.h"
 #include "painter/paint_records.h"
 #include "painter/pinch_zoom.h"
@@ -129,6 +130,13 @@ public:
   // then saves; SaveFridgeCopy returns the file written, or an empty path.
   void FridgeButton();
   std::filesystem::path SaveFridgeCopy();
+  // Stores the canvas under the selected picture's key as Back does, without leaving; an
+  // unreadable stored value is kept aside first. False when nothing could be stored.
+  bool SaveCanvas();
+  // Whether the child has pressed, cleared or undone since the picture opened or was saved.
+  bool paintedSinceSave() const { return paintedSinceSave_; }
+  // The largest stored picture a read of this canvas decodes.
+  TextureStore::Bounds SavedPictureBounds() const;
 
   // Tool and effect buttons (painter_tools.cpp).
   void BrushButton(bool isBrush);
@@ -148,6 +156,10 @@ protected:
   void Update() override;
   // Chooses the canvas's draw path for this frame (after painting, before rendering).
   void LateUpdate() override;
+  // A phone may end a paused application without a word, and a closed one is gone: both store
+  // the picture being painted as Back would, if anything was painted since it was stored.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
 private:
   friend class PainterAccess;  // tests read the private state through it
@@ -234,4 +246,8 @@ private:
   std::optional<PressWork> pressWork_;
   mutable std::shared_ptr<engine::Material> canvasMaterial_;
   std::shared_ptr<engine::Material> plainCanvas_;
+  bool paintedSinceSave_ = false;
+  // The picture's stored value could not be read when it opened: it is the child's work all
+  // the same, so only painting replaces it, and it is kept aside first.
+  bool storedUnreadable_ = false;
 };

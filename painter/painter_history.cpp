@@ -2,17 +2,20 @@
 // each press; undo writes the newest back, clear goes back to the line art, Back saves the
 // picture under "image_<n>" and leaves; loading puts the saved picture (or the line art) on the
 // canvas.
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "app/game_manager.h"
 #include "app/set_disable_panel.h"
+#include "catalogue/gallery_builder.h"
 #include "catalogue/texture_store.h"
 #include "painter/painter.h"
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
+#include "platform/ui/rect_transform.h"
 #include "sound/sound_manager.h"
 
 using engine::PixelTexture;
@@ -30,6 +33,8 @@ void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
 }  // namespace
 
 void Painter::SaveHistory() {
+  // Every press on the canvas counts as painting, whether or not it changes a pixel.
+  paintedSinceSave_ = true;
   // A new stroke: what was undone cannot come back. With pinch zoom it is kept aside until
   // the next press, for a pinch that cancels this stroke.
   droppedAtPress_.reset();
@@ -59,6 +64,7 @@ void Painter::PushHistory() {
 void Painter::Undo() {
   SoundManager::Play(SoundManager::Sound::Undo);
   if (SavedElement <= 0 || DrawHistory.empty()) return;
+  paintedSinceSave_ = true;
   if (RedoEnabled) KeepForRedo();
   // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why); the step
   // is used up either way.
@@ -72,6 +78,7 @@ void Painter::Undo() {
 
 void Painter::Clear() {
   SoundManager::Play(SoundManager::Sound::TrashBin);
+  paintedSinceSave_ = true;
   if (const engine::TextureRef art = LineArtTexture(); FinalRendererTexture && art)
     engine::Graphics::Blit(art, *FinalRendererTexture);
   glitterOnCanvas_ = false;
@@ -88,27 +95,57 @@ void Painter::Back() {
   SavedElement = 0;
   snapshotBuffers_ = {};
   // Saved painted or not, once the picture is on the canvas; without a controller there is no
-  // selected picture to save under.
-  if (canvasLoaded_) {
-    const int w = OriginalTexture ? OriginalTexture->width() : 0;
-    const int h = OriginalTexture ? OriginalTexture->height() : 0;
-    drawingTexture = std::make_unique<PixelTexture>(w, h, "drawingTexture");
-    drawingTexture->SetFilterMode(engine::FilterMode::Bilinear);
-    drawingTexture->SetWrapMode(engine::WrapMode::Clamp);
-    ReadCanvas(FinalRendererTexture, *drawingTexture);
-    if (GameManager::instance)
-      TextureStore::WriteTextureToStore(
-          TextureStore::KeyFor(GameManager::instance->SelectedImageID), *drawingTexture);
-    drawingTexture.reset();
-  }
+  // selected picture to save under. A stored picture that could not be read is the exception:
+  // only painting may replace it.
+  if (canvasLoaded_ && !(storedUnreadable_ && !paintedSinceSave_)) SaveCanvas();
   if (GameManager::instance) GameManager::instance->Stop();
 }
 
+bool Painter::SaveCanvas() {
+  if (!canvasLoaded_ || !GameManager::instance) return false;
+  const std::string key = TextureStore::KeyFor(GameManager::instance->SelectedImageID);
+  const int w = OriginalTexture ? OriginalTexture->width() : 0;
+  const int h = OriginalTexture ? OriginalTexture->height() : 0;
+  drawingTexture = std::make_unique<PixelTexture>(w, h, "drawingTexture");
+  drawingTexture->SetFilterMode(engine::FilterMode::Bilinear);
+  drawingTexture->SetWrapMode(engine::WrapMode::Clamp);
+  ReadCanvas(FinalRendererTexture, *drawingTexture);
+  if (storedUnreadable_) TextureStore::KeepAside(key);
+  const bool saved = TextureStore::WriteTextureToStore(key, *drawingTexture);
+  // The gallery's tile is made from these pixels rather than from the store once more.
+  if (saved) GalleryBuilder::OfferSaved(GameManager::instance->SelectedImageID, *drawingTexture);
+  drawingTexture.reset();
+  if (saved) {
+    storedUnreadable_ = false;
+    paintedSinceSave_ = false;
+  }
+  return saved;
+}
+
+void Painter::OnApplicationPause(bool paused) {
+  if (paused && isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
+}
+
+void Painter::OnApplicationQuit() {
+  if (isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
+}
+
+TextureStore::Bounds Painter::SavedPictureBounds() const {
+  // A picture saved on a screen of another shape may be somewhat larger than this canvas and
+  // is scaled onto it; a header claiming far more is refused before anything is allocated.
+  const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
+  const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
+  return {std::max(1, 2 * w), std::max(1, 2 * h)};
+}
+
 void Painter::RendererTexturetoTexture2D() {
-  std::optional<PixelTexture> stored;
+  TextureStore::Read read;
   if (GameManager::instance)
-    stored = TextureStore::ReadTextureFromStore(
-        TextureStore::KeyFor(GameManager::instance->SelectedImageID));
+    read = TextureStore::ReadWithin(TextureStore::KeyFor(GameManager::instance->SelectedImageID),
+                                    SavedPictureBounds());
+  std::optional<PixelTexture>& stored = read.texture;
+  storedUnreadable_ = read.unreadable;
+  paintedSinceSave_ = false;
   if (FinalRendererTexture) {
     // The copy pass scales a stored picture of another size onto the canvas.
     glitterOnCanvas_ = false;

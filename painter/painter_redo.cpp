@@ -22,6 +22,7 @@ void Painter::KeepForRedo() {
 void Painter::Redo() {
   SoundManager::Play(SoundManager::Sound::Undo);
   if (RedoHistory.empty()) return;
+  paintedSinceSave_ = true;  // the canvas changes: pausing or quitting now stores it
   std::unique_ptr<CanvasSnapshot> step = std::move(RedoHistory.back());
   RedoHistory.pop_back();
   // The canvas it replaces becomes the newest undo step again, within the history's limit.

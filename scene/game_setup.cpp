@@ -25,7 +25,10 @@ protected:
 }  // namespace
 
 ConfigResult LoadStartConfig(const GameStart& start) {
-  return LoadGameConfig(start.configFile.empty() ? start.assetDir / "game.json" : start.configFile);
+  // Our own built art is checked by its checksums; an edition's files byte by byte.
+  if (start.configFile.empty())
+    return LoadGameConfig(start.assetDir / "game.json", ArtCheck::Checksums);
+  return LoadGameConfig(start.configFile);
 }
 
 std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& start, GameConfig c) {

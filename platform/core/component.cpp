@@ -88,6 +88,10 @@ void Component::RunApplicationPause(bool paused) {
   if (created_ && !destroyed_) OnApplicationPause(paused);
 }
 
+void Component::RunApplicationQuit() {
+  if (created_ && !destroyed_) OnApplicationQuit();
+}
+
 void Component::RunDestroyed() {
   if (destroyed_) return;
   if (effectiveEnabled_) {

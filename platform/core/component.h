@@ -49,6 +49,7 @@ public:
   void RunUpdate();
   void RunLateUpdate();
   void RunApplicationPause(bool paused);
+  void RunApplicationQuit();
   void RunDestroyed();
   // Brings OnEnable/OnDisable in line with the effective state; called on every change.
   void SyncEnabledState();
@@ -61,7 +62,8 @@ protected:
   virtual void LateUpdate() {}  // every frame, after the updates, animations and tasks
   virtual void OnDisable() {}   // effective state became disabled
   virtual void OnApplicationPause(bool /*paused*/) {}
-  virtual void OnDestroy() {}  // the object is going away
+  virtual void OnApplicationQuit() {}  // the application is about to end, the scene intact
+  virtual void OnDestroy() {}          // the object is going away
   // For engine mixins (SingleInstance) that wrap the lifecycle: the first runs just before
   // Awake, the second just after OnDestroy.
   virtual void BeforeAwake() {}

@@ -259,6 +259,12 @@ void Scene::SetApplicationPaused(bool paused) {
   for (Component* c : comps) c->RunApplicationPause(paused);
 }
 
+void Scene::NotifyApplicationQuit() {
+  std::vector<Component*> comps;
+  CollectComponents(*root_, comps, true);
+  for (Component* c : comps) c->RunApplicationQuit();
+}
+
 int Scene::AddHook(FramePhase phase, std::function<void()> fn) {
   const int id = nextHookId_++;
   hooks_.push_back({id, phase, std::move(fn)});

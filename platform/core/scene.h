@@ -12,6 +12,7 @@
 //   every frame (Update), after updates (LateUpdate) - while enabled.
 //   disabled         - each time the effective state becomes false, and before destroyed.
 //   application paused / resumed - SetApplicationPaused().
+//   application quitting - NotifyApplicationQuit(), once, before the scene goes.
 //   destroyed        - once, when its object is destroyed (end of frame), children first.
 //
 // One frame, in this order:
@@ -74,6 +75,9 @@ public:
 
   // Application paused (backgrounded, minimised) or resumed; reaches every component.
   void SetApplicationPaused(bool paused);
+  // The application is about to quit (window closed, quit asked); reaches every component
+  // while the scene is still whole, before anything is destroyed.
+  void NotifyApplicationQuit();
 
   // Services (input, animation, rendering) hook into their phase; returns an id for removal.
   int AddHook(FramePhase phase, std::function<void()> fn);

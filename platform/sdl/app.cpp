@@ -77,8 +77,6 @@ std::string App::WriteScreenshot(const std::filesystem::path& file) {
   if (!framePending_) return "no frame has been drawn yet";
   const std::vector<uint8_t> png = EncodePng(Graphics::ReadScreen());
   if (png.empty()) return "the frame could not be read or encoded";
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   out.close();
@@ -145,6 +143,9 @@ int App::Run(const Script* script, bool exitAfterScript,
   while (!platform_.quitRequested()) RunOnce();
   if (framePending_) platform_.Present();
   framePending_ = false;
+  // The scene hears of the quit while it is still whole (the painter stores its picture),
+  // then the settings reach the disk.
+  scene_.NotifyApplicationQuit();
   if (persist_) persist_();
   return status;
 }

@@ -110,14 +110,12 @@ bool IsAppId(std::string_view id) {
   });
 }
 
-// A store form must name a store's own scheme: a misconfigured form must not let script, local
-// files or inline data through.
+// A store form names a web page or an app store's own scheme, and nothing else: a list of
+// what to refuse would always miss one (network shares, system handlers, script, local files).
 bool IsSafeStoreForm(std::string_view form) {
-  static constexpr std::string_view kNever[] = {"javascript", "vbscript", "data",    "file",
-                                                "blob",       "about",    "content", "intent"};
+  static constexpr std::string_view kStores[] = {"market", "itms-apps", "ms-windows-store"};
   const std::string scheme = SchemeOf(form);
-  return !scheme.empty() &&
-         std::find(std::begin(kNever), std::end(kNever), scheme) == std::end(kNever);
+  return std::find(std::begin(kStores), std::end(kStores), scheme) != std::end(kStores);
 }
 
 bool MatchesStoreForm(std::string_view url, std::string_view form) {

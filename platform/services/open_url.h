@@ -1,7 +1,9 @@
 // Opening addresses outside the game: web pages (http and https only) and app-store pages in
-// the store's own address form from the configuration. Anything else (javascript:, file:,
-// data:, intents, addresses with spaces or control characters, userinfo tricks such as
-// "http://shop.example@evil.example") is refused with a log line and never reaches the system.
+// the store's own address form from the configuration, whose scheme must be http, https or an
+// app store's own (market, itms-apps, ms-windows-store). Anything else (javascript:, file:,
+// smb:, ms-msdt:, intents, addresses with spaces or control characters, userinfo tricks such
+// as "http://shop.example@evil.example") is refused with a log line and never reaches the
+// system.
 //
 // The system opener is SDL_OpenURL. Headless runs (SDL_VIDEODRIVER offscreen or dummy) and
 // tests record addresses instead of opening them; SetUrlOpener replaces the opener.

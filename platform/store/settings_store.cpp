@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/store/settings_rows.h"
 
 namespace engine {
 namespace {
 SettingsStore* g_current = nullptr;
 
-constexpr const char* kIntKind = "int";
-constexpr const char* kStringKind = "string";
+using settings_rows::kIntKind;
+using settings_rows::kStringKind;
 
 // SQLite's companion files travel with the database when it is moved aside: a stale write-ahead
 // log next to a fresh database would be replayed into it.
@@ -107,55 +108,97 @@ bool SettingsStore::Open(const std::filesystem::path& folder) {
   }
 
   std::string reason;
-  if (OpenFile(&reason)) return true;
+  const OpenOutcome outcome = OpenFile(&reason);
+  if (outcome == OpenOutcome::Ok) return true;
   CloseFile();
-  if (std::filesystem::exists(path_, ec)) {
-    std::filesystem::path moved = MoveAside(path_);
-    if (!moved.empty())
-      Log("Settings store: " + path_.string() + " is unusable (" + reason + "); moved aside to " +
-          moved.filename().string() + " and started afresh");
-    else
-      Log("Settings store: " + path_.string() + " is unusable (" + reason +
-          ") and could not be moved aside");
-  }
-  reason.clear();
-  if (OpenFile(&reason)) return true;
-  CloseFile();
-  Log("Settings store: cannot open " + path_.string() + " (" + reason +
-      "); settings are kept in memory only");
-  return false;
-}
-
-bool SettingsStore::OpenFile(std::string* reason) {
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    *reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  if (outcome == OpenOutcome::Passing) {
+    // A full disk, a lock held elsewhere, a refused permission: the file may be perfectly
+    // healthy, so it is left exactly as it is and this run works on a copy of its values.
+    std::vector<settings_rows::Row> rows;
+    const bool read = settings_rows::ReadAll(path_, &rows, nullptr);
+    KeepInMemory(rows);
+    Log("Settings store: cannot use " + path_.string() + " now (" + reason +
+        "); this run keeps settings in memory and leaves the file untouched" +
+        (read ? " (" + std::to_string(rows.size()) + " values read from it)" : ""));
     return false;
   }
+
+  // Damaged: moved aside (never deleted), and whatever can still be read from it goes into
+  // the fresh file.
+  const std::filesystem::path moved = MoveAside(path_);
+  const std::vector<settings_rows::Row> recovered =
+      settings_rows::Recover(moved.empty() ? path_ : moved);
+  if (moved.empty()) {
+    KeepInMemory(recovered);
+    Log("Settings store: " + path_.string() + " is damaged (" + reason +
+        ") and could not be moved aside; this run keeps settings in memory (" +
+        std::to_string(recovered.size()) + " values recovered)");
+    return false;
+  }
+  const std::string damage = reason;
+  reason.clear();
+  if (OpenFile(&reason) != OpenOutcome::Ok) {
+    CloseFile();
+    KeepInMemory(recovered);
+    Log("Settings store: cannot open a fresh " + path_.string() + " (" + reason +
+        "); settings are kept in memory only (" + std::to_string(recovered.size()) +
+        " values recovered from " + moved.filename().string() + ")");
+    return false;
+  }
+  for (const settings_rows::Row& row : recovered)
+    Set(row.key, row.isInt ? Value{Kind::Int, row.number, {}} : Value{Kind::String, 0, row.text});
+  const bool saved = Save();
+  Log("Settings store: " + path_.string() + " is damaged (" + damage + "); moved aside to " +
+      moved.filename().string() + " and started afresh with the " +
+      std::to_string(recovered.size()) + " values still readable" +
+      (saved ? "" : ", not yet saved"));
+  return true;
+}
+
+void SettingsStore::KeepInMemory(const std::vector<settings_rows::Row>& rows) {
+  memory_.clear();
+  for (const settings_rows::Row& row : rows)
+    memory_.insert_or_assign(
+        row.key, row.isInt ? Value{Kind::Int, row.number, {}} : Value{Kind::String, 0, row.text});
+}
+
+SettingsStore::OpenOutcome SettingsStore::OpenFile(std::string* reason) {
+  // Only a file SQLite calls corrupt or no database counts as damaged; every other failure
+  // (full disk, busy, permissions, out of memory) may pass.
+  auto failed = [&] {
+    const int code = db_ ? (sqlite3_errcode(db_) & 0xff) : SQLITE_NOMEM;
+    if (reason->empty()) *reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? OpenOutcome::Damaged
+                                                           : OpenOutcome::Passing;
+  };
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK)
+    return failed();
   sqlite3_busy_timeout(db_, 2000);
   // Write-ahead log with full sync: a commit is durable once Save returns, and a process killed
   // mid-transaction leaves the previous commit intact (the log is rolled back on the next open).
-  if (!Exec(db_, "PRAGMA journal_mode=WAL", reason)) return false;
-  if (!Exec(db_, "PRAGMA synchronous=FULL", reason)) return false;
+  if (!Exec(db_, "PRAGMA journal_mode=WAL", reason)) return failed();
+  if (!Exec(db_, "PRAGMA synchronous=FULL", reason)) return failed();
 
   std::vector<std::string> check;
-  if (!QueryColumn(db_, "PRAGMA integrity_check", 0, &check, reason)) return false;
+  if (!QueryColumn(db_, "PRAGMA integrity_check", 0, &check, reason)) return failed();
   if (check != std::vector<std::string>{"ok"}) {
     *reason = "integrity check failed: " + (check.empty() ? std::string("no answer") : check[0]);
-    return false;
+    return OpenOutcome::Damaged;
   }
 
   if (!Exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind TEXT, value)",
             reason))
-    return false;
+    return failed();
   std::vector<std::string> columns, primary;
   if (!QueryColumn(db_, "PRAGMA table_info(settings)", 1, &columns, reason) ||
       !QueryColumn(db_, "PRAGMA table_info(settings)", 5, &primary, reason))
-    return false;
+    return failed();
   if (columns != std::vector<std::string>{"key", "kind", "value"} || primary.empty() ||
       primary[0] != "1") {
+    // Another program's table: not ours to write into, so it is treated as damaged and kept.
     *reason = "the settings table has another layout";
-    return false;
+    return OpenOutcome::Damaged;
   }
 
   auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
@@ -164,9 +207,11 @@ bool SettingsStore::OpenFile(std::string* reason) {
     *reason = sqlite3_errmsg(db_);
     return false;
   };
-  return prepare("SELECT kind, value FROM settings WHERE key = ?", &select_) &&
-         prepare("INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?, ?, ?)", &upsert_) &&
-         prepare("DELETE FROM settings WHERE key = ?", &remove_);
+  if (prepare("SELECT kind, value FROM settings WHERE key = ?", &select_) &&
+      prepare("INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?, ?, ?)", &upsert_) &&
+      prepare("DELETE FROM settings WHERE key = ?", &remove_))
+    return OpenOutcome::Ok;
+  return failed();
 }
 
 void SettingsStore::CloseFile() {
@@ -180,6 +225,7 @@ void SettingsStore::CloseFile() {
 
 void SettingsStore::Close() {
   CloseFile();
+  memory_.clear();
   pending_.clear();
   clearAll_ = false;
 }
@@ -196,8 +242,8 @@ void SettingsStore::SetInt(std::string_view key, int value) {
   Set(key, Value{Kind::Int, value, {}});
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, Value{Kind::String, 0, std::string(value)});
+void SettingsStore::SetString(std::string_view key, std::string value) {
+  Set(key, Value{Kind::String, 0, std::move(value)});
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
@@ -211,7 +257,11 @@ void SettingsStore::DeleteAll() {
 
 std::optional<SettingsStore::Value> SettingsStore::Lookup(std::string_view key) const {
   if (auto it = pending_.find(key); it != pending_.end()) return it->second;
-  if (clearAll_ || !select_) return std::nullopt;
+  if (clearAll_) return std::nullopt;
+  if (!select_) {
+    auto it = memory_.find(key);
+    return it == memory_.end() ? std::nullopt : std::optional<Value>(it->second);
+  }
 
   std::optional<Value> found;
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -251,6 +301,20 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 bool SettingsStore::HasKey(std::string_view key) const {
   return Lookup(key).has_value();
+}
+
+SettingsStore::Stored SettingsStore::KindOf(std::string_view key) const {
+  const std::optional<Value> v = Lookup(key);
+  if (!v) return Stored::Absent;
+  switch (v->kind) {
+    case Kind::Int:
+      return Stored::Int;
+    case Kind::String:
+      return Stored::String;
+    case Kind::Foreign:
+      break;
+  }
+  return Stored::Other;
 }
 
 bool SettingsStore::Save() {

@@ -2,10 +2,12 @@
 // SQLite file, "settings.sqlite", inside a data folder.
 //
 // Writes are held in memory and reach the disk together, in one transaction, at Save(); reads
-// see unsaved writes. A file that cannot be used (not a database, wrong table, failed integrity
-// check) is renamed "settings.sqlite.corrupt-<unix time>" with a log line and a fresh file is
-// started; when not even that works the store keeps values in memory only and Save() fails.
-// Main thread only.
+// see unsaved writes. A damaged file (not a database, a failed integrity check, another
+// program's table) is renamed "settings.sqlite.corrupt-<unix time>" and a fresh file is started
+// holding every value still readable from it. Any other failure to open (a full disk, a file
+// locked by another process, permissions) may pass: the file is left untouched and this run
+// works in memory on the values it could read from it. Either way one log line says what
+// happened; in memory Save() fails. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +18,15 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+namespace settings_rows {
+struct Row;
+}
 
 class SettingsStore {
 public:
@@ -31,7 +38,8 @@ public:
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   // Opens folder/settings.sqlite, creating the folder and the file as needed. Closes any store
-  // opened before (dropping its unsaved writes). False when no database could be used.
+  // opened before (dropping its unsaved writes). False when no database could be used: the
+  // store then lasts this run, in memory.
   bool Open(const std::filesystem::path& folder);
   // Drops unsaved writes and closes the file.
   void Close();
@@ -41,10 +49,14 @@ public:
   void SetInt(std::string_view key, int value);
   // The default when the key is absent or holds a string.
   int GetInt(std::string_view key, int defaultValue = 0) const;
-  void SetString(std::string_view key, std::string_view value);
+  // By value: a large text (a picture) handed over with std::move is not copied again.
+  void SetString(std::string_view key, std::string value);
   // The default when the key is absent or holds an integer.
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
   bool HasKey(std::string_view key) const;
+  // What the key holds; Other is a row written by something else (kind and value disagree).
+  enum class Stored { Absent, Int, String, Other };
+  Stored KindOf(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Makes every write since the last Save durable, all or nothing. False (and the writes stay
@@ -67,7 +79,9 @@ private:
 
   // The value under key as the game sees it: pending writes first, then the file.
   std::optional<Value> Lookup(std::string_view key) const;
-  bool OpenFile(std::string* reason);
+  enum class OpenOutcome { Ok, Damaged, Passing };
+  OpenOutcome OpenFile(std::string* reason);
+  void KeepInMemory(const std::vector<settings_rows::Row>& rows);
   void CloseFile();
   void Set(std::string_view key, std::optional<Value> value);
 
@@ -76,6 +90,8 @@ private:
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  // Without a file: the values read from it at Open, under the unsaved writes.
+  std::map<std::string, Value, std::less<>> memory_;
   // Unsaved writes; nullopt marks a deleted key. clearAll_ marks a DeleteAll before them.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool clearAll_ = false;

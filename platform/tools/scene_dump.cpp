@@ -102,8 +102,6 @@ json DumpObject(SceneObject& object) {
 }
 
 std::string WriteSceneDump(Scene& scene, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return "cannot write '" + file.string() + "'";
   // Names are not guaranteed to be UTF-8; bad bytes are replaced rather than failing the dump.

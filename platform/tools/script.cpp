@@ -17,7 +17,22 @@ namespace {
 // Limits that keep a typo from running for hours.
 constexpr float kMaxFrames = 1'000'000;
 constexpr float kMaxWaitSeconds = 3600;
+constexpr double kMaxWaitFrames = 36'000'000;  // an hour at 0.1 ms a frame
 constexpr float kMaxDragMoves = 10'000;
+// The largest script file read; a recorded session of hours is a few megabytes.
+constexpr std::streamsize kMaxScriptBytes = 16 << 20;
+
+// Screenshots and dumps are written into the screenshot folder only: their NAME is one plain
+// file name, never a path that could climb out of it or make folders.
+std::string FileNameRefusal(std::string_view name) {
+  if (name == "." || name == "..") return "'" + std::string(name) + "' is not a file name";
+  for (const char c : name) {
+    if (c == '/' || c == '\\')
+      return "takes a file name inside the screenshot folder, without folders";
+    if (static_cast<unsigned char>(c) < 0x20) return "a file name cannot hold control characters";
+  }
+  return {};
+}
 
 struct Syntax {
   std::string_view verb;
@@ -87,6 +102,10 @@ std::string ParseLine(std::string_view raw, int lineNumber, ScriptCommand& out) 
   if (syntax->text) {
     if (rest.empty()) return "expected " + std::string(syntax->usage);
     out.text = rest;
+    if (verb == "screenshot" || verb == "dump") {
+      if (std::string refusal = FileNameRefusal(rest); !refusal.empty())
+        return std::string(verb) + " " + refusal;
+    }
     return {};
   }
   std::istringstream words{std::string(rest)};
@@ -141,9 +160,28 @@ std::optional<Script> LoadScript(const std::filesystem::path& file, std::string&
     error = "cannot read the script '" + file.string() + "'";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), file.string(), error);
+  // Read with a bound, so that an endless file (a device, a pipe) cannot take all memory.
+  std::string text(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
+  in.read(text.data(), kMaxScriptBytes + 1);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > static_cast<size_t>(kMaxScriptBytes)) {
+    error = "the script '" + file.string() + "' is larger than " +
+            std::to_string(kMaxScriptBytes >> 20) + " MB";
+    return std::nullopt;
+  }
+  return ParseScript(text, file.string(), error);
+}
+
+std::string ScriptPlayer::OutputFile(const std::string& name, std::filesystem::path* file) const {
+  std::error_code ec;
+  const std::filesystem::path folder = screenshotDir_.empty() ? "." : screenshotDir_;
+  // The folder the player was given may be made; nothing below it.
+  std::filesystem::create_directories(folder, ec);
+  *file = folder / name;
+  // A link planted under the name would carry the write elsewhere.
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(*file, ec)))
+    return "'" + file->string() + "' is a link; screenshots and dumps replace only files";
+  return {};
 }
 
 ScriptResult ScriptPlayer::Run(const Script& script) {
@@ -190,7 +228,12 @@ std::string ScriptPlayer::Execute(const ScriptCommand& c) {
   } else if (v == "wait") {
     double elapsed = 0;
     // A hair of tolerance: 0.5 s at 1/60 s a frame is 30 frames, not 31.
-    while (elapsed < n[0] - 1e-5 && !host_.closing()) {
+    // Frame times have a floor (the program refuses a fixed one below 0.1 ms), and a wait no
+    // more frames than the script allows in all, so every wait ends.
+    for (int64_t frame = 0; elapsed < n[0] - 1e-5 && !host_.closing(); ++frame) {
+      if (frame >= int64_t(kMaxWaitFrames))
+        return "wait " + std::to_string(n[0]) + " did not end within " +
+               std::to_string(int64_t(kMaxWaitFrames)) + " frames";
       host_.StepFrame();
       elapsed += Time::unscaledDeltaTime;
     }
@@ -215,12 +258,14 @@ std::string ScriptPlayer::Execute(const ScriptCommand& c) {
     host_.StepFrame();
   } else if (v == "tap-object" || v == "press-object") {
     return PointerAt(c.text, v == "tap-object");
-  } else if (v == "screenshot") {
-    std::filesystem::path file = screenshotDir_ / c.text;
-    if (file.extension() != ".png") file += ".png";
-    return host_.WriteScreenshot(file);
-  } else if (v == "dump") {
-    return WriteSceneDump(host_.scene(), c.text);
+  } else if (v == "screenshot" || v == "dump") {
+    const bool screenshot = v == "screenshot";
+    const std::string name = screenshot && std::filesystem::path(c.text).extension() != ".png"
+                                 ? c.text + ".png"
+                                 : c.text;
+    std::filesystem::path file;
+    if (std::string refusal = OutputFile(name, &file); !refusal.empty()) return refusal;
+    return screenshot ? host_.WriteScreenshot(file) : WriteSceneDump(host_.scene(), file);
   } else if (v == "expect-active" || v == "expect-inactive") {
     const auto objects = Named(host_.scene(), c.text);
     if (objects.empty()) return "no object named '" + c.text + "'";

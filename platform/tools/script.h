@@ -10,7 +10,9 @@
 //   tap-object NAME | press-object NAME    the same at the centre of the active object NAME
 //   back                       the system's back key, then one frame
 //   screenshot NAME            NAME.png of the last frame, in the screenshot folder
-//   dump FILE                  JSON of the whole scene
+//   dump FILE                  JSON of the whole scene, in the screenshot folder
+// Limits: a script file of at most 16 MB; screenshot and dump names are plain file names (no
+// folders, no ".."), written only inside the screenshot folder and never through a link.
 //   expect-active NAME | expect-inactive NAME
 //
 // NAME is the rest of the line; a NAME with '/' is a path from the top of the scene.
@@ -81,6 +83,8 @@ private:
   // Returns an error message or an empty string.
   std::string Execute(const ScriptCommand& c);
   std::string PointerAt(const std::string& name, bool release);
+  // Where a screenshot or dump called name goes, or why it may not be written.
+  std::string OutputFile(const std::string& name, std::filesystem::path* file) const;
   void Pointer(PointerAction action, Vec2 window);
 
   ScriptHost& host_;

@@ -174,6 +174,19 @@ TEST_F(Runs, StoredListEdgeCases) {
   EXPECT_EQ(Run(5, {}, &flags, UnlockPicture(3)), "1") << "a damaged piece is dropped";
   EXPECT_TRUE(log.Contains("LockedImage: skipped"));
   EXPECT_EQ(flags, (std::vector<bool>{false, true, false, false, false}));
+
+  // A list of the wrong kind (a number) is damaged: the scene's locks stand, and are stored.
+  fs::remove_all(dir);
+  {
+    SettingsStore store;
+    store.Open(dir);
+    store.SetInt("LockedImage", 7);
+    store.Save();
+  }
+  log.Clear();
+  EXPECT_EQ(Run(5, {1, 3}, &flags), "1;3") << "a number unlocks nothing";
+  EXPECT_TRUE(log.Contains("LockedImage: the stored value is not text"));
+  EXPECT_EQ(flags, (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST_F(Runs, OneReminderDueADayAfterTheLatestStart) {

@@ -233,10 +233,11 @@ TEST_F(Gallery, BottomEdgeClearsTheBanner) {
 
 TEST_F(Gallery, SavedColouringReplacesLineArtUnlessUnreadable) {
   Catalogue({{}, {}, {.locked = true, .ad = true}, {}});
-  TextureStore::WriteTextureToStore(TextureStore::KeyFor(2), Colouring(6, 9));
+  TextureStore::WriteTextureToStore(TextureStore::KeyFor(2), Colouring(24, 36));
   store.SetString(TextureStore::KeyFor(3), "not a picture");
   Start();
 
+  // Shown at a quarter of its width and height: a tile never holds a whole canvas.
   SetImage* saved = Tile(2);
   const auto& sprite = saved->image->sprite;
   ASSERT_NE(sprite, catalogue->coloringImage[2].OriginImage);
@@ -368,7 +369,7 @@ TEST_F(Gallery, RefreshReplacesOnlyTheColouredTile) {
   gm->SelectedImage = Tile(4)->image;
   gm->SelectedImageID = 4;
   catalogue->coloringImage[4].Ads = true;
-  TextureStore::WriteTextureToStore(TextureStore::KeyFor(4), Colouring(5, 7));
+  TextureStore::WriteTextureToStore(TextureStore::KeyFor(4), Colouring(20, 28));
   gm->ImageLoaded = false;
   gm->LoadImage();
 

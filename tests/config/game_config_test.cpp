@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/game_config.h"
+#include "platform/store/png_codec.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -17,9 +18,18 @@ struct ConfigFixture : ::testing::Test {
 
   void SetUp() override {
     fs::create_directories(dir / "pictures");
-    std::ofstream(dir / "pictures" / "cat.png") << "x";
-    std::ofstream(dir / "pictures" / "owl.svg") << "<svg/>";
-    std::ofstream(dir / "promo.png") << "x";
+    WritePng(dir / "pictures" / "cat.png");
+    std::ofstream(dir / "pictures" / "owl.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
+           R"(<circle cx="20" cy="15" r="10" fill="none" stroke="black"/></svg>)";
+    WritePng(dir / "promo.png");
+  }
+  static void WritePng(const fs::path& file) {
+    engine::PixelTexture t(8, 6);
+    t.Fill(engine::Color8{255, 255, 255, 255});
+    const std::vector<uint8_t> png = engine::EncodePng(t);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -82,12 +92,52 @@ TEST_F(ConfigFixture, BrokenVariantsNameTheEntry) {
          j["Painter"]["PaintColor"] = {1, 0};
        }},
       {"StoreUrlForm: must contain {id}", [](json& j) { j["StoreUrlForm"] = "https://x.example"; }},
-      {"UrlPrivacyPolicy: must not contain spaces",
+      // Only web pages and an app store's own scheme reach the system opener.
+      {"StoreUrlForm: cannot be opened", [](json& j) { j["StoreUrlForm"] = "smb://host/{id}"; }},
+      {"StoreUrlForm: cannot be opened",
+       [](json& j) { j["StoreUrlForm"] = "ms-msdt:/id PCWDiagnostic {id}"; }},
+      {"StoreUrlForm: cannot be opened",
+       [](json& j) { j["StoreUrlForm"] = "https://user@evil.example/{id}"; }},
+      {"UrlPrivacyPolicy: must be an http or https address (a space)",
        [](json& j) { j["UrlPrivacyPolicy"] = "https://example.com/a b"; }},
+      {"UrlNewGame: must be an http or https address",
+       [](json& j) { j["UrlNewGame"] = "smb://share/game"; }},
+      {"MoreGames[0].GameURL: must be an http or https address",
+       [](json& j) { j["MoreGames"][0]["GameURL"] = "ms-msdt:/id x"; }},
+      // Sizes that leave nothing on screen.
+      {"Gallery.CellSize: must be between 1",
+       [](json& j) {
+         j["Gallery"]["CellSize"] = {0, 300};
+       }},
+      {"Gallery.CellSize: must be between 1",
+       [](json& j) {
+         j["Gallery"]["CellSize"] = {300, -20};
+       }},
+      {"Gallery.Spacing: must be between 0",
+       [](json& j) {
+         j["Gallery"]["Spacing"] = {-5, 0};
+       }},
+      {"Canvas.ReferenceResolution: must be between",
+       [](json& j) {
+         j["Canvas"]["ReferenceResolution"] = {1080, 1e38};
+       }},
+      {"Canvas.ReferenceResolution: must be between",
+       [](json& j) {
+         j["Canvas"]["ReferenceResolution"] = {50, 1920};
+       }},
+      // Art that exists but cannot be shown.
+      {"Catalogue[0].Picture: broken.png does not decode",
+       [](json& j) { j["Catalogue"][0]["Picture"] = "pictures/broken.png"; }},
+      {"Catalogue[1].Picture: broken.svg does not draw",
+       [](json& j) { j["Catalogue"][1]["Picture"] = "pictures/broken.svg"; }},
+      {"MoreGames[0].Icon: broken.png does not decode",
+       [](json& j) { j["MoreGames"][0]["Icon"] = "pictures/broken.png"; }},
       {"ApplicationId: may hold only", [](json& j) { j["ApplicationId"] = "com/evil"; }},
       {"Fireworks.Offset: must be a whole number", [](json& j) { j["Fireworks"]["Offset"] = 0.5; }},
       {"Fireworks.Offset: must be between", [](json& j) { j["Fireworks"]["Offset"] = -1; }},
   };
+  std::ofstream(dir / "pictures" / "broken.png") << "\x89PNG\r\n\x1a\n then nothing";
+  std::ofstream(dir / "pictures" / "broken.svg") << "<svg><unclosed";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     json j = Valid();
@@ -98,11 +148,15 @@ TEST_F(ConfigFixture, BrokenVariantsNameTheEntry) {
   }
 }
 
-TEST_F(ConfigFixture, NotJsonAndMissingFileAreRefused) {
+TEST_F(ConfigFixture, NotJsonMissingAndEndlessFilesAreRefused) {
   EXPECT_EQ(ParseGameConfig("{ nope", dir).error, "the file is not valid JSON");
   ConfigResult r = LoadGameConfig(dir / "absent.json");
   EXPECT_FALSE(r.config);
   EXPECT_NE(r.error.find("cannot be read"), std::string::npos);
+  // A device that never ends is read only up to the limit.
+  r = LoadGameConfig("/dev/zero");
+  EXPECT_FALSE(r.config);
+  EXPECT_NE(r.error.find("larger than 4 MB"), std::string::npos) << r.error;
 }
 
 TEST(ShippedConfig, LoadsFromTheBuiltAssets) {

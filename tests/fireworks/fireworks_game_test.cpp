@@ -120,8 +120,9 @@ protected:
   }
   // Names of the dumped objects under the canvas.
   std::vector<std::string> DumpedUnderCanvas() {
+    // Dumps go into the screenshot folder, the harness's temporary folder.
     const std::filesystem::path file = h->tempDir() / "scene.json";
-    Script("dump " + file.string());
+    Script("dump scene.json");
     nlohmann::json dump = nlohmann::json::parse(std::ifstream(file));
     std::vector<std::string> names;
     for (const auto& o : dump["objects"]) {

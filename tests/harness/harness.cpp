@@ -60,6 +60,7 @@ std::filesystem::path MakeTempDir() {
 Harness::Harness(SceneBuilder build, HarnessOptions options) {
   engine::SdlPlatform& platform = AcquirePlatform(options);
   temp_ = MakeTempDir();
+  dataDir_ = options.dataDir;
   platform.ResetInput();
   platform.SetDpiOverride(options.dpi);
   engine::Input::Reset();

@@ -44,6 +44,9 @@ struct HarnessOptions {
   float fixedDt = 1.f / 60;
   float dpi = 160;
   uint32_t seed = 1;
+  // The data folder of an earlier run (kept when the harness goes); empty: a fresh one in the
+  // harness's temporary folder.
+  std::filesystem::path dataDir = {};
 };
 
 using SceneBuilder = std::function<void(engine::Scene&)>;
@@ -61,7 +64,7 @@ public:
   engine::SettingsStore& store();
   // The temporary folder of this harness (removed with it) and the data folder inside it.
   const std::filesystem::path& tempDir() const { return temp_; }
-  std::filesystem::path dataDir() const { return temp_ / "data"; }
+  std::filesystem::path dataDir() const { return dataDir_.empty() ? temp_ / "data" : dataDir_; }
 
   void Step(int frames = 1);
 
@@ -99,6 +102,7 @@ public:
 
 private:
   std::filesystem::path temp_;
+  std::filesystem::path dataDir_;
   std::unique_ptr<engine::SettingsStore> store_;
   std::unique_ptr<engine::Scene> scene_;
   std::unique_ptr<engine::App> app_;

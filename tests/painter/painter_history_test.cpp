@@ -313,3 +313,47 @@ TEST(PainterHistory, DamagedStoredValuesFallBackToTheLineArt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PainterHistory, AStoredPictureFarLargerThanTheCanvasIsRefusedFromItsHeader) {
+  // 82 bytes claiming 8192 x 8192: decoding it would take 256 MB before finding no pixels.
+  const std::vector<uint8_t> claim = PngClaiming(8192, 8192);
+  engine::LogCapture log;
+  PainterScene s(MakeLineArt(), engine::Base64Encode(claim));
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+  // The canvas is 120 x 120; twice that is the most a stored picture of it may be.
+  EXPECT_TRUE(log.Contains("8192 x 8192 is larger than the limit of 240 x 240"))
+      << claim.size() << " bytes";
+}
+
+TEST(PainterHistory, AnUnreadableStoredPictureIsReplacedOnlyByPaintingAndKeptAside) {
+  const std::string unreadable = "this is %% not base64";
+  PainterScene s(MakeLineArt(), unreadable);
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art)) << "the line art shows meanwhile";
+
+  // Leaving without painting leaves the value as it was.
+  s.painter->Back();
+  EXPECT_EQ(store.GetString("image_3"), unreadable);
+  EXPECT_FALSE(store.HasKey("image_3.unreadable"));
+
+  // Painting replaces it, and the old value moves to a side key.
+  s.Reopen();
+  s.painter->mode = Mode::FloodFill;
+  s.Tap(40, 40);
+  const PixelTexture painted = s.Canvas();
+  s.painter->Back();
+  auto saved = TextureStore::ReadTextureFromStore("image_3");
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(SamePixels(*saved, painted));
+  EXPECT_EQ(store.GetString("image_3.unreadable"), unreadable);
+
+  // From then on the picture is readable again: Back saves as always.
+  s.Reopen();
+  s.painter->Back();
+  EXPECT_FALSE(store.HasKey("image_3.unreadable-2"));
+  EXPECT_TRUE(TextureStore::ReadTextureFromStore("image_3"));
+}
+
+}  // namespace

@@ -53,7 +53,9 @@ TEST(AppOptions, RefusesBadCommandLines) {
       {{"--window", "99999x10"}, "--window: expected"},
       {{"--dpi", "-1"}, "--dpi: expected a number of 0 or more, got '-1'"},
       {{"--dpi", "lots"}, "--dpi: expected"},
-      {{"--fixed-dt", "0"}, "--fixed-dt: expected seconds above 0"},
+      {{"--fixed-dt", "0"}, "--fixed-dt: expected seconds from 0.0001 to 1"},
+      // So short a frame that no wait would ever end.
+      {{"--fixed-dt", "1e-30"}, "--fixed-dt: expected seconds from 0.0001 to 1"},
       {{"--fixed-dt", "nan"}, "--fixed-dt: expected"},
       {{"--fixed-dt", "2"}, "--fixed-dt: expected"},
       {{"--seed", "-1"}, "--seed: expected an integer"},

@@ -67,6 +67,11 @@ TEST_F(Program, FailingScriptExitsWithOneAndNamesTheLine) {
   WriteFile("broken.txt", "frames 1\ntapp 3 4\n");
   EXPECT_EQ(Run("--script broken.txt"), 1);
   EXPECT_NE(output_.find("broken.txt:2: unknown command 'tapp'"), std::string::npos) << output_;
+  // An endless file is read only up to the limit.
+  EXPECT_EQ(Run("--script /dev/zero"), 1);
+  EXPECT_NE(output_.find("'/dev/zero' is larger than 16 MB"), std::string::npos) << output_;
+  EXPECT_EQ(Run("--config /dev/zero"), 1);
+  EXPECT_NE(output_.find("/dev/zero: larger than 4 MB"), std::string::npos) << output_;
 }
 
 TEST_F(Program, ScriptScreenshotsAndSavesSettingsOnExit) {

@@ -2,7 +2,9 @@
 // script lines at window positions; the canvas is read back from FinalRendererTexture. The
 // places to press are found on the captured line art, so the checks do not depend on where the
 // picture's lines happen to be.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -21,9 +23,13 @@
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/sprite.h"
+#include "platform/imaging/shrink.h"
+#include "platform/sdl/app.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 #include "tests/painter/painter_fixture.h"
@@ -69,15 +75,22 @@ protected:
   std::unique_ptr<harness::Harness> h;
   Painter* painter = nullptr;
 
-  void SetUp() override {
+  void SetUp() override { Start(); }
+
+  // A start of the game on the cat, on a fresh data folder or on an earlier run's.
+  void Start(const std::filesystem::path& dataDir = {}) {
+    h.reset();
+    assets.reset();
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
     ConfigResult config = LoadStartConfig(start);
     ASSERT_TRUE(config.config) << config.error;
-    h = std::make_unique<harness::Harness>([&](engine::Scene& s) {
-      // A start after the ad consent was answered, so no panel covers the picture.
-      engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
-      assets = StartGame(s, start, std::move(*config.config));
-    });
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) {
+          // A start after the ad consent was answered, so no panel covers the picture.
+          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+          assets = StartGame(s, start, std::move(*config.config));
+        },
+        harness::HarnessOptions{.dataDir = dataDir});
     Settle();
     engine::SceneObject* quad = h->Find("Painter");
     ASSERT_NE(quad, nullptr) << "the painting screen did not open";
@@ -263,11 +276,12 @@ TEST_F(PaintingSession, LeavingSavesThePictureAndReopeningShowsThePaint) {
   EXPECT_EQ(saved->width(), painted.width());
   EXPECT_EQ(Changed(*saved, painted), 0);
 
-  // The gallery's tile now shows the painted picture.
+  // The gallery's tile now shows the painted picture, at a quarter of its size.
   ASSERT_NE(h->Find("Image 0"), nullptr);
   const SetImage* tile = h->Find("Image 0")->GetComponent<SetImage>();
   ASSERT_TRUE(tile && tile->image && tile->image->sprite && tile->image->sprite->texture);
-  EXPECT_EQ(Changed(*tile->image->sprite->texture, painted), 0);
+  EXPECT_EQ(tile->image->sprite->texture->width(), painted.width() / 4);
+  EXPECT_EQ(Changed(*tile->image->sprite->texture, engine::ShrinkBy(painted, 4)), 0);
   const SetImage* other = h->Find("Image 1")->GetComponent<SetImage>();
   ASSERT_TRUE(other && other->image && other->image->sprite && other->image->sprite->texture);
   EXPECT_TRUE(engine::TextureCache::Holds(*other->image->sprite->texture)) << "on show";
@@ -443,4 +457,69 @@ TEST_F(PaintingSession, TheCanvasDrawsPlainUntilAnimatedGlitterIsOnIt) {
   Script("tap-object ClearButton");
   h->Step();
   EXPECT_EQ(drawnWith(), "painter_canvas (plain)");
+}
+
+// A phone sends a painting game to the background and may end it there; a desktop closes it.
+// Either way the picture being painted is stored as Back stores it, and the next start shows
+// it in the gallery and on the canvas.
+TEST_F(PaintingSession, PauseAndQuitStoreThePictureAndTheNextStartShowsIt) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("colorbook-pause-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  Start(data);
+  auto storedOnDisk = [&] {
+    engine::SettingsStore reader;  // a second connection: only what reached the file
+    reader.Open(data);
+    return reader.GetString("image_0");
+  };
+  auto pushApp = [&](SDL_EventType type) {
+    SDL_Event e{};
+    e.type = type;
+    h->platform().PushEvent(e);
+    h->Step();
+  };
+
+  Script("tap-object BucketButton");
+  const Crossing c = FindCrossing();
+  Script("tap " + At(int(c.inside.x), int(c.inside.y)));
+  const PixelTexture first = Canvas();
+  pushApp(SDL_APP_WILLENTERBACKGROUND);
+  {
+    const auto saved = TextureStore::ReadTextureFromStore("image_0");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Changed(*saved, first), 0);
+    EXPECT_FALSE(storedOnDisk().empty());
+  }
+  pushApp(SDL_APP_DIDENTERFOREGROUND);
+  // The child is still painting, with the undo step at hand.
+  ASSERT_NE(h->Find("Painter"), nullptr);
+  EXPECT_EQ(h->Field("Painter", "Painter", "SavedElement"), 1);
+
+  // Nothing painted since: going away again stores nothing.
+  h->store().SetString("image_0", "kept");
+  pushApp(SDL_APP_WILLENTERBACKGROUND);
+  EXPECT_EQ(h->store().GetString("image_0"), "kept");
+  pushApp(SDL_APP_DIDENTERFOREGROUND);
+
+  // Another colour over the same region (as the palette would set it).
+  painter->PaintColor = {0, 0, 1, 1};
+  Script("tap " + At(int(c.inside.x), int(c.inside.y)));
+  const PixelTexture second = Canvas();
+  ASSERT_GT(Changed(second, first), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  h->platform().PushEvent(quit);
+  EXPECT_EQ(h->app().Run(nullptr, false, {}), 0);
+
+  // The next start: the tile shows the picture, and opening it shows the paint.
+  Start(data);
+  // The gallery is built behind the painting screen, its tiles hidden with it.
+  engine::SceneObject& tiles = GameManager::instance->ScrollRectImage->content->object();
+  ASSERT_GT(tiles.childCount(), 0u);
+  const SetImage* tile = tiles.child(0)->GetComponent<SetImage>();
+  ASSERT_TRUE(tile && tile->image && tile->image->sprite && tile->image->sprite->texture);
+  EXPECT_EQ(Changed(*tile->image->sprite->texture, engine::ShrinkBy(second, 4)), 0);
+  EXPECT_EQ(Changed(Canvas(), second), 0);
+  h.reset();
+  std::filesystem::remove_all(data);
 }

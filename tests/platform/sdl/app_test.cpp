@@ -23,9 +23,11 @@ using harness::Harness;
 class PauseProbe : public Cloneable<PauseProbe> {
 public:
   std::vector<bool> calls;
+  int quits = 0;
 
 protected:
   void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  void OnApplicationQuit() override { ++quits; }
 };
 
 SDL_Event WindowEvent(Harness& h, SDL_WindowEventID id) {
@@ -79,12 +81,15 @@ TEST(App, PausingReleasesAHeldPointer) {
   EXPECT_FALSE(Input::held());
 }
 
-TEST(App, QuitEndsTheLoopAndPersists) {
-  Harness h;
+TEST(App, QuitEndsTheLoopTellsTheSceneAndPersists) {
+  PauseProbe* probe = nullptr;
+  Harness h([&](Scene& s) { probe = &s.CreateObject("Probe")->AddComponent<PauseProbe>(); });
   int persisted = 0;
-  h.app().SetPersist([&] { ++persisted; });
+  // The scene hears of the quit before the settings are saved.
+  h.app().SetPersist([&] { persisted += probe->quits == 1; });
   h.platform().PushEvent(AppEvent(SDL_QUIT));
   EXPECT_EQ(h.app().Run(nullptr, false, {}), 0);
+  EXPECT_EQ(probe->quits, 1);
   EXPECT_EQ(persisted, 1);
   EXPECT_EQ(Time::frameCount, 1);  // the frame that saw the quit
 }

@@ -119,8 +119,9 @@ TEST_F(OpenUrl, StorePageUsesTheConfiguredFormAndIdentifier) {
   EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(OpenUrl, AStoreFormCannotLetScriptThrough) {
-  for (const char* form : {"javascript:{id}", "data:{id}", "file://{id}"}) {
+TEST_F(OpenUrl, AStoreFormMustBeAWebPageOrAStoreScheme) {
+  for (const char* form : {"javascript:{id}", "data:{id}", "file://{id}", "smb://host/{id}",
+                           "ms-msdt:/id {id}", "ms-msdt:{id}", "vnd.unknown:{id}"}) {
     Application::Configure({"Colour Book", "alert", form});
     EXPECT_FALSE(OpenStorePage()) << form;
   }

@@ -75,8 +75,9 @@ TEST(SceneDump, WritesObjectsAndEveryKindOfField) {
   });
   h.Step();  // the doomed object goes at the end of the frame
 
+  // Into the screenshot folder, the harness's temporary folder.
   const std::filesystem::path file = h.tempDir() / "dump.json";
-  ASSERT_TRUE(h.Run("dump " + file.string()).ok);
+  ASSERT_TRUE(h.Run("dump dump.json").ok);
   std::ifstream in(file);
   const json dump = json::parse(in);
   ASSERT_EQ(dump["objects"].size(), 2u);

@@ -132,7 +132,12 @@ TEST(Script, FailuresNameTheLine) {
       {"frames -1", "script:1: frames takes a whole number"},
       {"drag 0 0 9 9 0", "script:1: drag takes a whole number of moves from 1"},
       {"screenshot", "script:1: expected screenshot NAME"},
-      {"dump /dev/null/x.json", "script:1: cannot write"},
+      // Screenshots and dumps stay inside the screenshot folder.
+      {"dump /dev/null/x.json", "script:1: dump takes a file name inside the screenshot folder"},
+      {"dump ../escape.json", "script:1: dump takes a file name inside the screenshot folder"},
+      {"screenshot ../../tmp/x", "script:1: screenshot takes a file name inside the screenshot"},
+      {"screenshot new/folders/x", "script:1: screenshot takes a file name inside"},
+      {"dump ..", "script:1: dump '..' is not a file name"},
   };
   Harness h([&](Scene& s) {
     AddTarget(s, "Play", {0, 0, 10, 10});
@@ -155,8 +160,8 @@ TEST(Script, ScreenshotIsAPngOfTheFrame) {
       },
       {.windowWidth = 120, .windowHeight = 200});
   ASSERT_EQ(h.Run("screenshot early").message, "script:1: no frame has been drawn yet");
-  ASSERT_TRUE(h.Run("frames 1\nscreenshot shots/first").ok);
-  std::ifstream in(h.tempDir() / "shots/first.png", std::ios::binary);
+  ASSERT_TRUE(h.Run("frames 1\nscreenshot first").ok);
+  std::ifstream in(h.tempDir() / "first.png", std::ios::binary);
   ASSERT_TRUE(in);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   const PngDecodeResult png = DecodePng(bytes);
@@ -166,6 +171,14 @@ TEST(Script, ScreenshotIsAPngOfTheFrame) {
   // The camera's background, in every corner.
   for (auto [x, y] : {std::pair{0, 0}, {119, 0}, {0, 199}, {119, 199}})
     EXPECT_EQ(png.texture->GetPixel(x, y), Color8(51, 102, 153)) << x << "," << y;
+
+  // A link planted under the name is not written through, dangling or not.
+  const std::filesystem::path elsewhere = h.tempDir() / "elsewhere.json";
+  std::filesystem::create_symlink(elsewhere, h.tempDir() / "planted.png");
+  std::filesystem::create_symlink(elsewhere, h.tempDir() / "planted.json");
+  EXPECT_NE(h.Run("screenshot planted").message.find("is a link"), std::string::npos);
+  EXPECT_NE(h.Run("dump planted.json").message.find("is a link"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
 }
 
 }  // namespace

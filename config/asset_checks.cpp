@@ -1,0 +1,50 @@
+#include "config/asset_checks.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/imaging/svg_raster.h"
+#include "platform/services/open_url.h"
+#include "platform/store/png_check.h"
+
+namespace {
+// SVG art is drawn this wide to see that it can be drawn at all.
+constexpr int kSvgProbeWidth = 32;
+// The largest picture file read to check it; a larger one is refused unread.
+constexpr uintmax_t kMaxArtBytes = 64u << 20;
+}  // namespace
+
+std::string ArtProblem(const std::filesystem::path& file, ArtCheck check) {
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) > kMaxArtBytes && !ec)
+    return "larger than " + std::to_string(kMaxArtBytes >> 20) + " MB";
+  if (ext == ".svg") {
+    engine::SvgRasterResult r = engine::RasterizeSvgFile(file, kSvgProbeWidth, 0);
+    return r.ok() ? "" : "does not draw: " + r.error;
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  // Every chunk and the whole compressed image checked, without the pixels: start-up checks
+  // every picture this way.
+  const std::string problem = engine::PngProblem(bytes, {}, check == ArtCheck::Whole);
+  return problem.empty() ? "" : "does not decode: " + problem;
+}
+
+std::string WebAddressProblem(const std::string& url) {
+  // The opener's own check, with no store form: only web pages pass.
+  const std::string refusal = engine::UrlRefusal(url, "");
+  return refusal.empty() ? "" : "must be an http or https address (" + refusal + ")";
+}
+
+std::string StoreFormProblem(const std::string& form) {
+  const size_t at = form.find("{id}");
+  if (at == std::string::npos) return "must contain {id}";
+  std::string sample = form;
+  sample.replace(at, 4, "com.example.app");
+  const std::string refusal = engine::UrlRefusal(sample, form);
+  return refusal.empty() ? "" : "cannot be opened (" + refusal + ")";
+}

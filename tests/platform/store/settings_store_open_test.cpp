@@ -1,0 +1,173 @@
+// SettingsStore when its file cannot be opened: a full disk and a file locked by another
+// process leave the file untouched and this run in memory; a damaged file is moved aside and
+// every value still readable in it comes back in the fresh one.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/settings_store.h"
+#include "tests/platform/store/failing_vfs.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SettingsOpen : ::testing::Test {
+  fs::path folder;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() /
+             ("colorbook-settings-open-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  fs::path file() const { return folder / SettingsStore::kFileName; }
+
+  size_t MovedAsideCount() const {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+      n += e.path().filename().string().starts_with("settings.sqlite.corrupt-");
+    return n;
+  }
+
+  // A store as a child leaves it: a lock list, a switch and two paintings.
+  void WriteHealthyStore() {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(folder));
+    store.SetString("LockedImage", "2;5");
+    store.SetString("SoundStatut", "True");
+    store.SetInt("PersonalizeAds", 1);
+    store.SetString("image_0", std::string(20000, 'A'));
+    store.SetString("image_4", std::string(30000, 'B'));
+    ASSERT_TRUE(store.Save());
+  }
+
+  void ExpectHealthyValues(const SettingsStore& store, const std::string& when) {
+    EXPECT_EQ(store.GetString("LockedImage"), "2;5") << when;
+    EXPECT_EQ(store.GetString("SoundStatut"), "True") << when;
+    EXPECT_EQ(store.GetInt("PersonalizeAds"), 1) << when;
+    // Compared whole, without printing pages of text on a failure.
+    EXPECT_TRUE(store.GetString("image_0") == std::string(20000, 'A')) << when;
+    EXPECT_TRUE(store.GetString("image_4") == std::string(30000, 'B')) << when;
+  }
+};
+
+}  // namespace
+
+TEST_F(SettingsOpen, AFullDiskOrABusyFileLeavesTheFileAndItsValuesAlone) {
+  struct Case {
+    const char* name;
+    // Makes the failure and returns what undoes it.
+    std::function<std::function<void()>(const fs::path& file)> fail;
+    bool valuesReadable;  // whether this run can still read the file
+  };
+  const Case cases[] = {
+      {"full disk",
+       [](const fs::path&) {
+         auto vfs = std::make_shared<FullDiskVfs>();
+         FullDiskVfs::full = true;
+         return std::function<void()>([vfs]() mutable { vfs.reset(); });
+       },
+       true},
+      {"locked by another process",
+       [](const fs::path& file) {
+         sqlite3* other = nullptr;
+         sqlite3_open(file.c_str(), &other);
+         sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                      nullptr);
+         return std::function<void()>([other] {
+           sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+           sqlite3_close(other);
+         });
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    WriteHealthyStore();
+    std::function<void()> undo = c.fail(file());
+    {
+      LogCapture log;
+      SetLogEcho(false);
+      SettingsStore store;
+      EXPECT_FALSE(store.Open(folder)) << c.name;
+      SetLogEcho(true);
+      EXPECT_EQ(MovedAsideCount(), 0u) << c.name;
+      EXPECT_TRUE(log.Contains("leaves the file untouched")) << c.name;
+      EXPECT_EQ(log.lines().size(), 1u) << c.name;  // said once
+      if (c.valuesReadable) ExpectHealthyValues(store, c.name);
+      // The run goes on in memory; nothing it does reaches the file.
+      store.SetString("LockedImage", "");
+      store.SetString("image_0", "this run only");
+      EXPECT_EQ(store.GetString("image_0"), "this run only");
+      EXPECT_FALSE(store.Save());
+    }
+    undo();
+    // The next start finds everything the child had.
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(folder)) << c.name;
+    ExpectHealthyValues(store, c.name);
+    EXPECT_EQ(MovedAsideCount(), 0u) << c.name;
+  }
+}
+
+TEST_F(SettingsOpen, ADamagedFileGivesBackEveryValueStillReadable) {
+  // Many rows across many pages; one marked row's page is then destroyed.
+  fs::create_directories(folder);
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(folder));
+    for (int i = 0; i < 300; ++i)
+      store.SetString("image_" + std::to_string(i),
+                      std::string(600, static_cast<char>('a' + i % 26)));
+    store.SetString("image_150", "MARKED-ROW" + std::string(590, 'z'));
+    store.SetString("LockedImage", "1;3");
+    store.SetInt("PersonalizeAds", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  // The page holding the marked row, found by its text, is overwritten with noise.
+  std::string bytes;
+  {
+    std::ifstream in(file(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t at = bytes.find("MARKED-ROW");
+  ASSERT_NE(at, std::string::npos);
+  const size_t page = 4096;
+  for (size_t i = at / page * page; i < (at / page + 1) * page; ++i)
+    bytes[i] = static_cast<char>(i * 131 + 7);
+  std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+
+  LogCapture log;
+  SetLogEcho(false);
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(folder));
+  SetLogEcho(true);
+  EXPECT_EQ(MovedAsideCount(), 1u);
+  EXPECT_TRUE(log.Contains("moved aside")) << (log.lines().empty() ? "" : log.lines()[0]);
+  EXPECT_EQ(store.GetString("LockedImage"), "1;3");
+  EXPECT_EQ(store.GetInt("PersonalizeAds"), 1);
+  EXPECT_FALSE(store.HasKey("image_150"));
+  // Only the rows that shared the destroyed page are gone.
+  int recovered = 0;
+  for (int i = 0; i < 300; ++i) {
+    const std::string value = store.GetString("image_" + std::to_string(i), "");
+    if (value.empty()) continue;
+    EXPECT_TRUE(value == std::string(600, static_cast<char>('a' + i % 26))) << i;
+    ++recovered;
+  }
+  EXPECT_GE(recovered, 290);
+  // The recovered values are on disk, in the fresh file.
+  store.Close();
+  ASSERT_TRUE(store.Open(folder));
+  EXPECT_EQ(store.GetString("LockedImage"), "1;3");
+}
