@@ -16,7 +16,7 @@
 // that completes in frame N's animation phase resumes its waiter in frame N+1's tasks phase.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -9,6 +9,11 @@
 
 #include "platform/core/log.h"
 
+// A file system without shared memory (a browser's) builds with the rollback journal instead.
+#ifndef COLORBOOK_STORE_JOURNAL_MODE
+#define COLORBOOK_STORE_JOURNAL_MODE "WAL"
+#endif
+
 namespace engine {
 namespace {
 SettingsStore* g_current = nullptr;
@@ -135,7 +140,7 @@ bool SettingsStore::OpenFile(std::string* reason) {
   sqlite3_busy_timeout(db_, 2000);
   // Write-ahead log with full sync: a commit is durable once Save returns, and a process killed
   // mid-transaction leaves the previous commit intact (the log is rolled back on the next open).
-  if (!Exec(db_, "PRAGMA journal_mode=WAL", reason)) return false;
+  if (!Exec(db_, "PRAGMA journal_mode=" COLORBOOK_STORE_JOURNAL_MODE, reason)) return false;
   if (!Exec(db_, "PRAGMA synchronous=FULL", reason)) return false;
 
   std::vector<std::string> check;
@@ -288,6 +293,7 @@ bool SettingsStore::Save() {
   }
   pending_.clear();
   clearAll_ = false;
+  if (savedListener_) savedListener_();
   return true;
 }
 
