@@ -16,6 +16,8 @@ void WebFrameStats::Record(double start, double end) {
   }
   lastFrameMs = end - start;
   frames += 1;
+  // A measurement in the page sets Module.cbFrameLog to an array to have every frame logged.
+  EM_ASM({ if (Module.cbFrameLog) Module.cbFrameLog.push([ $0, $1 ]); }, start, end - start);
 }
 
 }  // namespace engine

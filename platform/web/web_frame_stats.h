@@ -1,5 +1,6 @@
 // Frame facts the page reads for its measurements (the browser test): when the first frame
-// finished and how long each frame's work took, on the page's clock (performance.now()).
+// finished and how long each frame's work took, on the page's clock (performance.now()); while
+// the page keeps an array in Module.cbFrameLog, each frame adds [start, milliseconds of work].
 #pragma once
 
 namespace engine {

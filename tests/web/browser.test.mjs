@@ -1,0 +1,179 @@
+// The browser build in Debian's Chromium, driven as a child on a phone would: touch emulation
+// on a 1080 x 2340 screen (360 x 780 CSS pixels at a ratio of 3). Home renders, Draw opens the
+// gallery, a tile opens the painting screen, a drag paints, Back saves; after a reload the tile
+// shows the painting; with the network cut the page still starts from its service worker.
+// Screenshots and measurements go to build/web-test/. Run by tests/web/run.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { startServer } from "./static_server.mjs";
+import { imageStats, changedFraction, findChromium } from "./helpers.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.COLORBOOK_WEB_DIR || path.join(root, "build/web");
+const outDir = path.join(root, "build/web-test");
+
+const viewport = { width: 360, height: 780 };
+const deviceScaleFactor = 3;
+
+// The program's functions may be called only once its runtime is up (Module.calledRun).
+// Waits until fn (run in the page) returns a truthy value; returns it.
+async function until(page, fn, arg, what, timeout = 60000) {
+  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 }).catch((e) => {
+    throw new Error(`timed out waiting for ${what}: ${e.message}`);
+  });
+  return handle.jsonValue();
+}
+
+// The centre of an active object in CSS pixels, once it is on screen.
+async function centerOf(page, name) {
+  const text = await until(
+    page,
+    (n) => globalThis.Module && Module.calledRun && Module.UTF8ToString(Module.ccall("cb_object_center", "number", ["string"], [n])),
+    name,
+    `object ${name}`);
+  const [x, y] = text.split(" ").map(Number);
+  return { x, y };
+}
+
+async function firstFrame(page) {
+  return until(page, () => globalThis.Module && Module.calledRun && Module._cb_first_frame_end() >= 0 && Module._cb_first_frame_end(), null, "the first frame");
+}
+
+// Lets n frames of the page pass.
+async function frames(page, n) {
+  await page.evaluate(
+    (count) => new Promise((done) => {
+      let left = count;
+      const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
+      requestAnimationFrame(step);
+    }),
+    n);
+}
+
+async function shot(page, name) {
+  const file = path.join(outDir, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  return png;
+}
+
+// A one-finger drag through CDP's touch events, one move a frame. Returns the frames the page
+// ran meanwhile, from the press to two frames after the release: [start, work] in milliseconds.
+async function touchDrag(cdp, page, from, to, steps) {
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await page.evaluate(() => { Module.cbFrameLog = []; });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  await frames(page, 2);
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    const at = { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(at) });
+    await frames(page, 1);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await frames(page, 2);
+  return page.evaluate(() => { const log = Module.cbFrameLog; Module.cbFrameLog = null; return log; });
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+test("the browser build plays as on a phone, keeps its painting and starts offline", { timeout: 600000 }, async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await startServer(site);
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
+  const args = ["--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: findChromium(), headless: true, args,
+    viewport, deviceScaleFactor, isMobile: true, hasTouch: true,
+  });
+  const problems = [];
+  const watch = (page) => {
+    page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
+    page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  };
+  const measurements = {};
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    watch(page);
+    await page.goto(server.url);
+    measurements.firstFrameMs = await firstFrame(page);
+
+    // Home: the start-up fade ends, the buttons are there.
+    const draw = await centerOf(page, "DrawButton");
+    await page.waitForTimeout(1500);
+    const home = imageStats(await shot(page, "home"));
+    assert.ok(home.colours > 40 && home.nonBackground > 0.2, `the home screen looks blank: ${JSON.stringify(home)}`);
+
+    await page.touchscreen.tap(draw.x, draw.y);
+    await centerOf(page, "ScrollRectImage");
+    const tile = await centerOf(page, "Image 0");
+    await page.waitForTimeout(2500);
+    const galleryBefore = await shot(page, "gallery");
+    const tileNow = await centerOf(page, "Image 0");
+
+    await page.touchscreen.tap(tileNow.x, tileNow.y);
+    const area = await centerOf(page, "CustomSize");
+    await centerOf(page, "BackButton");
+    await page.waitForTimeout(1500);
+    const beforePaint = await shot(page, "picture");
+    const cdp = await context.newCDPSession(page);
+    const log = await touchDrag(cdp, page, { x: area.x - 100, y: area.y - 150 }, { x: area.x + 100, y: area.y - 130 }, 24);
+    await page.waitForTimeout(300);
+    const painted = await shot(page, "painted");
+    const work = log.map((f) => f[1]);
+    const intervals = log.slice(1).map((f, i) => f[0] - log[i][0]);
+    // The press frame reads the canvas back for undo: the longest frame of the drag.
+    measurements.paintFrameMs = { medianWork: median(work), maxWork: Math.max(...work),
+                                  medianInterval: median(intervals), maxInterval: Math.max(...intervals), frames: log.length };
+    const paintChange = changedFraction(beforePaint, painted);
+    assert.ok(paintChange > 0.002, `the drag painted nothing (${paintChange} of the pixels changed)`);
+
+    const back = await centerOf(page, "BackButton");
+    await page.touchscreen.tap(back.x, back.y);
+    await until(page, () => Module.ccall("cb_has_setting", "number", ["string"], ["image_0"]) === 1 &&
+                     Module.cbFiles && Module.cbFiles.saved > 0 && !Module.cbFiles.busy, null, "the painting to be stored");
+
+    // A reload opens the stored painting in the gallery tile.
+    await page.reload();
+    measurements.reloadFirstFrameMs = await firstFrame(page);
+    const draw2 = await centerOf(page, "DrawButton");
+    await page.waitForTimeout(1500);
+    await page.touchscreen.tap(draw2.x, draw2.y);
+    await centerOf(page, "ScrollRectImage");
+    await page.waitForTimeout(2500);
+    const galleryAfter = await shot(page, "gallery-after-reload");
+    const tileChange = changedFraction(galleryBefore, galleryAfter, { x: tile.x * deviceScaleFactor, y: tile.y * deviceScaleFactor, r: 60 * deviceScaleFactor });
+    assert.ok(tileChange > 0.01, `the tile does not show the painting after a reload (${tileChange} changed)`);
+
+    // Offline: the service worker answers every file.
+    await until(page, () => navigator.serviceWorker.controller !== null, null, "the service worker to control the page");
+    await server.close();
+    await context.setOffline(true);
+    await page.reload();
+    measurements.offlineFirstFrameMs = await firstFrame(page);
+    await centerOf(page, "DrawButton");
+    await page.waitForTimeout(1000);
+    const offline = imageStats(await shot(page, "offline-home"));
+    assert.ok(offline.colours > 40, "the offline start shows nothing");
+    assert.deepEqual(problems, [], "the page reported errors");
+  } finally {
+    await context.close();
+    await server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+    const sizes = {};
+    for (const f of ["colorbook.wasm", "colorbook.js", "colorbook.data", "index.html", "sw.js"]) {
+      const p = path.join(site, f);
+      if (fs.existsSync(p)) sizes[f] = fs.statSync(p).size;
+    }
+    measurements.bytes = sizes;
+    fs.writeFileSync(path.join(outDir, "measurements.json"), JSON.stringify(measurements, null, 2) + "\n");
+    console.log("measurements: " + JSON.stringify(measurements));
+  }
+});
