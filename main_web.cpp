@@ -50,8 +50,8 @@ int main() {
   }
   program.scene = std::make_unique<engine::Scene>();
   program.app = std::make_unique<engine::WebApp>(*program.platform, *program.scene);
-  program.app->SetPersist([&store] {
-    if (store.isOpen() && !store.Save()) engine::Log("settings could not be saved");
+  program.app->SetPersist([] {
+    if (program.store.isOpen() && !program.store.Save()) engine::Log("settings could not be saved");
   });
   program.assets = StartGame(*program.scene, start, std::move(*config.config));
   program.app->Start();

@@ -1,8 +1,8 @@
 #include "platform/tools/command_line.h"
 
-#include <charconv>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -78,7 +78,8 @@ bool ParseFloat(std::string_view text, float& out) {
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
   // Older libc++ (the browser build's) has no from_chars for floats; strtof reads the same
   // decimal forms once what from_chars refuses (spaces, a '+', hexadecimal) is refused first.
-  if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
+  if (text.empty() || text.front() == '+' ||
+      std::isspace(static_cast<unsigned char>(text.front())) ||
       text.find_first_of("xX") != std::string_view::npos)
     return false;
   const std::string copy(text);

@@ -5,8 +5,10 @@
 namespace engine::web_files {
 
 void Persist() {
+  // The page side is JavaScript, which clang-format does not know.
+  // clang-format off
   EM_ASM({
-    const files = Module.cbFiles || (Module.cbFiles = {busy : false, again : false, saved : 0});
+    const files = Module.cbFiles || (Module.cbFiles = {busy: false, again: false, saved: 0});
     const run = () => {
       files.busy = true;
       FS.syncfs(false, (err) => {
@@ -26,6 +28,7 @@ void Persist() {
     else
       run();
   });
+  // clang-format on
 }
 
 }  // namespace engine::web_files

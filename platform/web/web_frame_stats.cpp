@@ -12,12 +12,16 @@ void WebFrameStats::Record(double start, double end) {
   if (firstFrameEnd < 0) {
     firstFrameEnd = end;
     // The page's loader hides its message once the game has drawn.
+    // clang-format off
     EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame($0); }, end);
+    // clang-format on
   }
   lastFrameMs = end - start;
   frames += 1;
   // A measurement in the page sets Module.cbFrameLog to an array to have every frame logged.
-  EM_ASM({ if (Module.cbFrameLog) Module.cbFrameLog.push([ $0, $1 ]); }, start, end - start);
+  // clang-format off
+  EM_ASM({ if (Module.cbFrameLog) Module.cbFrameLog.push([$0, $1]); }, start, end - start);
+  // clang-format on
 }
 
 }  // namespace engine

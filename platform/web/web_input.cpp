@@ -16,8 +16,7 @@ int64_t FingerId(long identifier) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* input = static_cast<WebInput*>(user);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return input->MouseMove(e->targetX, e->targetY);
-  return input->MouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, e->button, e->targetX,
-                            e->targetY);
+  return input->MouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, e->button, e->targetX, e->targetY);
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {

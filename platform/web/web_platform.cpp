@@ -65,7 +65,8 @@ void WebPlatform::SetApplicationPaused(bool paused) {
 
 void WebPlatform::RefreshGeometry() {
   PageGeometry g;
-  if (emscripten_get_element_css_size(kCanvas, &g.cssWidth, &g.cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+  if (emscripten_get_element_css_size(kCanvas, &g.cssWidth, &g.cssHeight) !=
+          EMSCRIPTEN_RESULT_SUCCESS ||
       g.cssWidth <= 0 || g.cssHeight <= 0)
     return;
   const double ratio = emscripten_get_device_pixel_ratio();

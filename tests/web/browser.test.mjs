@@ -39,6 +39,26 @@ async function centerOf(page, name) {
   return { x, y };
 }
 
+// Whether an active object of that name is on screen now.
+async function shown(page, name) {
+  return page.evaluate((n) => Module.calledRun && Module.UTF8ToString(Module.ccall("cb_object_center", "number", ["string"], [n])) !== "", name);
+}
+
+// Taps the object until check() holds: a tap during a change of screen (the fade overlay blocks
+// input then) is ignored by the game, so it is simply made again.
+async function tapUntil(page, name, check, what) {
+  for (let attempt = 0; attempt < 6; ++attempt) {
+    const at = await centerOf(page, name);
+    await page.touchscreen.tap(at.x, at.y);
+    const deadline = Date.now() + 5000;
+    while (Date.now() < deadline) {
+      if (await check()) return;
+      await page.waitForTimeout(100);
+    }
+  }
+  throw new Error(`tapping ${name} never led to ${what}`);
+}
+
 async function firstFrame(page) {
   return until(page, () => globalThis.Module && Module.calledRun && Module._cb_first_frame_end() >= 0 && Module._cb_first_frame_end(), null, "the first frame");
 }
@@ -106,47 +126,47 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     measurements.firstFrameMs = await firstFrame(page);
 
     // Home: the start-up fade ends, the buttons are there.
-    const draw = await centerOf(page, "DrawButton");
+    await centerOf(page, "DrawButton");
     await page.waitForTimeout(1500);
     const home = imageStats(await shot(page, "home"));
     assert.ok(home.colours > 40 && home.nonBackground > 0.2, `the home screen looks blank: ${JSON.stringify(home)}`);
 
-    await page.touchscreen.tap(draw.x, draw.y);
-    await centerOf(page, "ScrollRectImage");
-    const tile = await centerOf(page, "Image 0");
+    await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery");
     await page.waitForTimeout(2500);
+    const tile = await centerOf(page, "Image 0");
     const galleryBefore = await shot(page, "gallery");
-    const tileNow = await centerOf(page, "Image 0");
 
-    await page.touchscreen.tap(tileNow.x, tileNow.y);
+    await tapUntil(page, "Image 0", () => shown(page, "CustomSize"), "the painting screen");
     const area = await centerOf(page, "CustomSize");
-    await centerOf(page, "BackButton");
     await page.waitForTimeout(1500);
     const beforePaint = await shot(page, "picture");
     const cdp = await context.newCDPSession(page);
-    const log = await touchDrag(cdp, page, { x: area.x - 100, y: area.y - 150 }, { x: area.x + 100, y: area.y - 130 }, 24);
-    await page.waitForTimeout(300);
-    const painted = await shot(page, "painted");
+    // A drag made while the picture still fades in is ignored: it is made again, lower down.
+    let painted, log, paintChange = 0;
+    for (let attempt = 0; attempt < 4 && paintChange <= 0.002; ++attempt) {
+      const y = area.y - 150 + attempt * 20;
+      log = await touchDrag(cdp, page, { x: area.x - 100, y }, { x: area.x + 100, y: y + 20 }, 24);
+      await page.waitForTimeout(300);
+      painted = await shot(page, "painted");
+      paintChange = changedFraction(beforePaint, painted);
+    }
+    assert.ok(paintChange > 0.002, `the drag painted nothing (${paintChange} of the pixels changed)`);
     const work = log.map((f) => f[1]);
     const intervals = log.slice(1).map((f, i) => f[0] - log[i][0]);
     // The press frame reads the canvas back for undo: the longest frame of the drag.
     measurements.paintFrameMs = { medianWork: median(work), maxWork: Math.max(...work),
                                   medianInterval: median(intervals), maxInterval: Math.max(...intervals), frames: log.length };
-    const paintChange = changedFraction(beforePaint, painted);
-    assert.ok(paintChange > 0.002, `the drag painted nothing (${paintChange} of the pixels changed)`);
 
-    const back = await centerOf(page, "BackButton");
-    await page.touchscreen.tap(back.x, back.y);
-    await until(page, () => Module.ccall("cb_has_setting", "number", ["string"], ["image_0"]) === 1 &&
-                     Module.cbFiles && Module.cbFiles.saved > 0 && !Module.cbFiles.busy, null, "the painting to be stored");
+    const stored = () => page.evaluate(() => Module.ccall("cb_has_setting", "number", ["string"], ["image_0"]) === 1);
+    await tapUntil(page, "BackButton", stored, "the painting being saved");
+    await until(page, () => Module.cbFiles && Module.cbFiles.saved > 0 && !Module.cbFiles.busy, null, "the painting to reach IndexedDB");
 
     // A reload opens the stored painting in the gallery tile.
     await page.reload();
     measurements.reloadFirstFrameMs = await firstFrame(page);
-    const draw2 = await centerOf(page, "DrawButton");
+    await centerOf(page, "DrawButton");
     await page.waitForTimeout(1500);
-    await page.touchscreen.tap(draw2.x, draw2.y);
-    await centerOf(page, "ScrollRectImage");
+    await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery after the reload");
     await page.waitForTimeout(2500);
     const galleryAfter = await shot(page, "gallery-after-reload");
     const tileChange = changedFraction(galleryBefore, galleryAfter, { x: tile.x * deviceScaleFactor, y: tile.y * deviceScaleFactor, r: 60 * deviceScaleFactor });

@@ -94,8 +94,8 @@ uint64_t AudioDevice::PlayStream(Mix_Music* music, bool loop, float volume) {
   g_streamOwner = g_nextToken++;
   // Whatever played before is replaced, even when nothing new can be heard.
   if (g_streamVoice) web_audio::Stop(g_streamVoice);
-  g_streamVoice = music && canDecode() ? web_audio::Play(music->buffer, loop, ClampVolume(volume))
-                                       : 0;
+  g_streamVoice =
+      music && canDecode() ? web_audio::Play(music->buffer, loop, ClampVolume(volume)) : 0;
   return g_streamOwner;
 }
 

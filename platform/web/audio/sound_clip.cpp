@@ -46,6 +46,7 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 SoundClip::~SoundClip() {
+  (void)samples_;  // the desktop mixer's sample buffer: the page keeps the decoded sound itself
   if (chunk_) web_audio::DeleteBuffer(chunk_->buffer);
   if (music_) web_audio::DeleteBuffer(music_->buffer);
   delete chunk_;
@@ -69,7 +70,8 @@ std::shared_ptr<SoundClip> SoundClip::LoadFromMemory(std::span<const uint8_t> by
     return nullptr;
   }
   std::shared_ptr<SoundClip> clip(new SoundClip(std::move(name), seconds, false));
-  if (AudioDevice::canDecode()) clip->chunk_ = new Mix_Chunk{web_audio::CreateBuffer(bytes.data(), bytes.size())};
+  if (AudioDevice::canDecode())
+    clip->chunk_ = new Mix_Chunk{web_audio::CreateBuffer(bytes.data(), bytes.size())};
   return clip;
 }
 

@@ -7,16 +7,18 @@
 
 namespace engine::web_audio {
 namespace {
+// The page side is JavaScript, which clang-format does not know.
+// clang-format off
 EM_JS(int, JsAvailable, (), {
   if (!Module.cbAudio) {
     const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!Context) return 0;
-    const audio = {ctx : new Context(), buffers : new Map(), voices : new Map(), next : 1};
+    const audio = {ctx: new Context(), buffers: new Map(), voices: new Map(), next: 1};
     const resume = () => {
       if (audio.ctx.state !== "running") audio.ctx.resume();
     };
-    for (const type of["pointerdown", "touchend", "keydown"])
-      document.addEventListener(type, resume, {capture : true});
+    for (const type of ["pointerdown", "touchend", "keydown"])
+      document.addEventListener(type, resume, {capture: true});
     Module.cbAudio = audio;
   }
   return 1;
@@ -72,6 +74,7 @@ EM_JS(void, JsSetVolume, (int voice, float volume), {
 EM_JS(int, JsPlaying, (int voice), {
   return Module.cbAudio && Module.cbAudio.voices.has(voice) ? 1 : 0;
 });
+// clang-format on
 }  // namespace
 
 bool Available() {

@@ -8,9 +8,13 @@
 namespace engine {
 namespace {
 EM_JS(int, OpenInNewTab, (const char* url), {
-  const w = window.open(UTF8ToString(url), "_blank", "noopener");
   // With noopener the browser returns null even when the tab opened; only a throw is a failure.
-  return 1;
+  try {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+    return 1;
+  } catch (e) {
+    return 0;
+  }
 });
 }  // namespace
 

@@ -45,7 +45,8 @@ std::vector<uint8_t> EncodePng(const PixelTexture& texture, PngOptions) {
 }
 
 PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return Failure("not a PNG");
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0)
+    return Failure("not a PNG");
   if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
     return Failure("PNG: no image header");
   const uint32_t width = BigEndian32(bytes.data() + 16), height = BigEndian32(bytes.data() + 20);
@@ -59,8 +60,8 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
   if (bytes.size() > size_t(INT32_MAX)) return Failure("PNG: file too large");
 
   int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                          &channels, 4);
+  stbi_uc* pixels =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!pixels) return Failure(std::string("PNG: ") + stbi_failure_reason());
   PngDecodeResult result;
   if (uint32_t(w) != width || uint32_t(h) != height) {
