@@ -164,6 +164,7 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     // A reload opens the stored painting in the gallery tile.
     await page.reload();
     measurements.reloadFirstFrameMs = await firstFrame(page);
+    assert.equal(await stored(), true, "the painting is gone from the settings after a reload");
     await centerOf(page, "DrawButton");
     await page.waitForTimeout(1500);
     await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery after the reload");
