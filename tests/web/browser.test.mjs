@@ -140,6 +140,12 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     const area = await centerOf(page, "CustomSize");
     await page.waitForTimeout(1500);
     const beforePaint = await shot(page, "picture");
+    // The painting screen without a finger, for comparison with the painting frames.
+    await page.evaluate(() => { Module.cbFrameLog = []; });
+    await frames(page, 30);
+    const idle = await page.evaluate(() => { const log = Module.cbFrameLog; Module.cbFrameLog = null; return log; });
+    measurements.idleFrameMs = { medianWork: median(idle.map((f) => f[1])),
+                                 medianInterval: median(idle.slice(1).map((f, i) => f[0] - idle[i][0])) };
     const cdp = await context.newCDPSession(page);
     // A drag made while the picture still fades in is ignored: it is made again, lower down.
     let painted, log, paintChange = 0;
