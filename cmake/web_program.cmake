@@ -19,7 +19,9 @@ target_link_options(colorbook PRIVATE
   "SHELL:--preload-file ${COLORBOOK_WEB_ASSETS}@/assets"
   -sENVIRONMENT=web
   $<$<CONFIG:Release>:-O3>)
-set_property(TARGET colorbook APPEND PROPERTY LINK_DEPENDS ${web_page}/pre.js)
+# The packaged assets are part of the link: a changed file makes colorbook.data again.
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${COLORBOOK_WEB_ASSETS}/*)
+set_property(TARGET colorbook APPEND PROPERTY LINK_DEPENDS ${web_page}/pre.js ${web_asset_files})
 # The page's own files, copied as they are.
 add_custom_command(TARGET colorbook POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${web_page}/index.html ${web_page}/sw.js
