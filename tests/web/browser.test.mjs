@@ -59,6 +59,27 @@ async function tapUntil(page, name, check, what) {
   throw new Error(`tapping ${name} never led to ${what}`);
 }
 
+// Waits up to ms for the object to show; whether it did.
+async function appears(page, name, ms) {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    if (await shown(page, name)) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// Answers the ad consent panel a first start shows, and closes an interstitial ad's card, when
+// either comes within ms: a parent's and a child's taps, as on a phone.
+async function answerConsent(page, ms) {
+  if (await appears(page, "ConsentNoButton", ms))
+    await tapUntil(page, "ConsentNoButton", async () => !(await shown(page, "ConsentNoButton")), "the consent answered");
+}
+async function closeAd(page, ms) {
+  if (await appears(page, "Close", ms))
+    await tapUntil(page, "Close", async () => !(await shown(page, "Close")), "the ad closed");
+}
+
 async function firstFrame(page) {
   return until(page, () => globalThis.Module && Module.calledRun && Module._cb_first_frame_end() >= 0 && Module._cb_first_frame_end(), null, "the first frame");
 }
@@ -125,9 +146,12 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     await page.goto(server.url);
     measurements.firstFrameMs = await firstFrame(page);
 
-    // Home: the start-up fade ends, the buttons are there.
+    // Home: the start-up fade ends, the buttons are there; a first start asks about ads.
     await centerOf(page, "DrawButton");
     await page.waitForTimeout(1500);
+    await shot(page, "consent");
+    await answerConsent(page, 5000);
+    await page.waitForTimeout(500);
     const home = imageStats(await shot(page, "home"));
     assert.ok(home.colours > 40 && home.nonBackground > 0.2, `the home screen looks blank: ${JSON.stringify(home)}`);
 
@@ -137,6 +161,7 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     const galleryBefore = await shot(page, "gallery");
 
     await tapUntil(page, "Image 0", () => shown(page, "CustomSize"), "the painting screen");
+    await closeAd(page, 4000);
     const area = await centerOf(page, "CustomSize");
     await page.waitForTimeout(1500);
     const beforePaint = await shot(page, "picture");
@@ -165,6 +190,7 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
 
     const stored = () => page.evaluate(() => Module.ccall("cb_has_setting", "number", ["string"], ["image_0"]) === 1);
     await tapUntil(page, "BackButton", stored, "the painting being saved");
+    await closeAd(page, 4000);
     await until(page, () => Module.cbFiles && Module.cbFiles.saved > 0 && !Module.cbFiles.busy, null, "the painting to reach IndexedDB");
 
     // A reload opens the stored painting in the gallery tile.
@@ -173,6 +199,7 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     assert.equal(await stored(), true, "the painting is gone from the settings after a reload");
     await centerOf(page, "DrawButton");
     await page.waitForTimeout(1500);
+    assert.equal(await shown(page, "ConsentNoButton"), false, "the consent answer was not kept");
     await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery after the reload");
     await page.waitForTimeout(2500);
     const galleryAfter = await shot(page, "gallery-after-reload");
