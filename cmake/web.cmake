@@ -46,9 +46,13 @@ target_include_directories(web_lz4 SYSTEM INTERFACE ${COLORBOOK_WEB_LZ4_DIR})
 # colorbook_web_sources(FOLDER VAR): VAR's sources with each file that has a browser version
 # under platform/web/<FOLDER without platform/> replaced by it; files only found there are added.
 function(colorbook_web_sources folder var)
+  # Only engine libraries have browser versions; a game folder of the same name (imaging/) has none.
+  if(NOT folder MATCHES "^platform/" OR folder MATCHES "^platform/web")
+    return()
+  endif()
   string(REGEX REPLACE "^platform/" "" sub ${folder})
   set(web_dir ${PROJECT_SOURCE_DIR}/platform/web/${sub})
-  if(folder STREQUAL "platform/web" OR NOT IS_DIRECTORY ${web_dir})
+  if(NOT IS_DIRECTORY ${web_dir})
     return()
   endif()
   file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
