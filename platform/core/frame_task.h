@@ -16,12 +16,13 @@
 // that completes in frame N's animation phase resumes its waiter in frame N+1's tasks phase.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace engine {
 

@@ -1,13 +1,11 @@
 #include "platform/services/open_url.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/services/device.h"
+#include "platform/services/system_open.h"
 
 namespace engine {
 namespace {
@@ -138,22 +136,6 @@ std::string Printable(std::string_view url) {
   return out;
 }
 
-bool Headless() {
-  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-bool SystemOpen(const std::string& url) {
-  if (Headless()) {
-    Log("OpenURL: " + url + " (headless, not opened)");
-    return true;
-  }
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    Log("OpenURL: " + url + " could not be opened: " + SDL_GetError());
-    return false;
-  }
-  return true;
-}
 // Hands an accepted address to the opener and records it.
 bool OpenNow(const std::string& address) {
   g_opened.push_back(address);

@@ -10,6 +10,11 @@
 #include "platform/core/log.h"
 #include "platform/store/settings_rows.h"
 
+// A file system without shared memory (a browser's) builds with the rollback journal instead.
+#ifndef COLORBOOK_STORE_JOURNAL_MODE
+#define COLORBOOK_STORE_JOURNAL_MODE "WAL"
+#endif
+
 namespace engine {
 namespace {
 SettingsStore* g_current = nullptr;
@@ -177,7 +182,7 @@ SettingsStore::OpenOutcome SettingsStore::OpenFile(std::string* reason) {
   sqlite3_busy_timeout(db_, 2000);
   // Write-ahead log with full sync: a commit is durable once Save returns, and a process killed
   // mid-transaction leaves the previous commit intact (the log is rolled back on the next open).
-  if (!Exec(db_, "PRAGMA journal_mode=WAL", reason)) return failed();
+  if (!Exec(db_, "PRAGMA journal_mode=" COLORBOOK_STORE_JOURNAL_MODE, reason)) return failed();
   if (!Exec(db_, "PRAGMA synchronous=FULL", reason)) return failed();
 
   std::vector<std::string> check;
@@ -352,6 +357,7 @@ bool SettingsStore::Save() {
   }
   pending_.clear();
   clearAll_ = false;
+  if (savedListener_) savedListener_();
   return true;
 }
 

@@ -62,6 +62,9 @@ public:
   // Makes every write since the last Save durable, all or nothing. False (and the writes stay
   // pending) when the disk refuses them or no database is open.
   bool Save();
+  // Called after each Save that wrote to the file. A browser keeps the file in memory and copies
+  // it to lasting storage here; the desktop needs nothing (the file is on disk).
+  void SetSavedListener(std::function<void()> listener) { savedListener_ = std::move(listener); }
 
   // The store game code uses. Until SetCurrent names one it is a memory-only store, so early
   // or test code never meets a null store.
@@ -94,6 +97,7 @@ private:
   std::map<std::string, Value, std::less<>> memory_;
   // Unsaved writes; nullopt marks a deleted key. clearAll_ marks a DeleteAll before them.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  std::function<void()> savedListener_;
   bool clearAll_ = false;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/tools/command_line.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace engine {
@@ -72,9 +75,23 @@ bool ParseInt(std::string_view text, long long& out) {
 }
 
 bool ParseFloat(std::string_view text, float& out) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // Older libc++ (the browser build's) has no from_chars for floats; strtof reads the same
+  // decimal forms once what from_chars refuses (spaces, a '+', hexadecimal) is refused first.
+  if (text.empty() || text.front() == '+' ||
+      std::isspace(static_cast<unsigned char>(text.front())) ||
+      text.find_first_of("xX") != std::string_view::npos)
+    return false;
+  const std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  out = std::strtof(copy.c_str(), &stop);
+  return errno == 0 && stop == copy.c_str() + copy.size() && std::isfinite(out);
+#else
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+#endif
 }
 
 bool ParseSize(std::string_view text, int& width, int& height) {

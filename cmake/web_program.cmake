@@ -1,0 +1,28 @@
+# The browser program: main_web.cpp linked into build/web/ as colorbook.js and colorbook.wasm
+# with the assets packaged beside them (colorbook.data), the page (index.html), the web-app
+# manifest, the icons and the service worker that lets it start offline.
+set(web_out ${CMAKE_BINARY_DIR}/site)
+set(web_page ${PROJECT_SOURCE_DIR}/platform/web/page)
+add_executable(colorbook main_web.cpp)
+target_link_libraries(colorbook PRIVATE colorbook_everything)
+set_target_properties(colorbook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_out} SUFFIX ".js")
+set(web_exports _main _malloc _free _cb_object_center _cb_has_setting _cb_first_frame_end _cb_last_frame_ms
+                _cb_frames)
+list(JOIN web_exports "," web_exports)
+target_link_options(colorbook PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  -sEXPORTED_FUNCTIONS=${web_exports}
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,ccall,FS
+  -lidbfs.js
+  --pre-js ${web_page}/pre.js
+  "SHELL:--preload-file ${COLORBOOK_WEB_ASSETS}@/assets"
+  -sENVIRONMENT=web
+  $<$<CONFIG:Release>:-O3>)
+# The packaged assets are part of the link: a changed file makes colorbook.data again.
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${COLORBOOK_WEB_ASSETS}/*)
+set_property(TARGET colorbook APPEND PROPERTY LINK_DEPENDS ${web_page}/pre.js ${web_asset_files})
+# The page's own files, copied as they are.
+add_custom_command(TARGET colorbook POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_page}/index.html ${web_page}/sw.js
+          ${web_page}/manifest.webmanifest ${web_out}/)

@@ -1,0 +1,17 @@
+// The browser build has no SVG renderer: the game's own pictures are rasterised when the page is
+// built, so only an edition's SVG files would come here, and they are refused with a message
+// (the caller then shows its missing-picture sprite).
+#include "platform/imaging/svg_raster.h"
+
+namespace engine {
+
+SvgRasterResult RasterizeSvg(std::span<const uint8_t>, int, int, Color8, SvgRasterLimits) {
+  return {std::nullopt, "SVG pictures are not drawn in the browser build; use PNG"};
+}
+
+SvgRasterResult RasterizeSvgFile(const std::filesystem::path& svg, int, int, Color8,
+                                 SvgRasterLimits) {
+  return {std::nullopt, "'" + svg.string() + "': SVG pictures are not drawn in the browser build"};
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The browser's main loop around one scene: the page calls one frame per display refresh
+// (emscripten_set_main_loop), never a blocking loop. Each frame follows the page's size, clears
+// the canvas, applies the input queue and runs the scene's frame; the browser shows it when the
+// callback returns. While the page is hidden no frame runs, and pausing saves the settings.
+//
+// For tests and measurements the page can read frame facts (web_test_hooks.cpp): the time the
+// first frame finished, and how long the last frame took.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/color.h"
+
+namespace engine {
+
+class Scene;
+class WebPlatform;
+
+class WebApp {
+public:
+  WebApp(WebPlatform& platform, Scene& scene);
+  ~WebApp();
+  WebApp(const WebApp&) = delete;
+  WebApp& operator=(const WebApp&) = delete;
+
+  // Called when the page is hidden, so that settings reach lasting storage even when the
+  // phone then ends the tab.
+  void SetPersist(std::function<void()> persist) { persist_ = std::move(persist); }
+  // Hands the loop to the browser and returns at once; the app must live as long as the page.
+  void Start();
+
+  void StepFrame();
+
+private:
+  float NextDelta();
+
+  WebPlatform& platform_;
+  Scene& scene_;
+  std::function<void()> persist_;
+  ColorF clearColor_{0.96f, 0.96f, 0.96f, 1};
+  int renderHook_ = 0;
+  double lastFrameMs_ = -1;  // page clock of the last frame, -1 before the first
+};
+
+}  // namespace engine
