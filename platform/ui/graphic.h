@@ -65,6 +65,10 @@ public:
 
   void CollectQuads(std::vector<UiQuad>& out, float alpha) const override;
   void Reflect(FieldVisitor& v) override;
+
+private:
+  // The sprite's nine-slice in place of the one stretched quad at out.back().
+  void SliceQuad(std::vector<UiQuad>& out) const;
 };
 
 class RawImage : public Cloneable<RawImage, Graphic> {
