@@ -43,6 +43,6 @@ void GameManager::ShowWatchAd(bool State) {
     return;
   }
   Animations::ScaleTo(dialog, 0.f, kPopSeconds).SetEase(Ease::InBack).OnComplete([panel] {
-    panel->SetActive(false);
+    HidePanel(panel);
   });
 }

@@ -6,6 +6,7 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/particle_system.h"
 #include "platform/services/open_url.h"
 #include "platform/ui/event_system.h"
@@ -26,6 +27,11 @@ SceneObject* Dialog(SceneObject* panel) {
 }
 }  // namespace
 
+void GameManager::HidePanel(SceneObject* panel) {
+  panel->SetActive(false);
+  engine::TextureCache::TrimAfterThisFrame();
+}
+
 void GameManager::ShowRateUsPanel(bool State) {
   SceneObject* dialog = Dialog(RateUsPanel);
   if (dialog) {
@@ -36,7 +42,7 @@ void GameManager::ShowRateUsPanel(bool State) {
     } else {
       SceneObject* panel = RateUsPanel;
       Animations::ScaleTo(dialog, 0.f, kPanelSeconds).SetEase(Ease::InBack).OnComplete([panel] {
-        panel->SetActive(false);
+        HidePanel(panel);
       });
     }
   }
@@ -56,9 +62,7 @@ void GameManager::SlidePanel(SceneObject* panel, bool State) {
       panel->SetActive(true);
       engine::AnimateAnchoredY(rect, -80, kPanelSeconds, Ease::OutBounce);
     } else {
-      engine::AnimateAnchoredY(rect, H, kPanelSeconds).OnComplete([panel] {
-        panel->SetActive(false);
-      });
+      engine::AnimateAnchoredY(rect, H, kPanelSeconds).OnComplete([panel] { HidePanel(panel); });
     }
   }
   Make_Effect();

@@ -138,6 +138,9 @@ private:
   void ScheduleReminder();
   void StartTransition(EventMode eventMode, GamePlay gamePlay);
   void SlidePanel(engine::SceneObject* panel, bool State);
+  // Hides a dialog that has finished leaving; the GPU copies of its art (the card, its text's
+  // glyphs) go once the frame is drawn, coming back from their sources if it opens again.
+  static void HidePanel(engine::SceneObject* panel);
   // Puts the selected picture's line art on the painter's picture widget.
   void ShowSelectedLineArt();
   // Takes it off again once the painting screen is hidden (the canvas keeps its own copy).

@@ -34,8 +34,10 @@ SceneObject* Builder::Panel(const std::string& name, SceneObject* parent,
                             const ui::Place& dialogPlace) {
   engine::Image& panel =
       ui::Image(scene, name, parent, ui::Stretch(), nullptr, ColorF{0, 0, 0, 0.45f});
-  engine::Image& dialog =
-      ui::Image(scene, "Dialog", &panel.object(), dialogPlace, assets.Ui("panel_frame"));
+  std::shared_ptr<engine::SpriteImage> frame = assets.Ui("panel_frame");
+  // The card's rounded corners and header band (see its art) keep their size at any card size.
+  frame->border = {120, 130, 120, 160};
+  engine::Image& dialog = ui::Image(scene, "Dialog", &panel.object(), dialogPlace, frame);
   dialog.preserveAspect = false;
   panel.object().SetActive(false);
   return &panel.object();

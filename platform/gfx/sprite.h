@@ -8,6 +8,7 @@
 #include "platform/core/pixel_texture.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/vec4.h"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ struct SpriteImage {
   Vec2 pivot{0.5f, 0.5f};  // 0..1 over the rect; the object's origin sits there
   float pixelsPerUnit = 100;
   std::string name;
+  // Edges of the art that keep their size when a UI image stretches it (left, bottom, right,
+  // top, in pixels of the region): a nine-slice, so a large dialog card can be a small image.
+  // All zero: the whole region stretches.
+  Vec4 border;
 
   // The rect, or the whole texture when the rect is empty.
   RectInt region() const;

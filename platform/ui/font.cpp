@@ -1,3 +1,5 @@
+// Font loading and glyph atlases: each pixel height is baked once into the rows its glyphs need,
+// and the atlas is drawn only, so its CPU pixels go after upload and are baked again if needed.
 #include "platform/ui/font.h"
 
 #include <algorithm>
@@ -5,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -14,6 +17,30 @@ namespace engine {
 namespace {
 constexpr int kAtlasSize = 512;
 constexpr unsigned kFirst = 32, kCount = 224;
+
+struct BakedGlyphs {
+  int rows = 0;                        // atlas height: the rows the glyphs use, rounded up
+  std::vector<Color8> pixels;          // kAtlasSize x rows, bottom row first
+  std::vector<stbtt_bakedchar> chars;  // pixel boxes, rows counted from the top
+};
+
+BakedGlyphs BakeGlyphs(const std::vector<unsigned char>& data, int pixelHeight) {
+  BakedGlyphs b;
+  std::vector<unsigned char> coverage(kAtlasSize * kAtlasSize);
+  b.chars.resize(kCount);
+  // The baker gives the first row it left unused, or a negative count when the glyphs overflow.
+  const int used = stbtt_BakeFontBitmap(data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0),
+                                        static_cast<float>(pixelHeight), coverage.data(),
+                                        kAtlasSize, kAtlasSize, kFirst, kCount, b.chars.data());
+  b.rows = used > 0 ? std::min(kAtlasSize, (used + 3) / 4 * 4) : kAtlasSize;
+  b.pixels.resize(static_cast<size_t>(kAtlasSize) * b.rows);
+  // The baker writes rows top-down; textures here keep row 0 at the bottom.
+  for (int y = 0; y < b.rows; ++y)
+    for (int x = 0; x < kAtlasSize; ++x)
+      b.pixels[static_cast<size_t>(b.rows - 1 - y) * kAtlasSize + x] =
+          Color8{255, 255, 255, coverage[static_cast<size_t>(y) * kAtlasSize + x]};
+  return b;
+}
 }  // namespace
 
 struct Font::Info {
@@ -29,11 +56,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return nullptr;
   }
   std::shared_ptr<Font> font(new Font());
-  font->data_.assign(std::istreambuf_iterator<char>(in), {});
+  font->data_ = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                             std::istreambuf_iterator<char>());
   font->info_ = std::make_unique<Info>();
-  const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-  if (font->data_.empty() || offset < 0 ||
-      !stbtt_InitFont(&font->info_->face, font->data_.data(), offset)) {
+  const std::vector<unsigned char>& data = *font->data_;
+  const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&font->info_->face, data.data(), offset)) {
     error = "not a font: " + path;
     return nullptr;
   }
@@ -90,28 +118,27 @@ Font::Baked& Font::Bake(int pixelHeight) {
     return it->second;
   }
   Baked& b = baked_[pixelHeight];
-  std::vector<unsigned char> coverage(kAtlasSize * kAtlasSize);
-  std::vector<stbtt_bakedchar> chars(kCount);
-  stbtt_BakeFontBitmap(data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0),
-                       static_cast<float>(pixelHeight), coverage.data(), kAtlasSize, kAtlasSize,
-                       kFirst, kCount, chars.data());
-  // The baker writes rows top-down; textures here keep row 0 at the bottom.
-  b.atlas = PixelTexture(kAtlasSize, kAtlasSize, "glyphs");
+  BakedGlyphs glyphs = BakeGlyphs(*data_, pixelHeight);
+  const int rows = glyphs.rows;
+  b.atlas = PixelTexture(kAtlasSize, rows, "glyphs");
   b.atlas.SetFilterMode(FilterMode::Bilinear);
-  for (int y = 0; y < kAtlasSize; ++y)
-    for (int x = 0; x < kAtlasSize; ++x)
-      b.atlas.SetPixel(x, kAtlasSize - 1 - y,
-                       Color8{255, 255, 255, coverage[static_cast<size_t>(y) * kAtlasSize + x]});
-  b.atlas.Apply();
+  b.atlas.SetPixels(glyphs.pixels);
+  // Drawn only: the GPU layer frees these pixels once uploaded, and baking again gives them back.
+  b.atlas.SetPixelSource([data = data_, pixelHeight, rows]() -> std::optional<std::vector<Color8>> {
+    BakedGlyphs again = BakeGlyphs(*data, pixelHeight);
+    if (again.rows != rows) return std::nullopt;
+    return std::move(again.pixels);
+  });
+  const std::vector<stbtt_bakedchar>& chars = glyphs.chars;
   b.glyphs.resize(kCount);
-  const float inv = 1.f / kAtlasSize;
+  const float inv = 1.f / kAtlasSize, invRows = 1.f / rows;
   for (unsigned i = 0; i < kCount; ++i) {
     const stbtt_bakedchar& c = chars[i];
     GlyphQuad& g = b.glyphs[i];
     g.min = {c.xoff, -(c.yoff + (c.y1 - c.y0))};
     g.max = {c.xoff + (c.x1 - c.x0), -c.yoff};
-    g.uvMin = {c.x0 * inv, 1 - c.y1 * inv};
-    g.uvMax = {c.x1 * inv, 1 - c.y0 * inv};
+    g.uvMin = {c.x0 * inv, 1 - c.y1 * invRows};
+    g.uvMax = {c.x1 * inv, 1 - c.y0 * invRows};
     g.advance = c.xadvance;
   }
   return b;

@@ -3,8 +3,9 @@
 // glyph's coverage, so the ordinary textured shader draws them in any colour.
 //
 // Limits: Latin-1 (code points 32 to 255); other characters show as '?'. Each baked pixel
-// height gets a 512 x 512 atlas, kept while the font lives (heights are clamped to 4..128 pixels
-// so that one always fits, and stepped, see BakedPixelHeight).
+// height gets an atlas 512 wide and as tall as its glyphs need (at most 512), kept while the font
+// lives (heights are clamped to 4..128 pixels so that one always fits, and stepped, see
+// BakedPixelHeight).
 #pragma once
 
 #include <map>
@@ -62,7 +63,8 @@ private:
   Font() = default;
   Baked& Bake(int pixelHeight);
 
-  std::vector<unsigned char> data_;
+  // Shared with the atlases' pixel sources, which bake again after their pixels were freed.
+  std::shared_ptr<const std::vector<unsigned char>> data_;
   struct Info;
   std::unique_ptr<Info> info_;
   std::map<int, Baked> baked_;

@@ -71,6 +71,8 @@ public:
 
 private:
   Rect CoverCrop(Rect uv) const;  // the part of the sprite's uv rectangle a cover shows
+  // The sprite's nine-slice in place of the one stretched quad at out.back().
+  void SliceQuad(std::vector<UiQuad>& out) const;
 };
 
 class RawImage : public Cloneable<RawImage, Graphic> {

@@ -18,6 +18,8 @@
 #include "catalogue/lock_list.h"
 #include "catalogue/set_image.h"
 #include "platform/core/scene.h"
+#include "platform/gfx/gpu_texture.h"
+#include "platform/gfx/sprite.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/device.h"
 #include "platform/store/settings_store.h"
@@ -159,6 +161,11 @@ TEST_F(AdsSession, FirstStartAsksBeforeAnyRequestAndEachAnswerIsKept) {
                     -80);
     EXPECT_TRUE(sim->loads().empty()) << "nothing is requested before the answer";
     EXPECT_FALSE(h->store().HasKey("PersonalizeAds"));
+    const auto* card =
+        h->Find("ConsentCanvas/AdSettingsPanel/Dialog")->GetComponent<engine::Image>();
+    ASSERT_TRUE(card && card->sprite && card->sprite->texture);
+    const engine::PixelTexture& cardArt = *card->sprite->texture;
+    EXPECT_TRUE(engine::TextureCache::Holds(cardArt)) << "the card is on screen";
 
     Script(std::string("tap-object ") + c.button + "\nframes 2");
     EXPECT_EQ(h->store().GetInt("PersonalizeAds", -1), c.stored) << c.button;
@@ -166,6 +173,7 @@ TEST_F(AdsSession, FirstStartAsksBeforeAnyRequestAndEachAnswerIsKept) {
     EXPECT_EQ(Loads(AdFormat::Interstitial), 1);
     EXPECT_EQ(Loads(AdFormat::RewardedVideo), 1);
     Script("wait 0.5\nexpect-inactive AdSettingsPanel");
+    EXPECT_FALSE(engine::TextureCache::Holds(cardArt)) << "the card's art left with it";
 
     // Later requests carry the same answer: the interstitial after a plain tile.
     OpenGallery();

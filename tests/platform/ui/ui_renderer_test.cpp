@@ -1,8 +1,11 @@
 // Draws a small user interface on the GPU and reads it back: sibling order, canvas-group
-// alpha, a scroll viewport's clipping, text, and the number of draw calls.
+// alpha, a scroll viewport's clipping, text, and the number of draw calls; glyph atlases and
+// nine-slice images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,8 +13,10 @@
 
 #include "platform/core/screen.h"
 #include "platform/gfx/render_target.h"
+#include "platform/gfx/sprite.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/font.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_renderer.h"
@@ -153,4 +158,68 @@ TEST(Text, AtlasesNotAskedForSinceTheLastTrimAreDropped) {
   EXPECT_EQ(font->DropUnusedAtlases(), 1) << "24 went unused";
   EXPECT_EQ(font->bakedHeights(), 1u);
   EXPECT_GT(font->Glyph(24, 'a').advance, 0) << "baked again when asked for";
+}
+
+// A small height's atlas is only as tall as its glyphs, its uv rects still land on them, and
+// as a drawn-only texture it gives back the same pixels after they were freed.
+TEST(Text, AtlasesAreAsTallAsTheirGlyphsAndBakeAgainAfterBeingFreed) {
+  std::string error;
+  auto font = Font::Load(COLORBOOK_SOURCE_DIR "/assets/fonts/ComicNeue-Bold.otf", error);
+  if (!font) font = Font::Load("/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", error);
+  if (!font) GTEST_SKIP() << error;
+  const PixelTexture& atlas = font->Atlas(24);
+  EXPECT_EQ(atlas.width(), 512);
+  EXPECT_LT(atlas.height(), 256);
+  EXPECT_TRUE(atlas.drawnOnly());
+  for (unsigned c : {unsigned{'A'}, unsigned{'g'}, 0xE9u}) {
+    const GlyphQuad& g = font->Glyph(24, c);
+    int covered = 0;
+    for (float v = g.uvMin.y; v < g.uvMax.y; v += 1.f / atlas.height())
+      for (float u = g.uvMin.x; u < g.uvMax.x; u += 1.f / atlas.width())
+        covered += atlas.GetPixel(int(u * atlas.width()), int(v * atlas.height())).a > 128;
+    EXPECT_GT(covered, 10) << "glyph " << c;
+  }
+  const std::vector<Color8> before(atlas.pixels().begin(), atlas.pixels().end());
+  atlas.DropPixels();
+  EXPECT_FALSE(atlas.hasPixels());
+  EXPECT_TRUE(std::equal(
+      before.begin(), before.end(), atlas.pixels().begin(),
+      [](Color8 a, Color8 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }));
+}
+
+// A sprite with a border draws as nine quads whose edges keep the border's size at any
+// rectangle size; a border the art cannot hold leaves it one stretched quad.
+TEST(Image, ABorderedSpriteIsANineSlice) {
+  test::UiScene ui(1000, 1000, 1000);  // one canvas unit per pixel
+  auto texture = std::make_shared<PixelTexture>(100, 80);
+  auto sprite = SpriteImage::FromTexture(texture);
+  sprite->border = {20, 10, 30, 25};  // left, bottom, right, top
+  Image& image = ui.Box("Card", {0, 0}, {400, 300});
+  image.sprite = sprite;
+  ui.Frames();
+  std::vector<UiQuad> quads;
+  image.CollectQuads(quads, 1);
+  ASSERT_EQ(quads.size(), 9u);
+  const UiQuad& bottomLeft = quads.front();
+  EXPECT_NEAR(bottomLeft.corners[3].x - bottomLeft.corners[0].x, 20, 1e-3f);
+  EXPECT_NEAR(bottomLeft.corners[1].y - bottomLeft.corners[0].y, 10, 1e-3f);
+  EXPECT_NEAR(bottomLeft.uv[2].x, 20.f / 100, 1e-5f);
+  EXPECT_NEAR(bottomLeft.uv[2].y, 10.f / 80, 1e-5f);
+  const UiQuad& topRight = quads.back();
+  EXPECT_NEAR(topRight.corners[2].x - topRight.corners[1].x, 30, 1e-3f);
+  EXPECT_NEAR(topRight.corners[1].y - topRight.corners[0].y, 25, 1e-3f);
+  EXPECT_NEAR(topRight.uv[0].x, 70.f / 100, 1e-5f);
+  EXPECT_NEAR(topRight.uv[0].y, 55.f / 80, 1e-5f);
+
+  // Narrower than its borders: they shrink together and the middle column goes.
+  image.rectTransform()->SetSizeDelta({25, 300});
+  quads.clear();
+  image.CollectQuads(quads, 1);
+  ASSERT_EQ(quads.size(), 6u);
+  EXPECT_NEAR(quads[0].corners[3].x - quads[0].corners[0].x, 10, 1e-3f);
+
+  sprite->border = {60, 0, 60, 0};
+  quads.clear();
+  image.CollectQuads(quads, 1);
+  EXPECT_EQ(quads.size(), 1u);
 }
