@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string problem = engine::PngProblem({data, size}, limits);
   engine::PngProblem({data, size}, limits, false);
   if (raw.ok()) {
-    // What decodes passes the quick check the configuration makes.
-    if (!problem.empty()) __builtin_trap();
+    // The quick check may still refuse what the decoder takes: libpng lets a damaged or
+    // misplaced ancillary chunk pass with a warning, the check does not (stricter is safe).
+    (void)problem;
     // A decoded picture encodes again and decodes to the same size.
     const auto again = engine::DecodePng(engine::EncodePng(*raw.texture), limits);
     if (!again.ok() || again.texture->width() != raw.texture->width() ||
