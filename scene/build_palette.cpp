@@ -180,12 +180,15 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
                                                     contentSize, ::DrawMode::AnimationGlitter);
   palette.PatterneScrollContent =
       b.Content("PatterneScrollContent", viewport, contentSize, ::DrawMode::Pattern);
-  ui::Image(scene, "SelectionRing", viewport, At({0.5f, 0.5f}, {}, {kSwatch + 28, kSwatch + 28}),
-            assets.Ui("swatch_frame"), kSelectedTint)
-      .raycastTarget = false;
   ui::Place shine = Stretch();
   shine.anchorMin = {0, 0.62f};
   ui::Image(scene, "Shine", viewport, shine, nullptr, ColorF{1, 1, 1, 0.12f}).raycastTarget = false;
+  // The ring is wider than the swatches' mask, so it hangs from the strip, on the mask's centre.
+  const Vec2 viewportCentre{0, (kViewportInsetY - 8 - kViewportInsetY) / 2};
+  ui::Image(scene, "SelectionRing", strip,
+            At({0.5f, 0.5f}, viewportCentre, {kSwatch + 28, kSwatch + 28}),
+            assets.Ui("swatch_frame"), kSelectedTint)
+      .raycastTarget = false;
 
   palette.ColorTemplate = b.SwatchTemplate("ColorTemplate", strip, false);
   palette.ColorAnimationTemplate = b.SwatchTemplate("ColorAnimationTemplate", strip, true);
