@@ -1,5 +1,6 @@
 #include "tests/painter/painter_fixture.h"
 
+#include <deque>
 #include <fstream>
 
 #include "platform/core/scene.h"
@@ -119,14 +120,38 @@ void PainterScene::Reopen() {
 }
 
 Vec2 PainterScene::WindowOf(float x, float y) const {
+  return CanvasToWindow(*h, *painter, *camera, x, y);
+}
+
+std::vector<bool> LightRegionOf(const PixelTexture& art, int x, int y) {
+  const int w = art.width(), h = art.height();
+  std::vector<bool> in(static_cast<size_t>(w) * h, false);
+  std::deque<std::pair<int, int>> todo{{x, y}};
+  in[y * w + x] = true;
+  while (!todo.empty()) {
+    auto [px, py] = todo.front();
+    todo.pop_front();
+    const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+    for (auto [nx, ny] : next) {
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || in[ny * w + nx]) continue;
+      if (!Light(art.GetPixel(nx, ny))) continue;
+      in[ny * w + nx] = true;
+      todo.push_back({nx, ny});
+    }
+  }
+  return in;
+}
+
+Vec2 CanvasToWindow(const harness::Harness& h, const Painter& painter, const engine::Camera& camera,
+                    float x, float y) {
   // The quad's corners in the order of its mesh: bottom-left, top-left, top-right.
-  const auto& v = painter->object().GetComponent<engine::MeshFilter>()->mesh->vertices;
-  const engine::Mat4 m = painter->object().localToWorld();
-  const Vec3 bl = camera->WorldToScreenPoint(m.TransformPoint(v[0]));
-  const Vec3 tr = camera->WorldToScreenPoint(m.TransformPoint(v[2]));
-  const float u = (x + 0.5f) / PainterAccess::texWidth(*painter);
-  const float w = (y + 0.5f) / PainterAccess::texHeight(*painter);
-  return h->ToWindow({bl.x + u * (tr.x - bl.x), bl.y + w * (tr.y - bl.y)});
+  const auto& v = painter.object().GetComponent<engine::MeshFilter>()->mesh->vertices;
+  const engine::Mat4 m = painter.object().localToWorld();
+  const Vec3 bl = camera.WorldToScreenPoint(m.TransformPoint(v[0]));
+  const Vec3 tr = camera.WorldToScreenPoint(m.TransformPoint(v[2]));
+  const float u = (x + 0.5f) / PainterAccess::texWidth(painter);
+  const float w = (y + 0.5f) / PainterAccess::texHeight(painter);
+  return h.ToWindow({bl.x + u * (tr.x - bl.x), bl.y + w * (tr.y - bl.y)});
 }
 
 void PainterScene::Drag(Vec2 a, Vec2 b, int steps) {

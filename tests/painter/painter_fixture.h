@@ -106,6 +106,22 @@ struct PainterScene {
   engine::Material& brush() { return *painter->Mat; }
 };
 
+// The window position of the centre of canvas pixel (x, y) of `painter`, through its quad as
+// it is now (zoomed or not) and `camera`.
+engine::Vec2 CanvasToWindow(const harness::Harness& h, const Painter& painter,
+                            const engine::Camera& camera, float x, float y);
+
+// Ink and paper as a child sees them; anti-aliased edge pixels are neither.
+inline bool Dark(engine::Color8 c) {
+  return c.r + c.g + c.b < 3 * 100;
+}
+inline bool Light(engine::Color8 c) {
+  return c.r + c.g + c.b > 3 * 230;
+}
+// The light pixels 4-joined to (x, y) through light pixels, one flag a pixel: a region of the
+// picture as a child sees it.
+std::vector<bool> LightRegionOf(const engine::PixelTexture& art, int x, int y);
+
 // Pixels that differ between two textures of one size.
 int CountDifferences(const engine::PixelTexture& a, const engine::PixelTexture& b);
 bool SamePixels(const engine::PixelTexture& a, const engine::PixelTexture& b);

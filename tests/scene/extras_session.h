@@ -46,12 +46,7 @@ struct Session {
 
   // The window pixel over the centre of canvas pixel (x, y), through the quad as it is now.
   engine::Vec2 WindowOf(float x, float y) const {
-    const auto& v = painter->object().GetComponent<engine::MeshFilter>()->mesh->vertices;
-    const engine::Mat4 m = painter->object().localToWorld();
-    const engine::Vec3 bl = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[0]));
-    const engine::Vec3 tr = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[2]));
-    const float u = (x + 0.5f) / painter->texWidth, w = (y + 0.5f) / painter->texHeight;
-    return h->ToWindow({bl.x + u * (tr.x - bl.x), bl.y + w * (tr.y - bl.y)});
+    return painter_test::CanvasToWindow(*h, *painter, *painter->Maincam, x, y);
   }
   std::string At(float x, float y) const {
     const engine::Vec2 p = WindowOf(x, y);
@@ -71,11 +66,7 @@ struct Session {
   }
 };
 
-inline bool Dark(engine::Color8 c) {
-  return c.r + c.g + c.b < 3 * 100;
-}
-inline bool Light(engine::Color8 c) {
-  return c.r + c.g + c.b > 3 * 230;
-}
+using painter_test::Dark;
+using painter_test::Light;
 
 }  // namespace extras_test

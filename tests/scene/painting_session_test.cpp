@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,33 +40,9 @@ using engine::Vec3;
 
 namespace {
 
-bool Dark(Color8 c) {
-  return c.r + c.g + c.b < 3 * 100;
-}
-bool Light(Color8 c) {
-  return c.r + c.g + c.b > 3 * 230;
-}
-
-// The light pixels joined to (x, y) through light pixels: a region of the picture as a child
-// sees it. Anti-aliased edge pixels are neither light nor dark and belong to no region.
-std::vector<bool> RegionOf(const PixelTexture& art, int x, int y) {
-  const int w = art.width(), h = art.height();
-  std::vector<bool> in(static_cast<size_t>(w) * h, false);
-  std::deque<std::pair<int, int>> todo{{x, y}};
-  in[y * w + x] = true;
-  while (!todo.empty()) {
-    auto [px, py] = todo.front();
-    todo.pop_front();
-    const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
-    for (auto [nx, ny] : next) {
-      if (nx < 0 || ny < 0 || nx >= w || ny >= h || in[ny * w + nx]) continue;
-      if (!Light(art.GetPixel(nx, ny))) continue;
-      in[ny * w + nx] = true;
-      todo.push_back({nx, ny});
-    }
-  }
-  return in;
-}
+using painter_test::Dark;
+using painter_test::Light;
+const auto RegionOf = painter_test::LightRegionOf;
 
 class PaintingSession : public ::testing::Test {
 protected:
@@ -112,12 +87,7 @@ protected:
 
   // The window pixel over the centre of canvas pixel (x, y), through the quad and the camera.
   Vec2 WindowOf(int x, int y) const {
-    const auto& v = painter->object().GetComponent<engine::MeshFilter>()->mesh->vertices;
-    const engine::Mat4 m = painter->object().localToWorld();
-    const Vec3 bl = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[0]));
-    const Vec3 tr = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[2]));
-    const float u = (x + 0.5f) / painter->texWidth, w = (y + 0.5f) / painter->texHeight;
-    return h->ToWindow({bl.x + u * (tr.x - bl.x), bl.y + w * (tr.y - bl.y)});
+    return painter_test::CanvasToWindow(*h, *painter, *painter->Maincam, x, y);
   }
   std::string At(int x, int y) const {
     const Vec2 p = WindowOf(x, y);

@@ -91,12 +91,7 @@ protected:
 
   // The window pixel over the centre of canvas pixel (x, y).
   Vec2 WindowOf(float x, float y) const {
-    const auto& v = painter->object().GetComponent<engine::MeshFilter>()->mesh->vertices;
-    const engine::Mat4 m = painter->object().localToWorld();
-    const Vec3 bl = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[0]));
-    const Vec3 tr = painter->Maincam->WorldToScreenPoint(m.TransformPoint(v[2]));
-    const float u = (x + 0.5f) / painter->texWidth, w = (y + 0.5f) / painter->texHeight;
-    return h->ToWindow({bl.x + u * (tr.x - bl.x), bl.y + w * (tr.y - bl.y)});
+    return painter_test::CanvasToWindow(*h, *painter, *painter->Maincam, x, y);
   }
   void Script(const std::string& lines) {
     const engine::ScriptResult r = h->Run(lines);

@@ -4,7 +4,6 @@
 // leaving the picture resets the zoom, and with PinchZoom off two fingers change nothing.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,25 +22,7 @@ int Changed(const PixelTexture& a, const PixelTexture& b) {
   return painter_test::CountDifferences(a, b);
 }
 
-// Light pixels joined to (x, y) through light pixels.
-std::vector<bool> RegionOf(const PixelTexture& art, int x, int y) {
-  const int w = art.width(), h = art.height();
-  std::vector<bool> in(static_cast<size_t>(w) * h, false);
-  std::deque<std::pair<int, int>> todo{{x, y}};
-  in[y * w + x] = true;
-  while (!todo.empty()) {
-    auto [px, py] = todo.front();
-    todo.pop_front();
-    const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
-    for (auto [nx, ny] : next) {
-      if (nx < 0 || ny < 0 || nx >= w || ny >= h || in[ny * w + nx]) continue;
-      if (!Light(art.GetPixel(nx, ny))) continue;
-      in[ny * w + nx] = true;
-      todo.push_back({nx, ny});
-    }
-  }
-  return in;
-}
+const auto RegionOf = painter_test::LightRegionOf;
 
 // Within 2 pixels of the region: its anti-aliased rim, which the paint may reach (a rim pixel
 // can be paintable though not light).
