@@ -3,6 +3,7 @@
 
 #include "app/banner_size.h"
 #include "app/game_manager.h"
+#include "fireworks/fireworks_manager.h"
 #include "painter/painter.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
@@ -34,6 +35,7 @@ void ScreenFollower::Follow() {
         view->SetOffsetMin({view->offsetMin().x, game->offsetMin});
   }
   if (painter) painter->FollowScreen();
+  if (FireworksManager::instance) FireworksManager::instance->FollowScreen();
 }
 
 void ScreenFollower::Reflect(engine::FieldVisitor& v) {

@@ -2,7 +2,7 @@
 // changes size or shape while the game runs (a resized window, a rotated phone). The
 // interface canvases follow by themselves; this moves what was computed from the screen once:
 // the main camera's pixel scale, the banner inset of the gallery and of the painter's
-// drawing area, and the painting quad.
+// drawing area, the painting quad, and the fireworks' camera and sky.
 #pragma once
 
 #include "platform/core/component.h"

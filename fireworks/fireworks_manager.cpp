@@ -29,6 +29,11 @@ void FireworksManager::Awake() {
   myRenderer = object().GetComponent<engine::Renderer>();
 }
 
+void FireworksManager::FollowScreen() {
+  if (Maincam && WorldWidth > 0) Maincam->orthographicSize = WorldWidth * 0.5f / Maincam->aspect();
+  CreateQuad();
+}
+
 void FireworksManager::Setup() {
   if (AdManager::instance) AdManager::instance->HideBanner();
   CreateQuad();
@@ -197,4 +202,5 @@ void FireworksManager::Reflect(engine::FieldVisitor& v) {
   v.Field("Speed", Speed);
   v.Field("Scale", Scale);
   v.Field("Offset", Offset);
+  v.Field("WorldWidth", WorldWidth);
 }

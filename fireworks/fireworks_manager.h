@@ -44,10 +44,14 @@ public:
   float Speed = 0;
   float Scale = 0;
   int32_t Offset = 0;
+  float WorldWidth = 0;  // world units across the screen; 0 keeps the camera as it was built
 
   // Called by the transition to this screen once it is shown: hides the banner and builds
   // the quad for the current screen size.
   void Setup();
+  // Keeps the night sky on the whole screen when the screen changes shape (a turned phone, a
+  // resized window): the same world width across the screen, and the quad rebuilt under it.
+  void FollowScreen();
   // Offers every (Offset + 1)-th pixel of the walk to the current line.
   void DrawLine(int startX, int startY, int endX, int endY);
   void DrawLine(engine::Vec2 start, engine::Vec2 end);

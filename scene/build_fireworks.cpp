@@ -148,6 +148,7 @@ void Builder::FireworksScreen() {
   fm.Speed = c.Speed;
   fm.Scale = c.Scale;
   fm.Offset = c.Offset;
+  fm.WorldWidth = kWorldWidth;
   fm.Size = c.Size;
   fm.LineTemplate = LineTemplate(scene, assets, templates);
   fm.Mecha = Rocket(scene, assets, templates);

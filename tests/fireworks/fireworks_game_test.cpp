@@ -19,7 +19,9 @@
 #include "platform/audio/sound_player.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/line_renderer.h"
+#include "platform/gfx/mesh.h"
 #include "platform/gfx/particle_system.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/services/ads/simulated_ad_network.h"
@@ -336,5 +338,30 @@ TEST_F(FireworksGame, APauseRemovesEverythingWithoutAnInterstitial) {
   // The screen works on after the pause.
   Stroke({60, 400}, {480, 400}, 6);
   EXPECT_EQ(Lines().size(), 1u);
+}
+// Turning the phone on the fireworks screen: the sky still fills the screen, the world keeps
+// its width across it, and a tap anywhere bursts under the finger.
+TEST_F(FireworksGame, TurningThePhoneKeepsTheSkyUnderEveryFinger) {
+  std::string error;
+  ASSERT_TRUE(h->platform().ResizeWindow(960, 540, error)) << error;
+  h->Step(3);
+  const auto& v = canvas->GetComponent<engine::MeshFilter>()->mesh->vertices;
+  const engine::Mat4 m = canvas->localToWorld();
+  const Vec3 bl = fm->Maincam->WorldToScreenPoint(m.TransformPoint(v[0]));
+  const Vec3 tr = fm->Maincam->WorldToScreenPoint(m.TransformPoint(v[2]));
+  EXPECT_NEAR(bl.x, 0, 1);
+  EXPECT_NEAR(bl.y, 0, 1);
+  EXPECT_NEAR(tr.x, 960, 1);
+  EXPECT_NEAR(tr.y, 540, 1);
+  EXPECT_NEAR(2 * fm->Maincam->orthographicSize * fm->Maincam->aspect(), fm->WorldWidth, 0.01f);
+
+  for (Vec2 at : {Vec2{900, 60}, Vec2{40, 500}}) {
+    h->Press(at.x, at.y);
+    h->Release(at.x, at.y);
+    ASSERT_FALSE(Explosions().empty()) << "a tap at " << at.x << ", " << at.y << " missed the sky";
+    const Vec3 tapped = fm->PixelToWorld(static_cast<int>(at.x), 540 - 1 - static_cast<int>(at.y));
+    EXPECT_LT(Vec3::Distance(Explosions().back()->position(), tapped), 0.01f);
+    h->Step(6);
+  }
 }
 }  // namespace
