@@ -127,7 +127,8 @@ public:
   void Back();
   void RendererTexturetoTexture2D();
   // The copy for the fridge (painter_fridge_copy.cpp): the button asks the grown-ups' gate,
-  // then saves; SaveFridgeCopy returns the file written, or an empty path.
+  // then saves; SaveFridgeCopy returns ExportPicture's answer: the file written (in the
+  // browser, the name the download was offered under), or an empty path.
   void FridgeButton();
   std::filesystem::path SaveFridgeCopy();
   // Stores the canvas under the selected picture's key as Back does, without leaving; an

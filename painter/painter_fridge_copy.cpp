@@ -1,6 +1,7 @@
 // The painting screen's copy for the fridge: behind the grown-ups' gate when it is on, the
-// canvas is read back, the line art laid on top, and the PNG written to the pictures folder
-// under the picture's name and the time. The canvas and its history are not touched.
+// canvas is read back, the line art laid on top, and the PNG saved under the picture's name
+// and the time (into the pictures folder; in the browser, as a download). The canvas and its
+// history are not touched.
 #include <ctime>
 
 #include "app/game_manager.h"

@@ -1,6 +1,5 @@
 #include "platform/services/picture_export.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -10,15 +9,6 @@
 
 namespace engine {
 namespace fs = std::filesystem;
-
-namespace {
-std::string SafeStem(const std::string& stem) {
-  std::string out;
-  for (unsigned char c : stem.substr(0, 120))
-    out += (std::isalnum(c) || c == '-' || c == '_') ? static_cast<char>(c) : '-';
-  return out.empty() ? "picture" : out;
-}
-}  // namespace
 
 fs::path PicturesFolder() {
   for (const char* name : {"XDG_PICTURES_DIR", "HOME"})
@@ -39,7 +29,7 @@ fs::path ExportPicture(const std::string& stem, const PixelTexture& texture) {
   }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const std::string base = SafeStem(stem);
+  const std::string base = SafePictureStem(stem);
   fs::path file = folder / (base + ".png");
   for (int n = 2; fs::exists(file, ec) && n < 1000; ++n)
     file = folder / (base + "-" + std::to_string(n) + ".png");

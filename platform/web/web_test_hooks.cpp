@@ -1,5 +1,6 @@
 // What the page (the browser test) may ask the running game, by name, like the desktop's
-// scripts: where an active object is on the canvas, and whether a settings key is stored.
+// scripts: where an active object is on the canvas, an object as the scene dump writes it,
+// and whether a settings key is stored.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/store/settings_store.h"
+#include "platform/tools/scene_dump.h"
 #include "platform/tools/screen_rects.h"
 #include "platform/web/web_platform.h"
 
@@ -27,6 +29,19 @@ EMSCRIPTEN_KEEPALIVE const char* cb_object_center(const char* name) {
     std::snprintf(text, sizeof text, "%.2f %.2f", css.x, css.y);
     answer = text;
   }
+  return answer.c_str();
+}
+
+// The active object NAME with its components' fields as JSON, as a script's dump
+// writes it; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* cb_object_dump(const char* name) {
+  static std::string answer;
+  answer.clear();
+  engine::Scene* scene = engine::Scene::current();
+  if (!scene || !name) return answer.c_str();
+  if (engine::SceneObject* object = scene->Find(name))
+    answer =
+        engine::DumpObject(*object).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return answer.c_str();
 }
 

@@ -1,7 +1,9 @@
 // The browser build in Debian's Chromium, driven as a child on a phone would: touch emulation
 // on a 1080 x 2340 screen (360 x 780 CSS pixels at a ratio of 3). Home renders, Draw opens the
-// gallery, a tile opens the painting screen, a drag paints, Back saves; after a reload the tile
-// shows the painting; with the network cut the page still starts from its service worker.
+// gallery, a tile opens the painting screen, a drag paints, the fridge control downloads the
+// painting, Back saves; after a reload the tile shows the painting; with the network cut the page
+// still starts from its service worker. A second page, served with the grown-ups' gate switched
+// on, downloads the fridge copy only once the gate's digits are tapped.
 // Screenshots and measurements go to build/web-test/. Run by tests/web/run.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -10,7 +12,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { startServer } from "./static_server.mjs";
-import { imageStats, changedFraction, findChromium } from "./helpers.mjs";
+import { imageStats, changedFraction, findChromium, checkPng, decodePng } from "./helpers.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.COLORBOOK_WEB_DIR || path.join(root, "build/web");
@@ -121,28 +123,90 @@ async function touchDrag(cdp, page, from, to, steps) {
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
-test("the browser build plays as on a phone, keeps its painting and starts offline", { timeout: 600000 }, async () => {
-  assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
-  fs.mkdirSync(outDir, { recursive: true });
-  const server = await startServer(site);
-  const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
+// A phone-sized Chromium with a profile of its own; problems collects the page's errors.
+async function launch(userDataDir, options = {}) {
   const args = ["--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: findChromium(), headless: true, args,
-    viewport, deviceScaleFactor, isMobile: true, hasTouch: true,
+    executablePath: findChromium(), headless: true, args, locale: "en-US",
+    viewport, deviceScaleFactor, isMobile: true, hasTouch: true, acceptDownloads: true, ...options,
   });
   const problems = [];
-  const watch = (page) => {
-    page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
-    page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  };
+  const page = context.pages()[0] || (await context.newPage());
+  page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  return { context, page, problems };
+}
+
+// The object as the scene dump writes it (name, components and their fields), or null.
+async function dumpOf(page, name) {
+  const text = await page.evaluate((n) => Module.UTF8ToString(Module.ccall("cb_object_dump", "number", ["string"], [n])), name);
+  return text ? JSON.parse(text) : null;
+}
+async function fieldsOf(page, name, type) {
+  const found = (await dumpOf(page, name))?.components.find((c) => c.type === type);
+  assert.ok(found, `no ${type} on ${name}`);
+  return found.fields;
+}
+
+// From a first start to the first picture's painting screen, as a child taps through.
+async function openFirstPicture(page) {
+  await centerOf(page, "DrawButton");
+  await page.waitForTimeout(1500);
+  await answerConsent(page, 5000);
+  await page.waitForTimeout(500);
+  await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery");
+  await page.waitForTimeout(2500);
+  await tapUntil(page, "Image 0", () => shown(page, "CustomSize"), "the painting screen");
+  await closeAd(page, 4000);
+  await page.waitForTimeout(1500);
+}
+
+// Taps the object once; the game reads the tap in its next frames.
+async function tap(page, name) {
+  const at = await centerOf(page, name);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Checks a fridge copy's download: "<picture>-YYYYMMDD-HHMMSS.png" of the page's local time now,
+// a whole PNG file of the canvas's size, kept as <label>.png. Returns the decoded picture.
+async function checkFridgeCopy(page, download, picture, label) {
+  const name = download.suggestedFilename();
+  const match = new RegExp(`^${picture}-(\\d{4})(\\d{2})(\\d{2})-(\\d{2})(\\d{2})(\\d{2})\\.png$`).exec(name);
+  assert.ok(match, `the download's name ${name}`);
+  const [, ...parts] = match.map(Number);
+  const stamp = new Date(parts[0], parts[1] - 1, parts[2], parts[3], parts[4], parts[5]).getTime();
+  assert.ok(Math.abs(Date.now() - stamp) < 5 * 60000, `${name} is not named after the local time now`);
+  const bytes = fs.readFileSync(await download.path());
+  fs.writeFileSync(path.join(outDir, `${label}.png`), bytes);
+  checkPng(bytes);
+  const copy = decodePng(bytes);
+  const canvas = await fieldsOf(page, "Painter", "Painter");
+  assert.deepEqual([copy.width, copy.height], [canvas.texWidth, canvas.texHeight], "the copy's size is the canvas's");
+  return copy;
+}
+
+// The shares of a picture's pixels that are clearly coloured (paint) and dark (outlines).
+function paintAndInk({ width, height, rgba }) {
+  let paint = 0, ink = 0;
+  for (let i = 0; i < width * height * 4; i += 4) {
+    const hi = Math.max(rgba[i], rgba[i + 1], rgba[i + 2]), lo = Math.min(rgba[i], rgba[i + 1], rgba[i + 2]);
+    if (hi - lo > 60) ++paint;
+    if (hi < 80) ++ink;
+  }
+  return { paint: paint / (width * height), ink: ink / (width * height) };
+}
+
+test("the browser build plays as on a phone, keeps its painting and starts offline", { timeout: 600000 }, async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await startServer(site);
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
+  const { context, page, problems } = await launch(userDataDir);
   const measurements = {};
   try {
-    const page = context.pages()[0] || (await context.newPage());
-    watch(page);
     await page.goto(server.url);
     measurements.firstFrameMs = await firstFrame(page);
 
@@ -182,6 +246,11 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
       paintChange = changedFraction(beforePaint, painted);
     }
     assert.ok(paintChange > 0.002, `the drag painted nothing (${paintChange} of the pixels changed)`);
+
+    // The fridge copy comes as a download of the painting with its outlines, at once (no gate).
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: 15000 }), tap(page, "FridgeButton")]);
+    const copy = paintAndInk(await checkFridgeCopy(page, download, "cat", "fridge-copy"));
+    assert.ok(copy.paint > 0.002 && copy.ink > 0.005, `the fridge copy lacks paint or outlines: ${JSON.stringify(copy)}`);
     const work = log.map((f) => f[1]);
     const intervals = log.slice(1).map((f, i) => f[0] - log[i][0]);
     // The press frame reads the canvas back for undo: the longest frame of the drag.
@@ -229,5 +298,68 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     measurements.bytes = sizes;
     fs.writeFileSync(path.join(outDir, "measurements.json"), JSON.stringify(measurements, null, 2) + "\n");
     console.log("measurements: " + JSON.stringify(measurements));
+  }
+});
+
+// The digits a gate's prompt names in words ("Grown-ups: tap seven, two, five").
+function promptDigits(text) {
+  const words = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+  return (text.toLowerCase().match(/[a-z]+/g) || []).map((w) => words.indexOf(w) + 1).filter((d) => d > 0);
+}
+
+test("with the grown-ups' gate on, the fridge copy downloads only once the gate is passed", { timeout: 300000 }, async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await startServer(site);
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
+  // No service worker: every file comes from the network, where the packaged game.json is
+  // switched to an edition with the gate on (same length, so the package's offsets hold).
+  const { context, page, problems } = await launch(userDataDir, { serviceWorkers: "block" });
+  try {
+    let switched = 0;
+    await context.route("**/colorbook.data", async (route) => {
+      const response = await route.fetch();
+      const data = Buffer.from(await response.body());
+      const off = Buffer.from('"ParentGate": false'), on = Buffer.from('"ParentGate": true ');
+      for (let at = data.indexOf(off); at >= 0; at = data.indexOf(off, at + 1), ++switched) on.copy(data, at);
+      await route.fulfill({ response, body: data });
+    });
+    const downloads = [];
+    page.on("download", (d) => downloads.push(d));
+    await page.goto(server.url);
+    await firstFrame(page);
+    assert.equal(switched, 1, "the packaged game.json's ParentGate entry");
+    await openFirstPicture(page);
+    assert.equal((await fieldsOf(page, "ParentGateCanvas", "ParentGate")).Enabled, true, "the gate is on");
+
+    // A wrong key abandons: the panel closes and nothing is downloaded.
+    await tapUntil(page, "FridgeButton", () => shown(page, "ParentGatePanel"), "the gate");
+    await page.waitForTimeout(500);
+    await shot(page, "fridge-gate");
+    let digits = promptDigits((await fieldsOf(page, "ParentGatePrompt", "Text")).text);
+    assert.equal(digits.length, 3, "the gate names three digits");
+    await tap(page, `GateKey ${(digits[0] % 9) + 1}`);
+    await page.waitForTimeout(1500);
+    assert.equal(await shown(page, "ParentGatePanel"), false, "a wrong key closes the gate");
+    assert.equal(downloads.length, 0, "a download came without the gate passed");
+
+    // The named digits pass it, and only the last of them brings the download.
+    await tapUntil(page, "FridgeButton", () => shown(page, "ParentGatePanel"), "the gate again");
+    await page.waitForTimeout(500);
+    digits = promptDigits((await fieldsOf(page, "ParentGatePrompt", "Text")).text);
+    for (const d of digits.slice(0, -1)) {
+      await tap(page, `GateKey ${d}`);
+      await page.waitForTimeout(300);
+    }
+    await page.waitForTimeout(700);
+    assert.equal(downloads.length, 0, "a download came before the last digit");
+    const [download] = await Promise.all([page.waitForEvent("download", { timeout: 15000 }), tap(page, `GateKey ${digits[2]}`)]);
+    await checkFridgeCopy(page, download, "cat", "fridge-copy-after-gate");
+    assert.equal(await shown(page, "ParentGatePanel"), false, "the gate stays open after it was passed");
+    assert.deepEqual(problems, [], "the page reported errors");
+  } finally {
+    await context.close();
+    await server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 });

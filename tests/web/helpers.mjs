@@ -16,6 +16,26 @@ export function findChromium() {
   throw new Error("no chromium on PATH (apt-get install chromium, or set CHROMIUM)");
 }
 
+// Throws unless buffer is a whole PNG file: the signature, every chunk's CRC, IHDR first and
+// IEND last. Returns the chunks' types in order.
+export function checkPng(buffer) {
+  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  if (buffer.length < 8 || !buffer.subarray(0, 8).equals(signature)) throw new Error("no PNG signature");
+  const types = [];
+  for (let at = 8; at < buffer.length;) {
+    if (at + 12 > buffer.length) throw new Error(`PNG: a cut chunk at byte ${at}`);
+    const length = buffer.readUInt32BE(at);
+    if (at + 12 + length > buffer.length) throw new Error(`PNG: a cut chunk at byte ${at}`);
+    const type = buffer.toString("ascii", at + 4, at + 8);
+    if (zlib.crc32(buffer.subarray(at + 4, at + 8 + length)) !== buffer.readUInt32BE(at + 8 + length))
+      throw new Error(`PNG: the ${type} chunk's CRC is wrong`);
+    types.push(type);
+    at += 12 + length;
+  }
+  if (types[0] !== "IHDR" || types[types.length - 1] !== "IEND") throw new Error(`PNG chunks ${types.join(" ")}`);
+  return types;
+}
+
 // { width, height, rgba } of a non-interlaced 8-bit RGB or RGBA PNG.
 export function decodePng(buffer) {
   let at = 8;
