@@ -50,11 +50,11 @@ inline unsigned MarkBits4(const bool* m) {
   const __m128i v = _mm_cvtsi32_si128(w);
   return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFu;
 }
-#endif
 
 inline int HighBit(unsigned bits) {
   return 31 - __builtin_clz(bits);
 }
+#endif
 
 // The stop scans, rightwards and leftwards, at outlines and, with kMarks, at set marks. The
 // threshold is in 1 .. 255.

@@ -83,6 +83,8 @@ void Input::TrackTouch(const Event& e) {
     case Kind::Cancel:
       touches_.clear();
       break;
+    case Kind::Back:  // a key, not a finger
+      break;
   }
 }
 
