@@ -69,15 +69,7 @@ void FireworksManager::CreateQuad() {
   if (filter && filter->mesh) {
     engine::Mesh& mesh = *filter->mesh;
     mesh.Clear();
-    const float W = static_cast<float>(engine::Screen::width);
-    const float H = static_cast<float>(engine::Screen::height);
-    // Just in front of the camera's plane z = 0 when it looks along +z from the origin's axis.
-    const float depth = Maincam ? 0.01f - Maincam->object().position().z : 0.01f;
-    std::vector<Vec3> vertices;
-    for (Vec2 s : {Vec2{0, 0}, Vec2{0, H}, Vec2{W, H}, Vec2{W, 0}})
-      vertices.push_back(Maincam ? Maincam->ScreenToWorldPoint({s.x, s.y, depth})
-                                 : Vec3{s.x, s.y, depth});
-    mesh.SetVertices(std::move(vertices));
+    mesh.SetVertices(engine::ScreenCornersInWorld(Maincam));
     mesh.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh.SetTriangles({0, 1, 2, 0, 2, 3});
     mesh.RecalculateNormals();

@@ -169,7 +169,7 @@ void Painter::FollowScreen() {
   }
   auto* filter = object().GetComponent<engine::MeshFilter>();
   if (filter && filter->mesh) {
-    filter->mesh->SetVertices(QuadVertices());
+    filter->mesh->SetVertices(engine::ScreenCornersInWorld(Maincam));
     filter->mesh->RecalculateBounds();
   }
   FitCanvasIntoArea();
@@ -191,17 +191,6 @@ void Painter::FitCanvasIntoArea() {
   object().SetPosition({world.x, world.y, 0});
 }
 
-std::vector<Vec3> Painter::QuadVertices() const {
-  const float W = static_cast<float>(engine::Screen::width);
-  const float H = static_cast<float>(engine::Screen::height);
-  const float depth = Maincam ? 0.01f - Maincam->object().position().z : 0.01f;
-  std::vector<Vec3> vertices;
-  for (Vec2 s : {Vec2{0, 0}, Vec2{0, H}, Vec2{W, H}, Vec2{W, 0}})
-    vertices.push_back(Maincam ? Maincam->ScreenToWorldPoint({s.x, s.y, depth})
-                               : Vec3{s.x, s.y, depth});
-  return vertices;
-}
-
 void Painter::CreateQuad() {
   auto* filter = object().GetComponent<engine::MeshFilter>();
   engine::Material* mat = CanvasMaterial();
@@ -212,7 +201,7 @@ void Painter::CreateQuad() {
     mat->SetTexture("_OriginalTex", engine::TextureRef(CustomRenderTex));
     engine::Mesh& mesh = *filter->mesh;
     mesh.Clear();
-    mesh.SetVertices(QuadVertices());
+    mesh.SetVertices(engine::ScreenCornersInWorld(Maincam));
     mesh.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh.SetTriangles({0, 1, 2, 0, 2, 3});
     mesh.RecalculateNormals();

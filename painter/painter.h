@@ -201,8 +201,6 @@ private:
   void FitAboveBanner();
   // Sizes the render targets to the drawing area and stretches the quad over it.
   void LayOutCanvas();
-  // The quad's corners: the screen's, in world space.
-  std::vector<engine::Vec3> QuadVertices() const;
   // Shows a canvas of another size than the drawing area in its own proportions, centred.
   void FitCanvasIntoArea();
   LineArt Art() const;

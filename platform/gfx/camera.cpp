@@ -56,6 +56,17 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
   return cameraToWorldMatrix().TransformPoint(local);
 }
 
+std::vector<Vec3> ScreenCornersInWorld(const Camera* camera) {
+  const float W = static_cast<float>(Screen::width);
+  const float H = static_cast<float>(Screen::height);
+  const float depth = camera ? 0.01f - camera->object().position().z : 0.01f;
+  std::vector<Vec3> corners;
+  for (Vec2 s : {Vec2{0, 0}, Vec2{0, H}, Vec2{W, H}, Vec2{W, 0}})
+    corners.push_back(camera ? camera->ScreenToWorldPoint({s.x, s.y, depth})
+                             : Vec3{s.x, s.y, depth});
+  return corners;
+}
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   Vec3 local = cameraToWorldMatrix().Inverse().TransformPoint(world);
   float h = orthographicSize, w = orthographicSize * aspect();

@@ -62,4 +62,9 @@ public:
   void Reflect(FieldVisitor& v) override;
 };
 
+// The screen's corners (bottom-left, top-left, top-right, bottom-right) on the world plane
+// z = 0.01, just in front of the plane z = 0, through `camera` looking along +z; without a
+// camera, the screen's pixels themselves on that plane. Full-screen quads are built on them.
+std::vector<Vec3> ScreenCornersInWorld(const Camera* camera);
+
 }  // namespace engine
