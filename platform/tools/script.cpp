@@ -180,7 +180,9 @@ std::string ScriptPlayer::OutputFile(const std::string& name, std::filesystem::p
   *file = folder / name;
   // A link planted under the name would carry the write elsewhere.
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(*file, ec)))
-    return "'" + file->string() + "' is a link; screenshots and dumps replace only files";
+    return std::string("'")
+        .append(file->string())
+        .append("' is a link; screenshots and dumps replace only files");
   return {};
 }
 

@@ -108,8 +108,10 @@ protected:
   std::string LockListWithout(std::vector<int> unlocked) const {
     std::string out;
     for (int id : lockedAtStart)
-      if (std::find(unlocked.begin(), unlocked.end(), id) == unlocked.end())
-        out += (out.empty() ? "" : ";") + std::to_string(id);
+      if (std::find(unlocked.begin(), unlocked.end(), id) == unlocked.end()) {
+        if (!out.empty()) out += ';';
+        out += std::to_string(id);
+      }
     return out;
   }
   bool WatchButtonInteractable() const { return gm().WatchVideoButton->interactable; }
