@@ -69,7 +69,12 @@ void AdManager::RequestInterstitial() {
 }
 
 void AdManager::RequestRewardBasedVideo() {
-  rewardBasedVideo = &ads::RewardBasedVideoAd::Instance();
+  // After ResetAds the shared video is a new one: the old one loses this manager's handlers.
+  std::shared_ptr<ads::RewardBasedVideoAd> shared = ads::RewardBasedVideoAd::Shared();
+  if (shared != rewardBasedVideo) {
+    UnsubscribeVideo();
+    rewardBasedVideo = std::move(shared);
+  }
   // The shared video keeps its subscriptions: one set per manager, so each event reaches each
   // handler once however many requests follow.
   if (!videoHandlers_[0]) {

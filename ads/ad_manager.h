@@ -19,8 +19,9 @@ public:
   std::string BannerId;
   std::unique_ptr<engine::ads::BannerView> bannerView;  // replaced by every banner request
   std::string RewardBasedVideoadId;
-  engine::ads::RewardBasedVideoAd* rewardBasedVideo = nullptr;  // the SDK's shared video
-  std::unique_ptr<engine::ads::InterstitialAd> interstitial;    // replaced by every request
+  // The SDK's shared video, held so that it lives as long as this manager's subscriptions.
+  std::shared_ptr<engine::ads::RewardBasedVideoAd> rewardBasedVideo;
+  std::unique_ptr<engine::ads::InterstitialAd> interstitial;  // replaced by every request
   std::string InterstitialId;
   // A banner reported loaded (cleared by a failed load, not by a replacing request).
   bool BannerIsLoad = false;
@@ -66,8 +67,8 @@ private:
   void HandleRewardBasedVideoRewarded(const engine::ads::Reward& reward);
   void HandleRewardBasedVideoClosed();
   void SetWatchButtonInteractable(bool interactable);
-  // Takes this manager's handlers off the shared video, which outlives it (ResetAds, which
-  // drops the shared video, is for when no manager lives).
+  // Takes this manager's handlers off the video it subscribed to (which it holds, so the
+  // video is still there however the program ends).
   void UnsubscribeVideo();
 
   // Subscriptions on the shared video: loaded, failed, rewarded, closed (0: none).

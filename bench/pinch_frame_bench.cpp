@@ -36,15 +36,9 @@ struct Game {
   }
 };
 
-// Ended by main before the program's statics go (the ads layer's shared video among them),
-// so the scene's components are destroyed while everything they know still exists.
-std::unique_ptr<Game>& GameSlot() {
-  static std::unique_ptr<Game> game;
-  return game;
-}
 Game& TheGame() {
-  if (!GameSlot()) GameSlot() = std::make_unique<Game>();
-  return *GameSlot();
+  static Game game;
+  return game;
 }
 
 void BM_PaintingFrame_1x(benchmark::State& state) {
@@ -105,6 +99,5 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("pinch/paint", "BM_PinchingFrame/iterations:150",
                       "BM_PaintingFrame_1x/iterations:150");
   benchmark::Shutdown();
-  GameSlot().reset();
   return 0;
 }

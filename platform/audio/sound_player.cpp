@@ -11,8 +11,10 @@ namespace engine {
 namespace {
 // Every live player, so tests and dumps can list what is playing.
 std::vector<SoundPlayer*>& Registry() {
-  static std::vector<SoundPlayer*> players;
-  return players;
+  // Never destroyed: a component held by a static elsewhere may leave the list after this
+  // file's statics are gone.
+  static auto* players = new std::vector<SoundPlayer*>;
+  return *players;
 }
 }  // namespace
 

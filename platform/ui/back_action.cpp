@@ -14,8 +14,10 @@
 namespace engine {
 namespace {
 std::vector<BackAction*>& Enabled() {
-  static std::vector<BackAction*> list;
-  return list;
+  // Never destroyed: a component held by a static elsewhere may leave the list after this
+  // file's statics are gone.
+  static auto* list = new std::vector<BackAction*>;
+  return *list;
 }
 
 // Whether a tap at the button's centre would reach it.

@@ -12,8 +12,10 @@
 namespace engine {
 namespace {
 std::vector<Canvas*>& Enabled() {
-  static std::vector<Canvas*> list;
-  return list;
+  // Never destroyed: a component held by a static elsewhere may leave the list after this
+  // file's statics are gone.
+  static auto* list = new std::vector<Canvas*>;
+  return *list;
 }
 
 void SyncTree(SceneObject& o) {

@@ -16,8 +16,10 @@
 namespace engine {
 namespace {
 std::vector<EventSystem*>& Systems() {
-  static std::vector<EventSystem*> list;
-  return list;
+  // Never destroyed: a component held by a static elsewhere may leave the list after this
+  // file's statics are gone.
+  static auto* list = new std::vector<EventSystem*>;
+  return *list;
 }
 
 // Walks a canvas tree front to back: children in reverse order (and their subtrees) before

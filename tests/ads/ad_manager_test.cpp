@@ -283,3 +283,26 @@ TEST(AdManager, WatchAdOfflineKeepsThePanelOpen) {
   EXPECT_EQ(w.sim->fullScreenAd(), nullptr);
   EXPECT_EQ(w.sim->loads().size(), loads);
 }
+
+TEST(AdManager, KeepsWorkingWhenTheAdsLayerStartsAfreshUnderIt) {
+  AdWorld w(1);
+  w.Seconds(0.6f);
+  ASSERT_TRUE(w.Interactable());
+  const engine::ads::RewardBasedVideoAd* old = w.ads->rewardBasedVideo.get();
+
+  // The layer lets go of its shared video while the manager still holds and listens to it.
+  engine::ads::ResetAds();
+  w.sim = engine::ads::Simulator();
+  w.sim->options.loadDelaySeconds = 0.5f;
+  w.ads->RequestRewardBasedVideo();
+  auto& video = engine::ads::RewardBasedVideoAd::Instance();
+  EXPECT_NE(&video, old);
+  EXPECT_EQ(w.ads->rewardBasedVideo.get(), &video);
+  EXPECT_EQ(video.OnAdLoaded().handlerCount(), 1u) << "subscribed once to the new video";
+  EXPECT_FALSE(w.Interactable());
+  w.Seconds(0.6f);
+  EXPECT_TRUE(w.Interactable()) << "the new video's load reaches the manager";
+
+  // Once more, and the manager then goes last, unsubscribing from the video it still holds.
+  engine::ads::ResetAds();
+}

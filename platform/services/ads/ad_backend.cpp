@@ -21,9 +21,11 @@ struct QueuedEvent {
 std::mutex g_queueMutex;
 std::vector<QueuedEvent> g_queue;
 
+// Never destroyed: an ad held by a static of its own may still tell the backend it is gone
+// while the program's statics are being torn down, in whatever order they go.
 std::unique_ptr<AdBackend>& Backend() {
-  static std::unique_ptr<AdBackend> backend = std::make_unique<SimulatedAdNetwork>();
-  return backend;
+  static auto* backend = new std::unique_ptr<AdBackend>(std::make_unique<SimulatedAdNetwork>());
+  return *backend;
 }
 
 // The frame hook lives in the scene's hook list; when the scene goes, the list and with it the

@@ -69,8 +69,9 @@ namespace detail {
 void DropQueuedAdEvents();
 }
 
-// A fresh start: drops queued events, forgets the shared rewarded video and its subscribers,
-// and installs a new simulated network. For tests and for a new scene.
+// A fresh start: drops queued events, lets go of the shared rewarded video (a user still
+// holding it keeps its own until it lets go; the next Instance() is a new video with no
+// subscribers), and installs a new simulated network. For tests and for a new scene.
 void ResetAds();
 
 }  // namespace engine::ads

@@ -122,17 +122,21 @@ void RewardBasedVideoAd::Show() {
 
 namespace engine::ads {
 namespace {
-std::unique_ptr<RewardBasedVideoAd>& SharedVideo() {
-  static std::unique_ptr<RewardBasedVideoAd> video;
+std::shared_ptr<RewardBasedVideoAd>& SharedVideo() {
+  static std::shared_ptr<RewardBasedVideoAd> video;
   return video;
 }
 }  // namespace
 
-RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
+std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::Shared() {
   EnsureAdPump();
   auto& video = SharedVideo();
   if (!video) video.reset(new RewardBasedVideoAd());
-  return *video;
+  return video;
+}
+
+RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
+  return *Shared();
 }
 
 void ResetAds() {

@@ -70,6 +70,9 @@ private:
 class RewardBasedVideoAd {
 public:
   static RewardBasedVideoAd& Instance();
+  // The same object, for users that keep it: ResetAds and the program's exit only let go of the
+  // shared reference, so a holder's video lives until the holder lets go too.
+  static std::shared_ptr<RewardBasedVideoAd> Shared();
 
   AdEvent<>& OnAdLoaded() { return slot_->onLoaded; }
   AdEvent<AdFailedToLoadEventArgs>& OnAdFailedToLoad() { return slot_->onFailedToLoad; }
