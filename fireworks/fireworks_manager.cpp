@@ -158,23 +158,18 @@ Vec3 FireworksManager::PixelToWorld(int x, int y) const {
 }
 
 bool FireworksManager::IsPointerOverUIObject() const {
-  engine::EventSystem* events = engine::EventSystem::current();
-  if (!events) return false;
-  engine::PointerEventData pointer;
-  pointer.position = Input::position();
-  std::vector<engine::RaycastResult> results;
-  events->RaycastAll(pointer, results);
-  return !results.empty();
+  return Pointer().overInterface();
 }
 
 bool FireworksManager::RayTest() {
-  if (!Maincam) return false;
-  const engine::Ray ray = Maincam->ScreenPointToRay(Input::position());
-  std::optional<engine::RaycastHit> h =
-      engine::Physics::Raycast(ray, static_cast<uint32_t>(paintLayerMask), INFINITY, &scene());
+  const std::optional<engine::RaycastHit> h = Pointer().world();
   if (!h) return false;
   hit = *h;
   return true;
+}
+
+engine::PointerTarget FireworksManager::Pointer() const {
+  return {scene(), Input::position(), Maincam, static_cast<uint32_t>(paintLayerMask)};
 }
 
 void FireworksManager::Reflect(engine::FieldVisitor& v) {

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Camera;
+class PointerTarget;
 class Renderer;
 class SceneObject;
 struct SpriteImage;
@@ -70,6 +71,8 @@ private:
   void MousePaint();
   bool IsPointerOverUIObject() const;
   bool RayTest();
+  // The pointer's position, asked of the interface and of the canvas's layers.
+  engine::PointerTarget Pointer() const;
   void CreateQuad();
   void ClearScreen();
 };

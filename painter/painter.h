@@ -33,6 +33,7 @@
 namespace engine {
 class Camera;
 class EventSystem;
+class PointerTarget;
 class Material;
 class RawImage;
 class RectTransform;
@@ -169,6 +170,8 @@ private:
   void MouseDraw();
   bool IsPointerOverUIObject() const;
   bool RayTest();
+  // The pointer's position, asked of the interface and of the canvas's layers.
+  engine::PointerTarget Pointer() const;
   void CreateAreaLock(int posX, int posY);
   // The press's lock, snapshot and bucket fill, run between the press frame and the next.
   void FinishPress();

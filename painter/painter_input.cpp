@@ -132,23 +132,18 @@ void Painter::Fill(Vec2 at) {
 }
 
 bool Painter::IsPointerOverUIObject() const {
-  engine::EventSystem* events = engine::EventSystem::current();
-  if (!events) return false;
-  engine::PointerEventData pointer;
-  pointer.position = Input::position();
-  std::vector<engine::RaycastResult> results;
-  events->RaycastAll(pointer, results);
-  return !results.empty();
+  return Pointer().overInterface();
 }
 
 bool Painter::RayTest() {
-  if (!Maincam) return false;
-  const engine::Ray ray = Maincam->ScreenPointToRay(Input::position());
-  std::optional<engine::RaycastHit> h =
-      engine::Physics::Raycast(ray, static_cast<uint32_t>(paintLayerMask), INFINITY, &scene());
+  const std::optional<engine::RaycastHit> h = Pointer().world();
   if (!h) return false;
   hit = *h;
   return true;
+}
+
+engine::PointerTarget Painter::Pointer() const {
+  return {scene(), Input::position(), Maincam, static_cast<uint32_t>(paintLayerMask)};
 }
 
 void Painter::CreateAreaLock(int posX, int posY) {

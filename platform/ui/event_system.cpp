@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/gfx/camera.h"
 #include "platform/ui/back_action.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -99,6 +100,16 @@ bool EventSystem::IsPointerOverGameObject(Vec2 screen) const {
 
 bool EventSystem::IsPointerOverGameObject() const {
   return IsPointerOverGameObject(Input::position());
+}
+
+bool PointerTarget::overInterface() const {
+  const EventSystem* events = EventSystem::current();
+  return events && events->IsPointerOverGameObject(screen_);
+}
+
+std::optional<RaycastHit> PointerTarget::world() const {
+  if (!camera_) return std::nullopt;
+  return Physics::Raycast(camera_->ScreenPointToRay(screen_), layerMask_, INFINITY, &scene_);
 }
 
 void EventSystem::Process() {

@@ -16,12 +16,17 @@
 //   - Back key: when no gesture is in progress, presses the control it means (BackAction).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/gfx/physics.h"
 #include "platform/ui/event_handlers.h"
 
 namespace engine {
+
+class Camera;
 
 struct RaycastResult {
   SceneObject* object = nullptr;  // the element hit
@@ -69,6 +74,27 @@ private:
   ObjectHandle selected_;
   bool pressed_ = false;     // a gesture is in progress
   bool processing_ = false;  // inside Process, which refreshed the layout already
+};
+
+// Where a screen point lands on a screen drawn beneath the interface (a canvas painted with a
+// finger, seen through its own camera): on an element of the interface, or on the world's
+// colliders of one set of layers. Each question is asked of the scene when it is put.
+class PointerTarget {
+public:
+  PointerTarget(Scene& scene, Vec2 screen, const Camera* camera, uint32_t layerMask)
+      : scene_(scene), screen_(screen), camera_(camera), layerMask_(layerMask) {}
+
+  // Some element of the current EventSystem's interface lies under the point (none: false).
+  bool overInterface() const;
+  // The nearest collider of the layers that the camera's ray through the point meets; nothing
+  // without a camera.
+  std::optional<RaycastHit> world() const;
+
+private:
+  Scene& scene_;
+  Vec2 screen_;
+  const Camera* camera_;
+  uint32_t layerMask_;
 };
 
 // The nearest object from o upward with an enabled component implementing Handler.

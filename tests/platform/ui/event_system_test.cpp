@@ -2,6 +2,8 @@
 // selection, clicks, drags handed to every handler on the pressed object.
 #include <gtest/gtest.h>
 
+#include "platform/gfx/camera.h"
+#include "platform/gfx/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
@@ -210,4 +212,50 @@ TEST(EventSystem, InstantiatedButtonTemplateClicksItsOwnCopy) {
   ui.Tap(kCentre + Vec2{200, 0});
   EXPECT_EQ(extra, 0);
   EXPECT_EQ(copy->GetComponent<Counter>()->hits, 2);
+}
+
+// A canvas painted beneath the interface: a quad over the whole screen on layer 3, seen through
+// its own camera, with a button in the middle of the screen.
+TEST(EventSystem, PointerTargetTellsTheInterfaceFromTheCanvasBeneathIt) {
+  UiScene ui(1000, 1000, 1000);
+  int clicks = 0;
+  MakeButton(ui, "Button", {0, 0}, {200, 200}, clicks);
+  SceneObject* cam = ui.scene.CreateObject("Camera");
+  cam->SetPosition({0, 0, -10});
+  auto& camera = cam->AddComponent<Camera>();
+  SceneObject* quad = ui.scene.CreateObject("Quad");
+  quad->SetLayer(3);
+  Mesh& mesh = *quad->AddComponent<MeshFilter>().mesh;
+  for (Vec2 corner : {Vec2{0, 0}, Vec2{0, 1000}, Vec2{1000, 1000}, Vec2{1000, 0}})
+    mesh.vertices.push_back(camera.ScreenToWorldPoint({corner.x, corner.y, 10.01f}));
+  mesh.uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  mesh.triangles = {0, 1, 2, 0, 2, 3};
+  mesh.RecalculateNormals();
+  mesh.RecalculateBounds();
+  mesh.MarkChanged();
+  quad->AddComponent<MeshCollider>();
+  ui.Frames();
+
+  struct Case {
+    Vec2 screen;
+    const Camera* camera;
+    uint32_t layers;
+    bool overInterface, onCanvas;
+  } cases[] = {
+      {kCentre, &camera, 1u << 3, true, true},  // the canvas lies under the button too
+      {{100, 100}, &camera, 1u << 3, false, true},
+      {{100, 100}, &camera, 1u << 0, false, false},  // other layers only
+      {{100, 100}, nullptr, 1u << 3, false, false},  // no camera sees the canvas
+  };
+  for (const Case& c : cases) {
+    const PointerTarget target(ui.scene, c.screen, c.camera, c.layers);
+    EXPECT_EQ(target.overInterface(), c.overInterface) << c.screen.x << "," << c.layers;
+    const std::optional<RaycastHit> hit = target.world();
+    EXPECT_EQ(hit.has_value(), c.onCanvas) << c.screen.x << "," << c.layers;
+    if (hit) EXPECT_EQ(hit->collider, quad->GetComponent<MeshCollider>());
+  }
+
+  // Without an event system nothing counts as interface.
+  ui.events->SetEnabled(false);
+  EXPECT_FALSE(PointerTarget(ui.scene, kCentre, &camera, 1u << 3).overInterface());
 }
