@@ -1,8 +1,10 @@
-// The real program in real time (no fixed frame time), as a child plays it for a while: sound
-// switches, strokes with every tool, fills, undo, clear, glitter, saves, fireworks with their
-// sounds, and a scene dump on every screen, while the mixer runs on SDL's audio thread. In the
-// sanitizer build any memory error ends the run with a report; the run must end cleanly, every
-// dump must parse, and the pictures must be saved.
+// The real program in real time (no fixed frame time), as a child plays it for half a minute:
+// sound switches, strokes with every tool, fills, undo and redo, clear, saves, fireworks with
+// their sounds, while the mixer runs on SDL's audio thread; a scene dump is taken on every
+// screen and at the moments the scene is changing under it: halfway through a screen change,
+// in the middle of a stroke, while a save is in flight and while rockets burst and go. In the
+// sanitizer build any memory error ends the run with a report; the run must end cleanly,
+// every dump must parse, and the pictures must be saved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,43 +17,90 @@
 
 namespace {
 
-// One round of play; the waits are real seconds.
-std::string Round(int picture) {
-  const std::string p = std::to_string(picture);
-  return "tap-object DrawButton\nwait 3.5\ndump gallery" + p + ".json\n" + "tap-object Image " + p +
-         "\nwait 3\ndump painting" + p + "a.json\n" +
-         "tap-object BrushButton\ndrag 100 300 400 300 10\n"
-         "tap-object MarkerButton\ndrag 120 500 420 520 10\n"
-         "tap-object PenButton\ndrag 150 350 300 650 8\n"
-         "tap-object BucketButton\ntap 60 300\ntap 300 500\n"
-         "tap-object UndoButton\ntap-object UndoButton\ndump painting" +
-         p + "b.json\n" +
-         "tap-object GlitterButton\ndrag 120 400 380 420 8\n"
-         "tap-object AnimatedGlitterButton\ndrag 140 420 360 440 8\n"
-         "tap-object PatternButton\ndrag 160 440 340 460 8\n"
-         "tap-object ClearButton\ntap-object BucketButton\ntap 200 450\n"
-         "dump painting" +
-         p +
-         "c.json\nwait 1.5\ntap-object BackButton\nwait 3.5\n"
-         "tap-object GalleryBackButton\nwait 3\n"
-         "tap-object FireWorksButton\nwait 3\n"
-         "drag 100 700 300 300 10\nwait 0.5\ndrag 300 700 100 300 10\nwait 0.5\n"
-         "drag 200 800 250 200 10\nwait 1.5\ndump fireworks" +
-         p + ".json\nwait 1.5\ntap-object BackFromFireWorksButton\nwait 3.5\n";
-}
+// The waits are real seconds; `frames` steps as fast as the machine draws.
+constexpr const char* kPlay = R"(wait 1
+tap-object ConsentYesButton
+wait 0.6
+tap-object SettingsButton
+wait 0.6
+tap-object SoundButton
+tap-object SoundButton
+tap-object MusicButton
+tap-object MusicButton
+dump options.json
+tap-object CloseOptionsButton
+wait 0.8
+tap-object DrawButton
+frames 5
+dump into-gallery.json
+wait 3
+tap-object Image 0
+frames 10
+dump into-painting.json
+wait 2.5
+tap-object BrushButton
+drag 100 300 400 300 10
+press 120 500
+move 200 520
+dump mid-stroke.json
+move 300 560
+release 420 520
+tap-object MarkerButton
+drag 120 500 420 520 10
+tap-object PenButton
+drag 150 350 300 650 8
+tap-object BucketButton
+tap 60 300
+tap 300 500
+tap-object UndoButton
+tap-object RedoButton
+tap-object UndoButton
+dump painting.json
+tap-object GlitterButton
+drag 120 400 380 420 8
+tap-object AnimatedGlitterButton
+drag 140 420 360 440 8
+tap-object PatternButton
+drag 160 440 340 460 8
+tap-object ClearButton
+tap-object BucketButton
+tap 200 450
+tap-object BackButton
+frames 2
+dump saving.json
+wait 3.5
+tap-object Image 1
+wait 3
+drag 100 300 400 500 10
+tap-object BackButton
+frames 1
+dump saving-again.json
+wait 3.5
+tap-object GalleryBackButton
+wait 3
+tap-object FireWorksButton
+wait 3
+drag 100 700 300 300 10
+wait 0.3
+drag 300 700 100 300 10
+wait 0.3
+drag 200 800 250 200 10
+dump rockets.json
+wait 1
+dump bursts.json
+tap-object BackFromFireWorksButton
+frames 3
+dump leaving-fireworks.json
+wait 3
+)";
+constexpr int kDumps = 10;
 
 }  // namespace
 
 TEST(RealTimeStress, SoundsStrokesSavesAndDumpsLeaveNoMemoryError) {
   harness::ProgramRun run;
-  std::string script =
-      // A first start: the ad consent panel is answered first. Offline, no advertisement
-      // covers the screens.
-      "wait 1\ntap-object ConsentYesButton\nwait 0.6\ntap-object SettingsButton\nwait 0.6\n"
-      "tap-object SoundButton\ntap-object SoundButton\ntap-object MusicButton\n"
-      "tap-object MusicButton\ndump options.json\ntap-object CloseOptionsButton\nwait 0.8\n";
-  for (int picture : {0, 1}) script += Round(picture);
-  run.WriteFile("stress.txt", script);
+  run.WriteFile("stress.txt", kPlay);
+  // Offline, no advertisement covers the screens.
   ASSERT_EQ(
       run.Run("--seed 7 --offline --script stress.txt --screenshot-dir out --exit-after-script"), 0)
       << run.output.substr(0, 4000);
@@ -62,7 +111,7 @@ TEST(RealTimeStress, SoundsStrokesSavesAndDumpsLeaveNoMemoryError) {
     EXPECT_FALSE(dump.is_discarded()) << e.path();
     ++dumps;
   }
-  EXPECT_EQ(dumps, 1 + 2 * 5);
+  EXPECT_EQ(dumps, kDumps);
   engine::SettingsStore store;
   ASSERT_TRUE(store.Open(run.dir / "data"));
   for (int picture : {0, 1})
