@@ -252,7 +252,9 @@ TEST(EventSystem, PointerTargetTellsTheInterfaceFromTheCanvasBeneathIt) {
     EXPECT_EQ(target.overInterface(), c.overInterface) << c.screen.x << "," << c.layers;
     const std::optional<RaycastHit> hit = target.world();
     EXPECT_EQ(hit.has_value(), c.onCanvas) << c.screen.x << "," << c.layers;
-    if (hit) EXPECT_EQ(hit->collider, quad->GetComponent<MeshCollider>());
+    if (hit) {
+      EXPECT_EQ(hit->collider, quad->GetComponent<MeshCollider>());
+    }
   }
 
   // Without an event system nothing counts as interface.
