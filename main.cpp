@@ -51,6 +51,21 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine::Random::Seed(*options.seed);
 
+  // The configuration is checked before any window opens and before the data folder is made: a
+  // broken entry stops the game here, with its name, and leaves nothing behind.
+  const GameStart start{
+      DefaultAssetDir(engine::SdlPlatform::ProgramDir(), argc > 0 ? argv[0] : nullptr),
+      options.configFile, options.openPicture};
+  std::optional<ConfigResult> config;
+  if (!options.listNotifications) {
+    config = LoadStartConfig(start);
+    if (!config->config) {
+      std::fprintf(stderr, "%s: the configuration cannot be used: %s\n", program.c_str(),
+                   config->error.c_str());
+      return kExitFailure;
+    }
+  }
+
   // Settings live in the data folder; without one they are kept for this run only (the store
   // says why when it cannot use the folder's file).
   const std::filesystem::path dataDir = options.dataDir.empty()
@@ -68,19 +83,6 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (options.offline) engine::Device::SetNetworkReachable(false);
-
-  // The configuration is checked before any window opens: a broken entry stops the game here,
-  // with its name, never later.
-  const GameStart start{
-      DefaultAssetDir(engine::SdlPlatform::ProgramDir(), argc > 0 ? argv[0] : nullptr),
-      options.configFile, options.openPicture};
-  ConfigResult config = LoadStartConfig(start);
-  if (!config.config) {
-    std::fprintf(stderr, "%s: the configuration cannot be used: %s\n", program.c_str(),
-                 config.error.c_str());
-    engine::SettingsStore::SetCurrent(nullptr);
-    return kExitFailure;
-  }
 
   engine::PlatformConfig platformConfig;
   platformConfig.width = options.windowWidth;
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
     app.SetPersist([&store] {
       if (store.isOpen() && !store.Save()) engine::Log("settings could not be saved");
     });
-    assets = StartGame(scene, start, std::move(*config.config));
+    assets = StartGame(scene, start, std::move(*config->config));
     status = app.Run(script ? &*script : nullptr, options.exitAfterScript, options.screenshotDir);
   }
   engine::SettingsStore::SetCurrent(nullptr);

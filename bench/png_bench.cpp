@@ -16,6 +16,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "platform/core/pixel_texture.h"
+#include "platform/imaging/svg_raster.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
 
@@ -71,6 +72,9 @@ PixelTexture MakePicture(bool shaded) {
   return t;
 }
 
+// A portrait phone's drawing area, where the painting screen rasterises its line art.
+constexpr int kCanvasWidth = 1080, kCanvasHeight = 1580;
+
 // The cat's line art from the built assets (at the painter's drawing-area size), every closed
 // region but the background bucket-filled with a palette colour and the anti-aliased outlines
 // darkening the paint over them, as the canvas shows it. Empty when the assets are not built.
@@ -82,10 +86,10 @@ PixelTexture PaintLineArt() {
   if (!error) candidates.push_back(exe.parent_path().parent_path() / "assets");
   std::optional<PixelTexture> art;
   for (const std::filesystem::path& dir : candidates) {
-    std::ifstream file(dir / "pictures" / "cat.png", std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    if (PngDecodeResult decoded = DecodePng(bytes); decoded.ok()) {
-      art = std::move(decoded.texture);
+    engine::SvgRasterResult drawn = engine::RasterizeSvgFileFitted(
+        dir / "pictures" / "cat.svg", kCanvasWidth, kCanvasHeight, {255, 255, 255, 255});
+    if (drawn.ok()) {
+      art = std::move(drawn.texture);
       break;
     }
   }

@@ -1,5 +1,6 @@
 #include "painter/scanline_fill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,9 +28,10 @@ int LastBelow(float bound) {
 
 // The first x in [x, end] of a row that is neither marked nor an outline, or end + 1. Columns
 // skipLo .. skipHi are known to be marked (the span a run grew from) and are stepped over
-// without reading them.
+// without reading them. The outline runs stepped over are added to `outlines` (row y) when it
+// is given.
 int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, int skipLo,
-             int skipHi) {
+             int skipHi, std::vector<OutlineRun>* outlines = nullptr, int y = 0) {
   while (x <= end) {
     if (x >= skipLo && x <= skipHi) {
       x = skipHi + 1;
@@ -38,20 +40,31 @@ int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, i
     } else if (paint::IsPaintable(row[x], threshold)) {
       return x;
     } else {
+      const int first = x;
       x = FindPaintable(row, x + 1, end + 1, threshold);
+      if (outlines) outlines->push_back({y, first, x - 1});
     }
   }
   return end + 1;
 }
 
-// Seeds along one neighbour row of a span.
+// Seeds along one neighbour row of a span; `outlines` collects the row's outline runs beside
+// a drawn span.
 struct SeedRow {
   const Color8* pixels;
   const bool* marks;
   int end, threshold;
   int skipLo = 0, skipHi = -1;  // the columns of the parent span, when it lies in this row
-  int Next(int x) const { return NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi); }
+  std::vector<OutlineRun>* outlines = nullptr;
+  int y = 0;
+  int Next(int x) const {
+    return NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi, outlines, y);
+  }
 };
+
+int BrightestChannel(Color8 p) {
+  return std::max({p.r, p.g, p.b});
+}
 }  // namespace
 
 bool ScanlineFill::CheckPixel(const LineArt& art, int i) {
@@ -70,10 +83,15 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   threshold_ = paint::OutlineThreshold(art.tolerance);
   ranges_.clear();
   parents_.clear();
+  drawn_.clear();
+  rimRuns_.clear();
   head_ = 0;
   const int W = art.texWidth, H = art.texHeight;
-  // Columns the scans may move into: left while x - 1 > stX, right while x + 1 < endX.
-  lo_ = static_cast<int>(std::floor(data.stX)) + 1;
+  // Columns the scans may move into: every column that overlaps the box, from the one holding
+  // stX to the last one below endX. On a box that starts at the canvas's left edge the scans
+  // enter column 0, so a fill covers all of a region the lock claims, even one joined to
+  // itself only through that column.
+  lo_ = static_cast<int>(std::floor(data.stX));
   hi_ = std::min(LastBelow(data.endX), W - 1);
   rowLo_ = 0;
   rowHi_ = -1;
@@ -99,6 +117,7 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   if (sx < 0 || sy < 0 || sx >= W || sy >= H) return;
   LinearFill(sx, sy);
   Drain();
+  DrawRim();
 }
 
 void ScanlineFill::LinearFill(int x, int y) {
@@ -115,9 +134,8 @@ int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   // marked or wholly unmarked: the marks start cleared and each fill marks the whole run it
   // enters (its scans stop only at outlines, lo_ and hi_, or at a mark, which by the same rule
   // lies in another run). So from a fresh seed (unmarked and paintable) inside those columns
-  // the scans meet no mark and need only look for outlines. Any other seed, at a column the
-  // left scans never enter, on a row outside the box, or given by a caller, is scanned with
-  // the marks.
+  // the scans meet no mark and need only look for outlines. Any other seed, outside those
+  // columns, on a row outside the box, or given by a caller, is scanned with the marks.
   const bool clear = fresh && x0 >= lo_ && x0 <= hi_ && y >= rowLo_ && y <= rowHi_;
   int L = x0, R = x0;
   if (x0 - 1 >= lo_) {
@@ -132,12 +150,14 @@ int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   }
   std::memset(mk + L, 1, R - L + 1);
 
-  if (lock_ && lock_[y * W + x0] && sink_) {
+  const bool drawn = lock_ && lock_[y * W + x0] && sink_;
+  if (drawn) {
     sink_->DrawLine(static_cast<float>(R + 1), static_cast<float>(L - 1), static_cast<float>(y),
                     static_cast<float>(y));
   }
   ranges_.emplace_back(L, R, y);
   parents_.push_back(parent);
+  drawn_.push_back(drawn);
   return R;
 }
 
@@ -147,6 +167,8 @@ void ScanlineFill::Drain() {
     const int32_t index = static_cast<int32_t>(head_);
     const FloodFillRange r = ranges_[head_];
     const int32_t parent = parents_[head_];
+    // The outline runs beside a drawn span are its rim; they are met on the way anyway.
+    std::vector<OutlineRun>* rim = drawn_[head_] ? &rimRuns_ : nullptr;
     ++head_;
     if (r.StartX > r.EndX) continue;
     const int y = r.Y;
@@ -158,12 +180,14 @@ void ScanlineFill::Drain() {
     int xb = none, xa = none;
     if (static_cast<float>(y) > data_.stY) {
       below = {art_.Pixels + (y - 1) * W, marks_ + (y - 1) * W, r.EndX, threshold_};
+      below.outlines = rim, below.y = y - 1;
       if (parent >= 0 && ranges_[parent].Y == y - 1)
         below.skipLo = ranges_[parent].StartX, below.skipHi = ranges_[parent].EndX;
       xb = below.Next(r.StartX);
     }
     if (static_cast<float>(y) < data_.endY - 1) {
       above = {art_.Pixels + (y + 1) * W, marks_ + (y + 1) * W, r.EndX, threshold_};
+      above.outlines = rim, above.y = y + 1;
       if (parent >= 0 && ranges_[parent].Y == y + 1)
         above.skipLo = ranges_[parent].StartX, above.skipHi = ranges_[parent].EndX;
       xa = above.Next(r.StartX);
@@ -176,6 +200,66 @@ void ScanlineFill::Drain() {
       }
     }
   }
+}
+
+void ScanlineFill::DrawRim() {
+  if (!sink_) return;
+  const int W = art_.texWidth;
+  rimFrontier_.clear();
+  rimPainted_.clear();
+  // The rim's pixels are marked while it is traced, so that none is painted twice, and
+  // unmarked at the end: inside the box only paintable pixels (and the seed) carry marks.
+  auto outline = [&](int i) { return !paint::IsPaintable(art_.Pixels[i], threshold_); };
+  auto pale = [&](int i) { return BrightestChannel(art_.Pixels[i]) >= kPaleValue; };
+  auto claim = [&](int i) {
+    if (marks_[i]) return false;
+    marks_[i] = true;
+    return true;
+  };
+  // A span's line already reaches one pixel past either end: those outline pixels are painted,
+  // and the rim goes on from them.
+  for (size_t k = 0; k < ranges_.size(); ++k) {
+    if (!drawn_[k]) continue;
+    const FloodFillRange& r = ranges_[k];
+    for (int x : {r.StartX - 1, r.EndX + 1}) {
+      const int i = r.Y * W + x;
+      if (x < lo_ || x > hi_ || !outline(i) || !claim(i)) continue;
+      rimPainted_.push_back({r.Y, x, x});
+      if (pale(i)) rimFrontier_.push_back({i, 1});
+    }
+  }
+  // The outline straight above and below the spans, in runs.
+  for (const OutlineRun& run : rimRuns_) {
+    bool* mk = marks_ + run.y * W;
+    for (int x = run.x0; x <= run.x1;) {
+      if (mk[x]) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x <= run.x1 && !mk[x]) mk[x++] = true;
+      sink_->DrawRim(first, x - 1, run.y);
+      rimPainted_.push_back({run.y, first, x - 1});
+      for (int j = first; j < x; ++j)
+        if (pale(run.y * W + j)) rimFrontier_.push_back({run.y * W + j, 1});
+    }
+  }
+  // Further onto the outline only through its pale edge, never into a paintable pixel.
+  for (size_t k = 0; k < rimFrontier_.size(); ++k) {
+    const auto [i, depth] = rimFrontier_[k];
+    if (depth >= kRimDepth) continue;
+    const int x = i % W, y = i / W;
+    const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (auto [nx, ny] : next) {
+      if (nx < lo_ || nx > hi_ || ny < rowLo_ || ny > rowHi_) continue;
+      const int n = ny * W + nx;
+      if (!outline(n) || !claim(n)) continue;
+      sink_->DrawRim(nx, nx, ny);
+      rimPainted_.push_back({ny, nx, nx});
+      if (pale(n)) rimFrontier_.push_back({n, depth + 1});
+    }
+  }
+  for (const OutlineRun& r : rimPainted_) std::memset(marks_ + r.y * W + r.x0, 0, r.x1 - r.x0 + 1);
 }
 
 void AreaLock::ClearArea(const LineArt& art, bool* lock, int aX, int aY) {

@@ -6,9 +6,16 @@
 // Spans come out in the fill's exact order: first in, first out; within a span, for each x the
 // row below is tried before the row above. The runs themselves are found with vectorised
 // scans, which change only the speed, never which pixels or spans are found.
+//
+// After the spans, the sink receives the outline's rim: the outline pixels straight above and
+// below the drawn spans, and from those that are pale (an anti-aliased edge) the outline
+// pixels up to kRimDepth steps further. Paint reaching onto them leaves no light seam between
+// the paint and the line; the line art multiplied over the paint keeps the line dark, and the
+// rim never enters a paintable pixel, so paint never crosses a line that stops the fill.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "painter/paint_records.h"
@@ -20,6 +27,14 @@ class SpanSink {
 public:
   virtual ~SpanSink() = default;
   virtual void DrawLine(float x, float x2, float y, float y2) = 0;
+  // Outline pixels first..last of row y that the paint covers too (see above). A sink that only
+  // follows the spans may ignore them.
+  virtual void DrawRim(int first, int last, int y) { (void)first, (void)last, (void)y; }
+};
+
+// A run of outline pixels x0..x1 of row y.
+struct OutlineRun {
+  int y, x0, x1;
 };
 
 // The line art the fills read: row-major Color8 pixels, row 0 at the bottom.
@@ -32,6 +47,11 @@ struct LineArt {
 
 class ScanlineFill {
 public:
+  // How far the rim reaches onto an outline from the paint, in 4-neighbour steps, and the
+  // brightest channel an outline pixel must reach to be passed through (an edge's light part).
+  static constexpr int kRimDepth = 3;
+  static constexpr int kPaleValue = 160;
+
   // True when pixel i (y * W + x) may be painted: red, green or blue at least `tolerance`.
   static bool CheckPixel(const LineArt& art, int i);
 
@@ -52,6 +72,8 @@ private:
   // Fills the span through (x, y), records it with the index of the span it grew from (-1 for
   // none) and returns its right end. `fresh`: the seed is known to be unmarked and paintable.
   int Grow(int x, int y, int32_t parent, bool fresh);
+  // Sends the outline rim of the drawn spans to the sink.
+  void DrawRim();
 
   LineArt art_;
   PaintData data_;
@@ -63,7 +85,11 @@ private:
   int rowLo_ = 0, rowHi_ = -1;          // the rows whose marks Fill cleared
   std::vector<FloodFillRange> ranges_;  // reused: head_ is the oldest unprocessed range
   std::vector<int32_t> parents_;        // for each range, the range it grew from, or -1
+  std::vector<uint8_t> drawn_;          // for each range, whether it was drawn
   size_t head_ = 0;
+  std::vector<OutlineRun> rimRuns_;     // outline runs beside drawn spans, met while seeking seeds
+  std::vector<OutlineRun> rimPainted_;  // the rim sent to the sink
+  std::vector<std::pair<int, int>> rimFrontier_;  // pale rim pixels to go on from: index, depth
 };
 
 class AreaLock {

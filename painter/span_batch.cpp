@@ -5,6 +5,7 @@
 
 void SpanBatch::Begin(int width, int height) {
   spans_.clear();
+  rims_.clear();
   width_ = width;
   height_ = height;
 }
@@ -24,4 +25,26 @@ void SpanBatch::DrawLine(float x, float x2, float y, float y2) {
 
 void SpanBatch::Draw() const {
   engine::Immediate::DrawSpans(spans_);
+  // The rim's pixels are each sent once, in the order they were traced: joined into whole runs
+  // per row and drawn on their own. Spans that abut within one batch (a rim run ending where a
+  // span's line begins) have left a pixel between them uncovered.
+  std::sort(rims_.begin(), rims_.end(), [](const engine::Immediate::Span& a, const engine::Immediate::Span& b) {
+    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+  });
+  size_t kept = 0;
+  for (const engine::Immediate::Span& r : rims_) {
+    if (kept > 0 && rims_[kept - 1].y == r.y && rims_[kept - 1].x1 + 1 >= r.x0)
+      rims_[kept - 1].x1 = std::max(rims_[kept - 1].x1, r.x1);
+    else
+      rims_[kept++] = r;
+  }
+  rims_.resize(kept);
+  engine::Immediate::DrawSpans(rims_);
+}
+
+void SpanBatch::DrawRim(int first, int last, int y) {
+  if (y < 0 || y >= height_) return;
+  first = std::max(first, 0);
+  last = std::min(last, width_ - 1);
+  if (first <= last) rims_.push_back({y, first, last});
 }

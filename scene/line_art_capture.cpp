@@ -8,6 +8,7 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
+#include "platform/imaging/resample.h"
 #include "platform/ui/graphic.h"
 
 engine::Bounds LineArtCapture::bounds() const {
@@ -21,9 +22,12 @@ void LineArtCapture::Render(const engine::RenderContext&) {
   const float W = static_cast<float>(engine::Graphics::activeWidth());
   const float H = static_cast<float>(engine::Graphics::activeHeight());
   if (W <= 0 || H <= 0) return;
-  const float scale = std::min(W / tex.width(), H / tex.height());
-  const float w = tex.width() * scale, h = tex.height() * scale;
-  const float x0 = (W - w) * 0.5f, y0 = (H - h) * 0.5f;
+  // On whole pixels: a picture made at the target's size (as the painting screen's line art
+  // is) is copied pixel for pixel; any other is fitted at a whole-pixel place.
+  const engine::Placement p =
+      engine::FitInside(tex.width(), tex.height(), static_cast<int>(W), static_cast<int>(H));
+  const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+  const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
   engine::Material& m = material();
   m.SetBlendMode(engine::BlendMode::None);
   m.SetTexture("_MainTex", tex);

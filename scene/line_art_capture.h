@@ -1,6 +1,7 @@
 // Draws the picture shown by the painter's picture widget, fitted inside the target (keeping
-// its proportions) and centred on the white ground the capture camera clears to. It lives on
-// a layer only the capture camera sees, so the picture reaches the line-art target in the very
+// its proportions) at a whole-pixel place on the white ground the capture camera clears to.
+// The picture is made at the target's exact size, opaque, so the copy is pixel for pixel. It lives
+// on a layer only the capture camera sees, so the picture reaches the line-art target in the very
 // frame the painting screen opens; the painter reads the target back at that frame's end.
 //
 // The capture happens once per opening: the picture's GPU copy is dropped once drawn (a

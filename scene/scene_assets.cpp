@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "imaging/texture_scale.h"
 #include "platform/core/log.h"
+#include "platform/imaging/resample.h"
 #include "platform/imaging/svg_raster.h"
 #include "platform/store/png_codec.h"
 
@@ -21,9 +23,12 @@ SceneAssets::SceneAssets(fs::path assetDir, GameConfig config)
     : assetDir_(std::move(assetDir)), config_(std::move(config)) {}
 
 namespace {
-// An edition's SVG line art is drawn at the canvas width, its height from its aspect ratio, on
-// white like the built-in pictures.
+// SVG art shown as it is (not as line art on the canvas) is drawn at the canvas width, its
+// height from its aspect ratio, on white.
 constexpr int kSvgWidth = 1080;
+// Gallery tiles show copies of about this width.
+constexpr int kThumbnailWidth = 270;
+constexpr engine::Color8 kPaper{255, 255, 255, 255};
 
 bool IsSvg(const fs::path& path) {
   std::string ext = path.extension().string();
@@ -39,8 +44,7 @@ struct Decoded {
 
 Decoded DecodeFile(const fs::path& path) {
   if (IsSvg(path)) {
-    engine::SvgRasterResult r =
-        engine::RasterizeSvgFile(path, kSvgWidth, 0, engine::Color8{255, 255, 255, 255});
+    engine::SvgRasterResult r = engine::RasterizeSvgFile(path, kSvgWidth, 0, kPaper);
     return {std::move(r.texture), std::move(r.error)};
   }
   std::ifstream in(path, std::ios::binary);
@@ -49,25 +53,74 @@ Decoded DecodeFile(const fs::path& path) {
   engine::PngDecodeResult r = engine::DecodePng(bytes);
   return {std::move(r.texture), std::move(r.error)};
 }
+
+// The line art at exactly width x height, drawn or resampled once, on whole pixels.
+std::optional<engine::PixelTexture> MakeLineArt(const fs::path& path, int width, int height,
+                                                std::string& error) {
+  if (IsSvg(path)) {
+    engine::SvgRasterResult r = engine::RasterizeSvgFileFitted(path, width, height, kPaper);
+    error = std::move(r.error);
+    return std::move(r.texture);
+  }
+  Decoded d = DecodeFile(path);
+  if (!d.ok()) {
+    error = std::move(d.error);
+    return std::nullopt;
+  }
+  // Transparent pixels become paper before anything is resampled, so they lend no colour.
+  engine::FlattenOnto(*d.texture, kPaper);
+  const engine::Placement p =
+      engine::FitInside(d.texture->width(), d.texture->height(), width, height);
+  engine::PixelTexture canvas(width, height);
+  canvas.Fill(kPaper);
+  engine::Place(engine::Resample(*d.texture, p.width, p.height), canvas, p.x, p.y);
+  return canvas;
+}
+
+// A gallery-sized copy on white: an SVG drawn at that size, a PNG flattened then shrunk once.
+std::optional<engine::PixelTexture> MakeThumbnail(const fs::path& path, std::string& error) {
+  if (IsSvg(path)) {
+    engine::SvgRasterResult r = engine::RasterizeSvgFile(path, kThumbnailWidth, 0, kPaper);
+    error = std::move(r.error);
+    return std::move(r.texture);
+  }
+  Decoded d = DecodeFile(path);
+  if (!d.ok()) {
+    error = std::move(d.error);
+    return std::nullopt;
+  }
+  engine::FlattenOnto(*d.texture, kPaper);
+  // Shrunk with the box average to the built thumbnails' width; narrower pictures stay as they
+  // are.
+  const int w = d.texture->width();
+  if (w <= kThumbnailWidth) return std::move(d.texture);
+  engine::PixelTexture small = TextureScale::ResizeTexture(*d.texture, ImageFilterMode::Average,
+                                                           static_cast<float>(kThumbnailWidth) / w);
+  if (small.empty()) return std::move(d.texture);
+  return small;
+}
 }  // namespace
 
-std::shared_ptr<engine::SpriteImage> SceneAssets::LoadArt(const fs::path& path) {
-  Decoded r = DecodeFile(path);
+std::shared_ptr<engine::SpriteImage> SceneAssets::Sprite(
+    const fs::path& path,
+    const std::function<std::optional<engine::PixelTexture>(std::string&)>& make, bool dropPixels) {
+  std::string error;
+  std::optional<engine::PixelTexture> made = make(error);
   auto texture = std::make_shared<engine::PixelTexture>();
-  if (r.ok()) {
-    *texture = std::move(*r.texture);
+  if (made) {
+    *texture = std::move(*made);
     // Art is only drawn: its CPU pixels go once on the GPU, and the file gives them back.
     const int w = texture->width(), h = texture->height();
-    texture->SetPixelSource([path, w, h]() -> std::optional<std::vector<engine::Color8>> {
-      Decoded again = DecodeFile(path);
-      if (!again.ok() || again.texture->width() != w || again.texture->height() != h)
-        return std::nullopt;
-      const auto pixels = std::as_const(*again.texture).pixels();
+    texture->SetPixelSource([make, w, h]() -> std::optional<std::vector<engine::Color8>> {
+      std::string ignored;
+      std::optional<engine::PixelTexture> again = make(ignored);
+      if (!again || again->width() != w || again->height() != h) return std::nullopt;
+      const auto pixels = std::as_const(*again).pixels();
       return std::vector<engine::Color8>(pixels.begin(), pixels.end());
     });
-    texture->DropPixels();  // art that is never shown (a screen not opened) costs nothing
+    if (dropPixels) texture->DropPixels();  // art never shown (a screen not opened) costs nothing
   } else {
-    engine::Log("missing picture " + path.string() + ": " + r.error);
+    engine::Log("missing picture " + path.string() + ": " + error);
     texture->Reinitialize(4, 4);
     texture->Fill(engine::Color8{255, 0, 255, 255});
   }
@@ -75,6 +128,17 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::LoadArt(const fs::path& path) 
   auto sprite = engine::SpriteImage::FromTexture(texture, 1);
   sprite->name = path.stem().string();
   return sprite;
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::LoadArt(const fs::path& path) {
+  return Sprite(
+      path,
+      [path](std::string& error) {
+        Decoded d = DecodeFile(path);
+        error = std::move(d.error);
+        return std::move(d.texture);
+      },
+      true);
 }
 
 std::shared_ptr<engine::SpriteImage> SceneAssets::Ui(const std::string& name) {
@@ -87,8 +151,14 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Picture(const fs::path& path) 
   return slot;
 }
 
-std::shared_ptr<engine::SpriteImage> SceneAssets::LineArt(const fs::path& path) {
-  return LoadArt(path);
+std::shared_ptr<engine::SpriteImage> SceneAssets::LineArt(const fs::path& path, int width,
+                                                          int height) {
+  if (width <= 0 || height <= 0) return LoadArt(path);  // no canvas yet: the picture as it is
+  // About to be drawn: its pixels stay until they are on the GPU.
+  return Sprite(
+      path,
+      [path, width, height](std::string& error) { return MakeLineArt(path, width, height, error); },
+      false);
 }
 
 std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path) {
@@ -97,16 +167,8 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path
   const fs::path built = path.parent_path() / "thumbs" / path.filename().replace_extension(".png");
   std::error_code ec;
   if (fs::is_regular_file(built, ec)) return slot = LoadArt(built);
-  // Shrunk with the box average to the built thumbnails' width; narrower pictures stay as they are.
-  std::shared_ptr<engine::SpriteImage> full = LoadArt(path);
-  const engine::PixelTexture& big = *full->texture;
-  if (big.width() <= kThumbnailWidth) return slot = full;
-  auto small = std::make_shared<engine::PixelTexture>(TextureScale::ResizeTexture(
-      big, ImageFilterMode::Average, static_cast<float>(kThumbnailWidth) / big.width()));
-  if (small->empty()) return slot = full;
-  slot = engine::SpriteImage::FromTexture(small, 1);
-  slot->name = full->name;
-  return slot;
+  return slot = Sprite(
+             path, [path](std::string& error) { return MakeThumbnail(path, error); }, true);
 }
 
 std::shared_ptr<engine::SoundClip> SceneAssets::Sound(const std::string& name) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +30,15 @@ public:
   // Any PNG by path (pictures, paint sources, promoted-game icons); SVG line art given by an
   // edition's configuration is rasterised at the canvas width on white. Loaded once per path.
   std::shared_ptr<engine::SpriteImage> Picture(const std::filesystem::path& path);
-  // A picture's line art at full size, loaded afresh on each call and never cached: the painting
-  // screen holds it only while the picture is open.
-  std::shared_ptr<engine::SpriteImage> LineArt(const std::filesystem::path& path);
+  // A picture's line art as the canvas takes it, exactly width x height and opaque: an SVG drawn
+  // at the size and whole-pixel place where it fits, a PNG flattened on white and resampled
+  // once to that size, placed likewise, on white. Made afresh on each call and never cached:
+  // the painting screen holds it only while the picture is open.
+  std::shared_ptr<engine::SpriteImage> LineArt(const std::filesystem::path& path, int width,
+                                               int height);
   // A small copy of a picture for the gallery's tiles: the build's "thumbs/<name>.png" beside
-  // it, or else the picture shrunk here (an edition's own pictures). Loaded once per path.
+  // it, or else the picture made small here on white (an edition's own pictures). Loaded once
+  // per path.
   std::shared_ptr<engine::SpriteImage> Thumbnail(const std::filesystem::path& path);
   // A clip "sounds/<name>.wav"; a missing one is null (the sound manager logs it when used).
   std::shared_ptr<engine::SoundClip> Sound(const std::string& name);
@@ -46,9 +52,14 @@ public:
   void AddMaterial(const std::string& name, std::shared_ptr<engine::Material> material);
 
 private:
-  static constexpr int kThumbnailWidth = 270;  // as the build makes them
   // A PNG, or an SVG rasterised in-process; a file that cannot be read gives the magenta sprite.
   std::shared_ptr<engine::SpriteImage> LoadArt(const std::filesystem::path& path);
+  // A sprite of `made`'s texture, which can make itself again when its pixels were dropped;
+  // when `made` fails, the magenta sprite and a log line.
+  static std::shared_ptr<engine::SpriteImage> Sprite(
+      const std::filesystem::path& path,
+      const std::function<std::optional<engine::PixelTexture>(std::string&)>& make,
+      bool dropPixels);
 
   std::filesystem::path assetDir_;
   GameConfig config_;

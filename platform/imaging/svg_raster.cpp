@@ -1,6 +1,9 @@
-// librsvg glue: parse the document from memory, size the request, render into a cairo image
-// surface and convert its premultiplied, native-endian ARGB rows into a bottom-up RGBA texture.
+// librsvg glue: parse the document from memory, size the request (or fit it at a whole-pixel
+// place), render into a cairo image surface and convert its premultiplied, native-endian ARGB rows
+// into a bottom-up RGBA texture.
 #include "platform/imaging/svg_raster.h"
+
+#include "platform/imaging/resample.h"
 
 #include <librsvg/rsvg.h>
 
@@ -61,26 +64,22 @@ Color8 Unpremultiply(uint32_t argb) {
           static_cast<uint8_t>(a)};
 }
 
-}  // namespace
-
-SvgRasterResult RasterizeSvg(std::span<const uint8_t> svg, int width, int height, Color8 background,
-                             SvgRasterLimits limits) {
-  if (width < 0 || height < 0 || (width == 0 && height == 0))
-    return Fail("SVG: asked for a " + std::to_string(width) + "x" + std::to_string(height) +
-                " picture");
-  GError* error = nullptr;
-  Handle handle(rsvg_handle_new_from_data(svg.data(), svg.size(), &error));
-  if (!handle) return Fail("SVG: not a readable document: " + TakeMessage(error, "parse error"));
-  rsvg_handle_set_dpi(handle.get(), 96);
-
-  if (width == 0 || height == 0) {
-    const auto size = DocumentSize(handle.get());
-    if (!size) return Fail("SVG: the document has no size to keep the aspect ratio of");
-    const double aspect = size->second / size->first;
-    // The missing side, rounded to whole pixels and never below one.
-    if (height == 0) height = static_cast<int>(std::fmax(1, std::lround(width * aspect)));
-    if (width == 0) width = static_cast<int>(std::fmax(1, std::lround(height / aspect)));
+// Parses the document; on failure `error` holds the message.
+Handle Parse(std::span<const uint8_t> svg, std::string& error) {
+  GError* gerror = nullptr;
+  Handle handle(rsvg_handle_new_from_data(svg.data(), svg.size(), &gerror));
+  if (!handle) {
+    error = "SVG: not a readable document: " + TakeMessage(gerror, "parse error");
+    return nullptr;
   }
+  rsvg_handle_set_dpi(handle.get(), 96);
+  return handle;
+}
+
+// Draws the document into `viewport` (pixels from the top-left) of a width x height texture on
+// the background.
+SvgRasterResult Draw(RsvgHandle* handle, int width, int height, const RsvgRectangle& viewport,
+                     Color8 background, const SvgRasterLimits& limits) {
   const std::string asked = std::to_string(width) + "x" + std::to_string(height);
   if (width > limits.maxSide || height > limits.maxSide ||
       int64_t{width} * height > limits.maxPixels)
@@ -97,8 +96,8 @@ SvgRasterResult RasterizeSvg(std::span<const uint8_t> svg, int width, int height
     cairo_set_source_rgba(cr.get(), bg.r / 255.0, bg.g / 255.0, bg.b / 255.0, bg.a / 255.0);
     cairo_paint(cr.get());
   }
-  const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-  if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error))
+  GError* error = nullptr;
+  if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &error))
     return Fail("SVG: the document could not be drawn: " + TakeMessage(error, "render error"));
   cairo_surface_flush(surface.get());
 
@@ -116,6 +115,47 @@ SvgRasterResult RasterizeSvg(std::span<const uint8_t> svg, int width, int height
   return {std::move(texture), {}};
 }
 
+std::string Asked(int width, int height) {
+  return "SVG: asked for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+}
+
+}  // namespace
+
+SvgRasterResult RasterizeSvg(std::span<const uint8_t> svg, int width, int height, Color8 background,
+                             SvgRasterLimits limits) {
+  if (width < 0 || height < 0 || (width == 0 && height == 0)) return Fail(Asked(width, height));
+  std::string error;
+  Handle handle = Parse(svg, error);
+  if (!handle) return Fail(error);
+  if (width == 0 || height == 0) {
+    const auto size = DocumentSize(handle.get());
+    if (!size) return Fail("SVG: the document has no size to keep the aspect ratio of");
+    const double aspect = size->second / size->first;
+    // The missing side, rounded to whole pixels and never below one.
+    if (height == 0) height = static_cast<int>(std::fmax(1, std::lround(width * aspect)));
+    if (width == 0) width = static_cast<int>(std::fmax(1, std::lround(height / aspect)));
+  }
+  const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  return Draw(handle.get(), width, height, viewport, background, limits);
+}
+
+SvgRasterResult RasterizeSvgFitted(std::span<const uint8_t> svg, int width, int height,
+                                   Color8 background, SvgRasterLimits limits) {
+  if (width <= 0 || height <= 0) return Fail(Asked(width, height));
+  std::string error;
+  Handle handle = Parse(svg, error);
+  if (!handle) return Fail(error);
+  RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  if (const auto size = DocumentSize(handle.get())) {
+    // The document's size in whole pixels first, so that its scale is the one FitInside uses.
+    const Placement p = FitInside(static_cast<int>(std::lround(size->first)),
+                                  static_cast<int>(std::lround(size->second)), width, height);
+    viewport = {static_cast<double>(p.x), static_cast<double>(height - p.y - p.height),
+                static_cast<double>(p.width), static_cast<double>(p.height)};
+  }
+  return Draw(handle.get(), width, height, viewport, background, limits);
+}
+
 SvgRasterResult RasterizeSvgFile(const std::filesystem::path& svg, int width, int height,
                                  Color8 background, SvgRasterLimits limits) {
   std::ifstream in(svg, std::ios::binary);
@@ -123,6 +163,17 @@ SvgRasterResult RasterizeSvgFile(const std::filesystem::path& svg, int width, in
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
   SvgRasterResult result = RasterizeSvg(bytes, width, height, background, limits);
+  if (!result.ok()) result.error += " (" + svg.string() + ")";
+  return result;
+}
+
+SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int width, int height,
+                                       Color8 background, SvgRasterLimits limits) {
+  std::ifstream in(svg, std::ios::binary);
+  if (!in) return Fail("SVG: cannot read " + svg.string());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  SvgRasterResult result = RasterizeSvgFitted(bytes, width, height, background, limits);
   if (!result.ok()) result.error += " (" + svg.string() + ")";
   return result;
 }

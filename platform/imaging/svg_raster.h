@@ -36,4 +36,12 @@ SvgRasterResult RasterizeSvg(std::span<const uint8_t> svg, int width, int height
 SvgRasterResult RasterizeSvgFile(const std::filesystem::path& svg, int width, int height,
                                  Color8 background = {0, 0, 0, 0}, SvgRasterLimits limits = {});
 
+// A width x height texture of the background with the document drawn at the size and whole-
+// pixel place FitInside (resample.h) gives for its own size, so that no line of it falls
+// between two pixels. A document without a size of its own fills the texture as RasterizeSvg.
+SvgRasterResult RasterizeSvgFitted(std::span<const uint8_t> svg, int width, int height,
+                                   Color8 background, SvgRasterLimits limits = {});
+SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int width, int height,
+                                       Color8 background, SvgRasterLimits limits = {});
+
 }  // namespace engine

@@ -1,10 +1,11 @@
 // The fill and the area lock on small hand-drawn fixtures, checked against the spans and
-// regions worked out by hand from the rules: outline test, box bounds, the column-0 quirk,
-// 4-connectivity and the order in which spans are found.
+// regions worked out by hand from the rules: outline test, box bounds, column 0, 4-connectivity,
+// the order in which spans are found and the outline rim drawn after them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 using engine::Color8;
 
 namespace {
-// '#' black outline, 'd' dark red outline (120, 40, 40), 'r' pure red (paintable), '.' white.
+// '#' black outline, 'd' dark red outline (120, 40, 40), 'r' pure red (paintable), '.' white,
+// 'p' a pale outline pixel (grey 180, the light part of a soft edge), 'g' a mid grey (100).
 // Rows are written top first, as they look; row 0 is the last line.
 struct Picture {
   int W = 0, H = 0;
@@ -30,6 +32,8 @@ struct Picture {
         pixels[y * W + x] = c == '#'   ? Color8{0, 0, 0}
                             : c == 'd' ? Color8{120, 40, 40}
                             : c == 'r' ? Color8{255, 0, 0}
+                            : c == 'p' ? Color8{180, 180, 180}
+                            : c == 'g' ? Color8{100, 100, 100}
                                        : Color8{255, 255, 255};
       }
   }
@@ -43,7 +47,9 @@ struct Line {
 
 struct Recorder : SpanSink {
   std::vector<Line> lines;
+  std::vector<std::array<int, 3>> rims;  // first, last, row
   void DrawLine(float x, float x2, float y, float y2) override { lines.push_back({x, x2, y, y2}); }
+  void DrawRim(int first, int last, int y) override { rims.push_back({first, last, y}); }
 };
 
 struct Span {
@@ -148,15 +154,15 @@ TEST(ScanlineFill, SpanTable) {
        {1, 2},
        {{1, 2, 2}},
        {{3, 0, 2, 2}}},
-      {"the left scan never enters column 0; the line still reaches it",
+      {"the scans enter column 0 and what joins the region through it",
        &column0,
        200,
        {2, 1},
        {2, 1},
        0,
        {2, 1},
-       {{1, 3, 1}},
-       {{4, 0, 1, 1}}},
+       {{0, 3, 1}, {0, 0, 0}},
+       {{4, -1, 1, 1}, {1, -1, 0, 0}}},
       {"a dark coloured outline stops the fill",
        &darkOutline,
        200,
@@ -182,8 +188,8 @@ TEST(ScanlineFill, SpanTable) {
        {2, 1},
        0,
        {2, 1},
-       {{1, 4, 1}, {1, 4, 0}, {1, 4, 2}},
-       {{5, 0, 1, 1}, {5, 0, 0, 0}, {5, 0, 2, 2}}},
+       {{0, 4, 1}, {0, 4, 0}, {0, 4, 2}},
+       {{5, -1, 1, 1}, {5, -1, 0, 0}, {5, -1, 2, 2}}},
       {"a brush segment stays inside its box",
        &kBox,
        200,
@@ -191,8 +197,8 @@ TEST(ScanlineFill, SpanTable) {
        {4, 2},
        1,
        {3, 2},
-       {{2, 4, 2}, {2, 4, 1}},
-       {{5, 1, 2, 2}, {5, 1, 1, 1}}},
+       {{1, 4, 2}, {1, 4, 1}},
+       {{5, 0, 2, 2}, {5, 0, 1, 1}}},
       {"a first point on an outline draws only the locked spans grown from it",
        &kBox,
        200,
@@ -236,6 +242,84 @@ TEST(ScanlineFill, SpanTable) {
     fill.Fill(p.Art(c.tolerance), d, marks.get(), lock.get(), &rec);
     EXPECT_EQ(Spans(fill), c.spans);
     EXPECT_EQ(rec.lines, c.lines);
+  }
+}
+
+// What a fill paints, as a picture (top row first): 'S' under a span's line, 'R' on the rim,
+// '2' where both or two rims meet (never wanted: a pixel painted twice).
+TEST(ScanlineFill, RimTable) {
+  const Picture softEdge({
+      "#########",
+      "#ppppppp#",
+      "#pgggggp#",
+      "#p.....p#",
+      "#ppppppp#",
+      "#########",
+  });
+  const Picture paleLine({
+      "#####",
+      "#...#",
+      "#ppp#",
+      "#...#",
+      "#####",
+  });
+  struct Case {
+    const char* name;
+    const Picture* picture;
+    engine::Vec2 from, to;
+    float rad;  // 0: a bucket fill
+    std::vector<std::string> painted;
+  };
+  const std::vector<Case> cases = {
+      {"a crisp black outline: one pixel all round",
+       &kBox,
+       {3, 2},
+       {3, 2},
+       0,
+       {"-RRRRR-", "SSSSSSS", "SSSSSSS", "SSSSSSS", "-RRRRR-"}},
+      {"a soft edge: on through its pale pixels, stopping at the dark core and the depth",
+       &softEdge,
+       {3, 2},
+       {3, 2},
+       0,
+       {"---------", "-R-----R-", "RRRRRRRRR", "RSSSSSSSR", "RRRRRRRRR", "-RRRRRRR-"}},
+      {"a pale line between two regions is painted, the region beyond it is not",
+       &paleLine,
+       {2, 1},
+       {2, 1},
+       0,
+       {"-----", "-----", "RRRRR", "SSSSS", "-RRR-"}},
+      {"a brush segment's rim stays inside its box",
+       &kBox,
+       {2, 2},
+       {3, 2},
+       1,
+       {"-------", "-------", "SSSSS--", "SSSSS--", "-------"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture& p = *c.picture;
+    std::unique_ptr<bool[]> lock(new bool[p.W * p.H]());
+    AreaLock().ClearArea(p.Art(), lock.get(), static_cast<int>(c.from.x),
+                         static_cast<int>(c.from.y));
+    std::unique_ptr<bool[]> marks(new bool[p.W * p.H]());
+    PaintData d;
+    d.SetData(c.from, c.to, c.rad > 0 ? c.rad : float(p.W * p.H), {float(p.W), float(p.H)});
+    ScanlineFill fill;
+    Recorder rec;
+    fill.Fill(p.Art(), d, marks.get(), lock.get(), &rec);
+    std::vector<std::string> shown(p.H, std::string(p.W, '-'));
+    auto put = [&](int x, int y, char ch) {
+      if (x < 0 || x >= p.W) return;
+      char& at = shown[p.H - 1 - y][x];
+      at = at == '-' ? ch : '2';
+    };
+    for (const Line& l : rec.lines)
+      for (int x = static_cast<int>(l.x2); x <= static_cast<int>(l.x); ++x)
+        put(x, static_cast<int>(l.y), 'S');
+    for (const auto& r : rec.rims)
+      for (int x = r[0]; x <= r[1]; ++x) put(x, r[2], 'R');
+    EXPECT_EQ(shown, c.painted);
   }
 }
 
@@ -371,7 +455,7 @@ struct PlainFill {
     const int W = art.texWidth;
     mk[y * W + x0] = true;
     int L = x0, R = x0;
-    while (L - 1 > d.stX && Free(L - 1, y)) mk[y * W + --L] = true;
+    while (L - 1 >= std::floor(d.stX) && Free(L - 1, y)) mk[y * W + --L] = true;
     while (R + 1 < d.endX && R + 1 < W && Free(R + 1, y)) mk[y * W + ++R] = true;
     if (lock && lock[y * W + x0]) lines.push_back({R + 1.f, L - 1.f, float(y), float(y)});
     spans.push_back({L, R, y});
@@ -450,8 +534,7 @@ TEST(ScanlineFill, MatchesThePixelByPixelRules) {
     std::unique_ptr<bool[]> marks(new bool[W * H]()), plainMarks(new bool[W * H]());
     ScanlineFill fill;  // reused, as the painter does
     for (int press = 0; press < 6; ++press) {
-      // The first presses sit on the left edge (the left scans never enter column 0) and the
-      // right edge (a column of W).
+      // The first presses sit on the left edge and the right edge (a column of W).
       const int ax = press == 0 ? 0 : press == 1 ? W : next() % (W + 1), ay = next() % H;
       SCOPED_TRACE(testing::Message() << "tolerance " << tolerance << " press " << ax << "," << ay);
       std::unique_ptr<bool[]> lock(new bool[W * H]());

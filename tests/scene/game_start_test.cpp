@@ -143,4 +143,13 @@ TEST_F(GameStart, OpenPictureFlagPaintsAndBackSavesThePicture) {
   EXPECT_NE(output_.find("there is no picture 99"), std::string::npos) << output_;
 }
 
+// A refused configuration stops the game before anything is written: no data folder, no
+// settings file.
+TEST_F(GameStart, ARefusedConfigurationLeavesNothingBehind) {
+  run_.WriteFile("broken.json", R"({"ProductName": "Colorbook"})");
+  EXPECT_EQ(Run("--config broken.json --fixed-dt 0.016667"), 1) << output_;
+  EXPECT_NE(output_.find("the configuration cannot be used"), std::string::npos) << output_;
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "the data folder was made";
+}
+
 }  // namespace

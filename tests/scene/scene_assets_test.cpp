@@ -1,5 +1,7 @@
-// An edition's SVG line art: rasterised in-process at the canvas width on white, given back
-// after its pixels were dropped, and a broken file shows the magenta sprite with a log line.
+// An edition's line art as the painting screen and the gallery take it: exactly the canvas's
+// size and opaque, an SVG drawn at a whole-pixel place, a PNG with transparency flattened on
+// white and resampled once; given back after its pixels were dropped; a broken file shows the
+// magenta sprite with a log line.
 #include "scene/scene_assets.h"
 
 #include <gtest/gtest.h>
@@ -10,45 +12,92 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/store/png_codec.h"
 
 namespace fs = std::filesystem;
+using engine::Color8;
 
 namespace {
-struct EditionSvg : ::testing::Test {
+constexpr Color8 kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+struct EditionArt : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "colorbook-edition-svg-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "colorbook-edition-art-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     // A 200x100 picture: a black square at its left, transparent elsewhere.
     std::ofstream(dir / "kite.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200"
         height="100"><rect x="0" y="0" width="100" height="100" fill="#000"/></svg>)";
     std::ofstream(dir / "broken.svg") << "<svg";
+    // A 400x200 PNG, transparent but for its left half: black, its edge column half opaque.
+    engine::PixelTexture png(400, 200);
+    png.Fill(Color8{0, 0, 0, 0});
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x <= 200; ++x)
+        png.SetPixel(x, y, Color8{0, 0, 0, static_cast<uint8_t>(x == 200 ? 128 : 255)});
+    const std::vector<uint8_t> bytes = engine::EncodePng(png);
+    std::ofstream(dir / "kite.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   void TearDown() override { fs::remove_all(dir); }
 };
 }  // namespace
 
-TEST_F(EditionSvg, LineArtIsDrawnAtTheCanvasWidthOnWhiteAndComesBackAfterADrop) {
+// The canvas has an odd number of spare rows (1081 - 540): the picture sits on whole rows, its
+// edge rows crisp; the PNG is enlarged once, its half-opaque column turning grey, not black.
+TEST_F(EditionArt, LineArtIsTheCanvasSizeOnWhitePlacedOnWholePixels) {
   SceneAssets assets(dir, GameConfig{});
-  auto sprite = assets.LineArt(dir / "kite.svg");
-  ASSERT_TRUE(sprite && sprite->texture);
-  engine::PixelTexture& t = *sprite->texture;
-  EXPECT_EQ(t.width(), 1080);
-  EXPECT_EQ(t.height(), 540);
-  EXPECT_FALSE(t.hasPixels()) << "drawn-only art keeps no CPU pixels until read";
-  EXPECT_EQ(t.GetPixel(100, 270), (engine::Color8{0, 0, 0, 255}));
-  EXPECT_EQ(t.GetPixel(900, 270), (engine::Color8{255, 255, 255, 255}));
+  for (const char* name : {"kite.svg", "kite.png"}) {
+    SCOPED_TRACE(name);
+    auto sprite = assets.LineArt(dir / name, 1080, 1081);
+    ASSERT_TRUE(sprite && sprite->texture);
+    engine::PixelTexture& t = *sprite->texture;
+    ASSERT_EQ(t.width(), 1080);
+    ASSERT_EQ(t.height(), 1081);
+    const int bottom = (1081 - 540) / 2, top = bottom + 539;
+    EXPECT_EQ(t.GetPixel(100, bottom), kBlack);
+    EXPECT_EQ(t.GetPixel(100, top), kBlack);
+    EXPECT_EQ(t.GetPixel(100, bottom - 1), kWhite);
+    EXPECT_EQ(t.GetPixel(100, top + 1), kWhite);
+    EXPECT_EQ(t.GetPixel(900, 540), kWhite);
+    int seeThrough = 0;
+    for (int y = 0; y < t.height(); y += 7)
+      for (int x = 0; x < t.width(); ++x) seeThrough += t.GetPixel(x, y).a != 255;
+    EXPECT_EQ(seeThrough, 0);
+    // Drawn once, then it can make itself again.
+    t.DropPixels();
+    EXPECT_EQ(t.GetPixel(100, bottom), kBlack);
+  }
+  // Where the PNG's half-opaque column lands, grey (no dark halo from its transparent black).
+  auto png = assets.LineArt(dir / "kite.png", 1080, 1081);
+  const Color8 edge = png->texture->GetPixel(541, 540);
+  EXPECT_GT(edge.r, 40);
+  EXPECT_LT(edge.r, 250);
 }
 
-TEST_F(EditionSvg, ABrokenFileShowsTheMagentaSpriteAndSaysWhy) {
+TEST_F(EditionArt, ThumbnailsAreOpaqueOnWhite) {
+  SceneAssets assets(dir, GameConfig{});
+  for (const char* name : {"kite.svg", "kite.png"}) {
+    SCOPED_TRACE(name);
+    auto sprite = assets.Thumbnail(dir / name);
+    ASSERT_TRUE(sprite && sprite->texture);
+    const engine::PixelTexture& t = *sprite->texture;
+    EXPECT_LE(t.width(), 270);
+    EXPECT_EQ(t.GetPixel(t.width() - 1, t.height() / 2), kWhite);
+    EXPECT_EQ(t.GetPixel(2, t.height() / 2), kBlack);
+  }
+}
+
+TEST_F(EditionArt, ABrokenFileShowsTheMagentaSpriteAndSaysWhy) {
   engine::LogCapture log;
   engine::SetLogEcho(false);
   SceneAssets assets(dir, GameConfig{});
-  auto sprite = assets.LineArt(dir / "broken.svg");
+  auto sprite = assets.LineArt(dir / "broken.svg", 100, 100);
   engine::SetLogEcho(true);
   ASSERT_TRUE(sprite && sprite->texture);
-  EXPECT_EQ(sprite->texture->GetPixel(0, 0), (engine::Color8{255, 0, 255, 255}));
+  EXPECT_EQ(sprite->texture->GetPixel(0, 0), (Color8{255, 0, 255, 255}));
   EXPECT_TRUE(log.Contains("broken.svg")) << (log.lines().empty() ? "" : log.lines()[0]);
   EXPECT_TRUE(log.Contains("not a readable document"));
 }

@@ -1,9 +1,8 @@
-// Checks the built line art as the painter will see it: every SVG source became an opaque PNG
-// of the canvas size, and every region a child can colour is big enough for a small fingertip.
+// Checks the built line art as the painter will see it: every SVG source is in the built assets
+// and rasterises, on white, at a phone's canvas size, and every region a child can colour is big
+// enough for a small fingertip.
 // Regions are found with the painter's own outline rule (a pixel is paintable when any of its
 // red, green or blue bytes reaches the tolerance, 200 by default) and its 4-neighbour joins.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/imaging/svg_raster.h"
 
 namespace {
 
@@ -49,23 +50,25 @@ bool IsPaintable(const uint8_t* rgba) {
   return rgba[0] >= kTolerance || rgba[1] >= kTolerance || rgba[2] >= kTolerance;
 }
 
-std::optional<Image> DecodePng(const fs::path& file, std::string& error) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, file.c_str())) {
-    error = png.message;
+// The drawing area of a portrait phone above the toolbar, where the game rasterises a picture.
+constexpr int kCanvasWidth = 1080, kCanvasHeight = 1580;
+
+// The picture as the painting screen makes it: fitted on white at the canvas size.
+std::optional<Image> Rasterize(const fs::path& file, std::string& error) {
+  engine::SvgRasterResult r =
+      engine::RasterizeSvgFileFitted(file, kCanvasWidth, kCanvasHeight, {255, 255, 255, 255});
+  if (!r.ok()) {
+    error = r.error;
     return std::nullopt;
   }
-  png.format = PNG_FORMAT_RGBA;
   Image image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgba.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-    error = png.message;
-    png_image_free(&png);
-    return std::nullopt;
-  }
+  image.width = r.texture->width();
+  image.height = r.texture->height();
+  for (int y = image.height - 1; y >= 0; --y)  // the texture's row 0 is the bottom
+    for (int x = 0; x < image.width; ++x) {
+      const engine::Color8 c = r.texture->GetPixel(x, y);
+      image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
   return image;
 }
 
@@ -171,22 +174,17 @@ TEST(PaintableRegions, JoinsOnlyWhatThePainterJoins) {
   }
 }
 
-TEST(PictureAssets, EverySourceIsBuiltAtTheCanvasSize) {
+TEST(PictureAssets, EverySourceIsBuiltWithItsThumbnail) {
   const auto names = PictureNames();
   EXPECT_GE(names.size(), 16u) << "the gallery needs at least 16 pictures in " << SourceFolder();
   for (const auto& name : names) {
-    const fs::path png = BuiltFolder() / (name + ".png");
-    ASSERT_TRUE(fs::exists(png)) << name << ": not built, expected " << png;
-    std::string error;
-    const auto image = DecodePng(png, error);
-    ASSERT_TRUE(image) << name << ": " << png << " does not decode: " << error;
-    EXPECT_EQ(image->width, COLORBOOK_PICTURE_WIDTH) << name;
-    EXPECT_EQ(image->height, COLORBOOK_PICTURE_HEIGHT) << name;
+    EXPECT_TRUE(fs::exists(BuiltFolder() / (name + ".svg"))) << name << ": not in the build";
+    EXPECT_TRUE(fs::exists(BuiltFolder() / "thumbs" / (name + ".png"))) << name << ": no thumbnail";
   }
 }
 
 struct DecodedPicture {
-  std::string error;  // set when the PNG does not decode
+  std::string error;  // set when the picture does not rasterise
   Image image;
   std::vector<Region> regions;
 };
@@ -196,12 +194,12 @@ const DecodedPicture& Load(const std::string& name) {
   static std::map<std::string, DecodedPicture> cache;
   auto [it, inserted] = cache.try_emplace(name);
   if (inserted) {
-    const fs::path png = BuiltFolder() / (name + ".png");
-    if (auto image = DecodePng(png, it->second.error)) {
+    const fs::path svg = BuiltFolder() / (name + ".svg");
+    if (auto image = Rasterize(svg, it->second.error)) {
       it->second.image = std::move(*image);
       it->second.regions = PaintableRegions(it->second.image);
     } else {
-      it->second.error = png.string() + " does not decode: " + it->second.error;
+      it->second.error = svg.string() + " does not rasterise: " + it->second.error;
     }
   }
   return it->second;
