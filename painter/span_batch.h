@@ -22,6 +22,7 @@ public:
   void Draw() const;
 
   std::span<const engine::Immediate::Span> spans() const { return spans_; }
+  std::span<const engine::Immediate::Span> rims() const { return rims_; }
 
 private:
   std::vector<engine::Immediate::Span> spans_;  // reused between segments

@@ -96,6 +96,10 @@ SvgRasterResult Draw(RsvgHandle* handle, int width, int height, const RsvgRectan
     cairo_set_source_rgba(cr.get(), bg.r / 255.0, bg.g / 255.0, bg.b / 255.0, bg.a / 255.0);
     cairo_paint(cr.get());
   }
+  // Nothing of the document is drawn outside its viewport (a shape overhanging its view box
+  // would otherwise reach into the margins of a fitted picture).
+  cairo_rectangle(cr.get(), viewport.x, viewport.y, viewport.width, viewport.height);
+  cairo_clip(cr.get());
   GError* error = nullptr;
   if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &error))
     return Fail("SVG: the document could not be drawn: " + TakeMessage(error, "render error"));

@@ -91,7 +91,8 @@ TEST(PainterInput, BucketTapFillsExactlyTheRegionUnderTheFinger) {
   const PixelTexture c = s.Canvas();
 
   // The expected pixels: the CPU fill's spans, each drawn from one pixel left of it to one
-  // right of it, in the paint colour multiplied by the line art.
+  // right of it, and the outline rim above and below them, in the paint colour multiplied by
+  // the line art.
   const LineArt art{s.art.pixels().data(), 120, 120, 200};
   std::vector<bool> lock(120 * 120, false), marks(120 * 120, false);
   std::unique_ptr<bool[]> lockBuf(new bool[120 * 120]()), markBuf(new bool[120 * 120]());
@@ -102,11 +103,13 @@ TEST(PainterInput, BucketTapFillsExactlyTheRegionUnderTheFinger) {
   spans.Begin(120, 120);
   ScanlineFill().Fill(art, d, markBuf.get(), lockBuf.get(), &spans);
   PixelTexture expected = s.art;
-  for (const auto& span : spans.spans())
-    for (int x = span.x0; x <= span.x1; ++x) {
-      const Color8 a = s.art.GetPixel(x, span.y);
-      expected.SetPixel(x, span.y, Color8{a.r, 0, 0, 255});
-    }
+  for (const auto& batch : {spans.spans(), spans.rims()})
+    for (const auto& span : batch)
+      for (int x = span.x0; x <= span.x1; ++x) {
+        const Color8 a = s.art.GetPixel(x, span.y);
+        expected.SetPixel(x, span.y, Color8{a.r, 0, 0, 255});
+      }
+  EXPECT_FALSE(spans.rims().empty());
   int wrong = 0;
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 120; ++x) {
@@ -119,10 +122,10 @@ TEST(PainterInput, BucketTapFillsExactlyTheRegionUnderTheFinger) {
   EXPECT_TRUE(IsRed(c.GetPixel(0, 50)));                  // column 0, reached by the span lines
   EXPECT_TRUE(IsRed(c.GetPixel(64, 40)));                 // right up to the grey rim of box A
   EXPECT_EQ(c.GetPixel(40, 40), s.art.GetPixel(40, 40));  // box A is another region
-  // The pocket behind column 1 is locked but reachable only through column 0: unpainted.
+  // The pocket behind column 1 is reachable only through column 0: locked and painted.
   EXPECT_TRUE(lockBuf[100 * 120 + 5]);
-  EXPECT_EQ(c.GetPixel(5, 100), kPaper);
-  EXPECT_EQ(c.GetPixel(0, 100), kPaper);
+  EXPECT_TRUE(IsRed(c.GetPixel(5, 100)));
+  EXPECT_TRUE(IsRed(c.GetPixel(0, 100)));
 }
 
 TEST(PainterInput, DraggingOffTheCanvasAndBackDoesNotBridgeTheGap) {
