@@ -28,8 +28,9 @@ int LastBelow(float bound) {
 
 // The first x in [x, end] of a row that is neither marked nor an outline, or end + 1. Columns
 // skipLo .. skipHi are known to be marked (the span a run grew from) and are stepped over
-// without reading them. The outline runs stepped over are added to `outlines` (row y) when it
-// is given.
+// without reading them. With kRecord the outline runs stepped over are added to `outlines`
+// (row y); without it the search is the plain one of the fills and the lock.
+template <bool kRecord = false>
 int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, int skipLo,
              int skipHi, std::vector<OutlineRun>* outlines = nullptr, int y = 0) {
   while (x <= end) {
@@ -39,17 +40,19 @@ int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, i
       x = FirstUnmarked(mk, x, x < skipLo ? std::min(end, skipLo - 1) : end);
     } else if (paint::IsPaintable(row[x], threshold)) {
       return x;
-    } else {
+    } else if constexpr (kRecord) {
       const int first = x;
       x = FindPaintable(row, x + 1, end + 1, threshold);
-      if (outlines) outlines->push_back({y, first, x - 1});
+      outlines->push_back({y, first, x - 1});
+    } else {
+      x = FindPaintable(row, x + 1, end + 1, threshold);
     }
   }
   return end + 1;
 }
 
-// Seeds along one neighbour row of a span; `outlines` collects the row's outline runs beside
-// a drawn span.
+// Seeds along one neighbour row of a span; `outlines`, when set, collects the row's outline
+// runs beside a drawn span.
 struct SeedRow {
   const Color8* pixels;
   const bool* marks;
@@ -58,13 +61,11 @@ struct SeedRow {
   std::vector<OutlineRun>* outlines = nullptr;
   int y = 0;
   int Next(int x) const {
-    return NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi, outlines, y);
+    return outlines ? NextSeed<true>(pixels, marks, x, end, threshold, skipLo, skipHi, outlines, y)
+                    : NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi);
   }
 };
 
-int BrightestChannel(Color8 p) {
-  return std::max({p.r, p.g, p.b});
-}
 }  // namespace
 
 bool ScanlineFill::CheckPixel(const LineArt& art, int i) {
@@ -85,6 +86,8 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   parents_.clear();
   drawn_.clear();
   rimRuns_.clear();
+  rimPainted_.clear();
+  rimFrontier_.clear();
   head_ = 0;
   const int W = art.texWidth, H = art.texHeight;
   // Columns the scans may move into: every column that overlaps the box, from the one holding
@@ -154,6 +157,15 @@ int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   if (drawn) {
     sink_->DrawLine(static_cast<float>(R + 1), static_cast<float>(L - 1), static_cast<float>(y),
                     static_cast<float>(y));
+    // The line reaches one pixel past either end: where that is an outline, it is the rim's
+    // first pixel. It is marked at once (a mark stops the scans where the outline would) and
+    // unmarked when the rim is done.
+    for (int x : {L - 1, R + 1}) {
+      if (x < lo_ || x > hi_ || mk[x] || paint::IsPaintable(row[x], threshold_)) continue;
+      mk[x] = true;
+      rimPainted_.push_back({y, x, x});
+      if (paint::IsPaintable(row[x], kPaleValue)) rimFrontier_.push_back({x, y, 1});
+    }
   }
   ranges_.emplace_back(L, R, y);
   parents_.push_back(parent);
@@ -203,63 +215,49 @@ void ScanlineFill::Drain() {
 }
 
 void ScanlineFill::DrawRim() {
-  if (!sink_) return;
+  if (rimPainted_.empty() && rimRuns_.empty()) return;
   const int W = art_.texWidth;
-  rimFrontier_.clear();
-  rimPainted_.clear();
   // The rim's pixels are marked while it is traced, so that none is painted twice, and
-  // unmarked at the end: inside the box only paintable pixels (and the seed) carry marks.
-  auto outline = [&](int i) { return !paint::IsPaintable(art_.Pixels[i], threshold_); };
-  auto pale = [&](int i) { return BrightestChannel(art_.Pixels[i]) >= kPaleValue; };
-  auto claim = [&](int i) {
-    if (marks_[i]) return false;
-    marks_[i] = true;
-    return true;
-  };
-  // A span's line already reaches one pixel past either end: those outline pixels are painted,
-  // and the rim goes on from them.
-  for (size_t k = 0; k < ranges_.size(); ++k) {
-    if (!drawn_[k]) continue;
-    const FloodFillRange& r = ranges_[k];
-    for (int x : {r.StartX - 1, r.EndX + 1}) {
-      const int i = r.Y * W + x;
-      if (x < lo_ || x > hi_ || !outline(i) || !claim(i)) continue;
-      rimPainted_.push_back({r.Y, x, x});
-      if (pale(i)) rimFrontier_.push_back({i, 1});
-    }
-  }
-  // The outline straight above and below the spans, in runs.
+  // unmarked at the end: inside the box only paintable pixels (and the seed) carry marks. Pale
+  // pixels are those whose brightest channel reaches kPaleValue. The end pixels past each
+  // drawn span are marked already (the span's line paints them).
+  // The outline straight above and below the spans, in runs (mostly a few pixels long: one
+  // pixel at a time costs less than a call).
   for (const OutlineRun& run : rimRuns_) {
     bool* mk = marks_ + run.y * W;
-    for (int x = run.x0; x <= run.x1;) {
-      if (mk[x]) {
-        ++x;
-        continue;
+    const Color8* row = art_.Pixels + run.y * W;
+    int first = -1;
+    for (int x = run.x0; x <= run.x1 + 1; ++x) {
+      if (x <= run.x1 && !mk[x]) {
+        mk[x] = true;
+        if (first < 0) first = x;
+        if (paint::IsPaintable(row[x], kPaleValue)) rimFrontier_.push_back({x, run.y, 1});
+      } else if (first >= 0) {
+        sink_->DrawRim(first, x - 1, run.y);
+        rimPainted_.push_back({run.y, first, x - 1});
+        first = -1;
       }
-      const int first = x;
-      while (x <= run.x1 && !mk[x]) mk[x++] = true;
-      sink_->DrawRim(first, x - 1, run.y);
-      rimPainted_.push_back({run.y, first, x - 1});
-      for (int j = first; j < x; ++j)
-        if (pale(run.y * W + j)) rimFrontier_.push_back({run.y * W + j, 1});
     }
   }
   // Further onto the outline only through its pale edge, never into a paintable pixel.
   for (size_t k = 0; k < rimFrontier_.size(); ++k) {
-    const auto [i, depth] = rimFrontier_[k];
-    if (depth >= kRimDepth) continue;
-    const int x = i % W, y = i / W;
-    const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    const RimStep step = rimFrontier_[k];
+    if (step.depth >= kRimDepth) continue;
+    const int next[4][2] = {
+        {step.x - 1, step.y}, {step.x + 1, step.y}, {step.x, step.y - 1}, {step.x, step.y + 1}};
     for (auto [nx, ny] : next) {
       if (nx < lo_ || nx > hi_ || ny < rowLo_ || ny > rowHi_) continue;
       const int n = ny * W + nx;
-      if (!outline(n) || !claim(n)) continue;
+      if (marks_[n] || paint::IsPaintable(art_.Pixels[n], threshold_)) continue;
+      marks_[n] = true;
       sink_->DrawRim(nx, nx, ny);
       rimPainted_.push_back({ny, nx, nx});
-      if (pale(n)) rimFrontier_.push_back({n, depth + 1});
+      if (paint::IsPaintable(art_.Pixels[n], kPaleValue))
+        rimFrontier_.push_back({nx, ny, step.depth + 1});
     }
   }
-  for (const OutlineRun& r : rimPainted_) std::memset(marks_ + r.y * W + r.x0, 0, r.x1 - r.x0 + 1);
+  for (const OutlineRun& r : rimPainted_)
+    for (int x = r.x0; x <= r.x1; ++x) marks_[r.y * W + x] = false;
 }
 
 void AreaLock::ClearArea(const LineArt& art, bool* lock, int aX, int aY) {

@@ -87,9 +87,13 @@ private:
   std::vector<int32_t> parents_;        // for each range, the range it grew from, or -1
   std::vector<uint8_t> drawn_;          // for each range, whether it was drawn
   size_t head_ = 0;
-  std::vector<OutlineRun> rimRuns_;     // outline runs beside drawn spans, met while seeking seeds
-  std::vector<OutlineRun> rimPainted_;  // the rim sent to the sink
-  std::vector<std::pair<int, int>> rimFrontier_;  // pale rim pixels to go on from: index, depth
+  std::vector<OutlineRun> rimRuns_;  // outline runs beside drawn spans, met while seeking seeds
+  // The rim marked so far (to unmark it), and the pale rim pixels to go on from.
+  struct RimStep {
+    int x, y, depth;
+  };
+  std::vector<OutlineRun> rimPainted_;
+  std::vector<RimStep> rimFrontier_;
 };
 
 class AreaLock {
