@@ -17,6 +17,8 @@
 #include "platform/core/scene.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/renderer.h"
+#include "platform/services/device.h"
+#include "platform/store/settings_store.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 
@@ -36,8 +38,13 @@ struct Game {
     harness::HarnessOptions options;
     options.windowWidth = 1080;
     options.windowHeight = 1920;
+    // Consent answered and no network: no panel or advertisement stands in the way.
+    engine::Device::SetNetworkReachable(false);
     h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); },
+        [&](engine::Scene& s) {
+          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+          assets = StartGame(s, start, std::move(*config.config));
+        },
         options);
     h->Run("wait 1.5\ntap-object DrawButton\nwait 2.5");
   }

@@ -13,7 +13,10 @@ using engine::PixelTexture;
 namespace fixtures {
 namespace {
 
-constexpr int kExactH = 1577;  // 3 spare rows: the picture sits 1.5 rows from either edge
+// 3 spare rows: the picture sits 1.5 rows from either edge.
+int ExactHeight(Canvas c) {
+  return c.height - 3;
+}
 
 Color8 Grey(int v, int a = 255) {
   const auto b = static_cast<uint8_t>(v);
@@ -34,28 +37,28 @@ std::string SvgRect(int height, int x0, int y0, int x1, int y1, int grey) {
   return s.str();
 }
 
-Fixture Exact(std::string name, std::string ext, PixelTexture px) {
+Fixture Exact(Canvas c, std::string name, std::string ext, PixelTexture px) {
   Fixture f{std::move(name), std::move(ext), std::move(px), {}, true, 0, 0};
-  f.x0 = (kCanvasW - f.pixels.width()) / 2;
-  f.y0 = (kCanvasH - f.pixels.height()) / 2;
+  f.x0 = (c.width - f.pixels.width()) / 2;
+  f.y0 = (c.height - f.pixels.height()) / 2;
   return f;
 }
 }  // namespace
 
-Fixture TransparentRing() {
-  PixelTexture t(kCanvasW, kExactH, "transparent_ring");
+Fixture TransparentRing(Canvas c) {
+  PixelTexture t(c.width, ExactHeight(c), "transparent_ring");
   t.Fill(Color8{0, 0, 0, 0});
-  const int x0 = 100, y0 = 100, x1 = 979, y1 = kExactH - 101, width = 8;
+  const int x0 = 100, y0 = 100, x1 = c.width - 101, y1 = t.height() - 101, width = 8;
   // Half-transparent black on the ring's outer and inner borders: its soft edge.
   FillRect(t, x0 - 1, y0 - 1, x1 + 1, y1 + 1, Color8{0, 0, 0, 128});
   FillRect(t, x0, y0, x1, y1, Color8{0, 0, 0, 255});
   FillRect(t, x0 + width, y0 + width, x1 - width, y1 - width, Color8{0, 0, 0, 128});
   FillRect(t, x0 + width + 1, y0 + width + 1, x1 - width - 1, y1 - width - 1, Color8{0, 0, 0, 0});
-  return Exact("transparent_ring", ".png", std::move(t));
+  return Exact(c, "transparent_ring", ".png", std::move(t));
 }
 
-Fixture PaleLineAndGap(bool svg) {
-  const int w = kCanvasW, h = kExactH;
+Fixture PaleLineAndGap(Canvas c, bool svg) {
+  const int w = c.width, h = ExactHeight(c);
   PixelTexture t(w, h, "pale_line_and_gap");
   t.Fill(Grey(255));
   std::string body;
@@ -63,12 +66,13 @@ Fixture PaleLineAndGap(bool svg) {
     FillRect(t, x0, y0, x1, y1, Grey(grey));
     body += SvgRect(h, x0, y0, x1, y1, grey);
   };
-  rect(0, 600, w - 1, 600, 180);    // the pale line across the picture
-  rect(0, 980, w - 1, 1220, 30);    // a dark band holding two rooms
-  rect(100, 1000, 449, 1200, 255);  // the left room
-  rect(631, 1000, 980, 1200, 255);  // the right room
-  rect(450, 1100, 630, 1100, 255);  // the 1-pixel passage between them
-  Fixture f = Exact(svg ? "pale_line_and_gap_svg" : "pale_line_and_gap", svg ? ".svg" : ".png",
+  const int line = h * 3 / 8, band = h * 5 / 8, mid = w / 2;
+  rect(0, line, w - 1, line, 180);                        // the pale line across the picture
+  rect(0, band, w - 1, band + 240, 30);                   // a dark band holding two rooms
+  rect(100, band + 20, mid - 91, band + 220, 255);        // the left room
+  rect(mid + 91, band + 20, w - 101, band + 220, 255);    // the right room
+  rect(mid - 90, band + 120, mid + 90, band + 120, 255);  // the 1-pixel passage between them
+  Fixture f = Exact(c, svg ? "pale_line_and_gap_svg" : "pale_line_and_gap", svg ? ".svg" : ".png",
                     std::move(t));
   if (svg) {
     std::ostringstream s;
@@ -81,8 +85,8 @@ Fixture PaleLineAndGap(bool svg) {
   return f;
 }
 
-Fixture SoftRingsHalfSize() {
-  const int w = kCanvasW / 2, h = 788;  // enlarged 2 times: 1080 x 1576
+Fixture SoftRingsHalfSize(Canvas c) {
+  const int w = c.width / 2, h = (c.height - 4) / 2;  // enlarged 2 times
   PixelTexture t(w, h, "soft_rings");
   const float cx = w * 0.5f, cy = h * 0.5f;
   for (int y = 0; y < h; ++y)
@@ -98,20 +102,20 @@ Fixture SoftRingsHalfSize() {
   return f;
 }
 
-Fixture JoinedThroughColumnZero() {
-  PixelTexture t(kCanvasW, kExactH, "column_zero");
+Fixture JoinedThroughColumnZero(Canvas c) {
+  PixelTexture t(c.width, ExactHeight(c), "column_zero");
   t.Fill(Grey(255));
-  FillRect(t, 1, 700, kCanvasW - 1, 715, Grey(0));
-  return Exact("column_zero", ".png", std::move(t));
+  FillRect(t, 1, t.height() / 2, c.width - 1, t.height() / 2 + 15, Grey(0));
+  return Exact(c, "column_zero", ".png", std::move(t));
 }
 
-std::vector<Fixture> All() {
+std::vector<Fixture> All(Canvas c) {
   std::vector<Fixture> all;
-  all.push_back(TransparentRing());
-  all.push_back(PaleLineAndGap(false));
-  all.push_back(PaleLineAndGap(true));
-  all.push_back(SoftRingsHalfSize());
-  all.push_back(JoinedThroughColumnZero());
+  all.push_back(TransparentRing(c));
+  all.push_back(PaleLineAndGap(c, false));
+  all.push_back(PaleLineAndGap(c, true));
+  all.push_back(SoftRingsHalfSize(c));
+  all.push_back(JoinedThroughColumnZero(c));
   return all;
 }
 

@@ -1,6 +1,6 @@
-// Line art from outside the project, made by code: each picture shows one way such art goes
-// wrong on a 1080 x 1580 canvas (transparency, pale thin lines and narrow gaps at an odd number
-// of spare rows, soft edges enlarged, a region joined to itself only through column 0).
+// Line art from outside the project, made by code for a canvas of a given size: each picture
+// shows one way such art goes wrong (transparency, pale thin lines and narrow gaps at an odd
+// number of spare rows, soft edges enlarged, a region joined to itself only through column 0).
 #pragma once
 
 #include <string>
@@ -10,7 +10,9 @@
 
 namespace fixtures {
 
-inline constexpr int kCanvasW = 1080, kCanvasH = 1580;
+struct Canvas {
+  int width = 1080, height = 1580;
+};
 
 struct Fixture {
   std::string name;             // file name without extension
@@ -25,16 +27,16 @@ struct Fixture {
 };
 
 // A ring of black with soft edges on a transparent ground: transparent outside and inside.
-Fixture TransparentRing();
+Fixture TransparentRing(Canvas c);
 // A pale 1-pixel line (luminance 180) splitting the picture, and two rooms joined by a
 // 1-pixel passage; 3 spare rows on the canvas. As PNG or as SVG.
-Fixture PaleLineAndGap(bool svg);
+Fixture PaleLineAndGap(Canvas c, bool svg);
 // Soft-edged rings drawn at half size, enlarged 2 times on the canvas.
-Fixture SoftRingsHalfSize();
+Fixture SoftRingsHalfSize(Canvas c);
 // A bar from column 1 to the right edge: above and below are joined only through column 0.
-Fixture JoinedThroughColumnZero();
+Fixture JoinedThroughColumnZero(Canvas c);
 
-std::vector<Fixture> All();
+std::vector<Fixture> All(Canvas c);
 
 // Writes the fixture's file into `folder` and returns its path.
 std::string Write(const Fixture& f, const std::string& folder);

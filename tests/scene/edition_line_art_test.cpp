@@ -22,7 +22,10 @@
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/render_target.h"
 #include "platform/gfx/sprite.h"
+#include "platform/services/device.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/graphic.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
@@ -53,7 +56,8 @@ std::vector<bool> PaintedPixels(const PixelTexture& canvas, const PixelTexture& 
 class EditionLineArt : public ::testing::Test {
 protected:
   fs::path folder;
-  std::vector<fixtures::Fixture> pictures = fixtures::All();
+  fixtures::Canvas canvas;
+  std::vector<fixtures::Fixture> pictures;
   std::unique_ptr<SceneAssets> assets;
   std::unique_ptr<harness::Harness> h;
 
@@ -61,8 +65,25 @@ protected:
     std::string pattern = (fs::temp_directory_path() / "colorbook-edition-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    // The built-in configuration with the catalogue replaced by the fixtures.
     const fs::path builtIn = COLORBOOK_BINARY_DIR "/assets";
+    // Density 0: no banner. The fixtures are made for the drawing area of this layout, which
+    // the built-in game shows first.
+    harness::HarnessOptions options;
+    options.dpi = 0;
+    {
+      const GameStart plain{builtIn, {}, 0};  // straight into the painting screen
+      ConfigResult game = LoadStartConfig(plain);
+      ASSERT_TRUE(game.config) << game.error;
+      std::unique_ptr<SceneAssets> a;
+      harness::Harness probe(
+          [&](engine::Scene& s) { a = StartGame(s, plain, std::move(*game.config)); }, options);
+      probe.Step(3);
+      Painter* painter = Painter::instance;
+      ASSERT_TRUE(painter && painter->CustomRenderTex);
+      canvas = {painter->CustomRenderTex->width(), painter->CustomRenderTex->height()};
+    }
+    pictures = fixtures::All(canvas);
+    // The built-in configuration with the catalogue replaced by the fixtures.
     std::ifstream in(builtIn / "game.json");
     nlohmann::json config = nlohmann::json::parse(in);
     config["Catalogue"] = nlohmann::json::array();
@@ -76,15 +97,18 @@ protected:
     const GameStart start{builtIn, folder / "edition.json", {}};
     ConfigResult loaded = LoadStartConfig(start);
     ASSERT_TRUE(loaded.config) << loaded.error;
-    // Density 0: no banner, so the drawing area is the fixtures' 1080 x 1580 canvas.
-    harness::HarnessOptions options;
-    options.dpi = 0;
+    // Consent answered and no network: no consent panel or advertisement covers the pictures.
+    engine::Device::SetNetworkReachable(false);
     h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*loaded.config)); },
+        [&](engine::Scene& s) {
+          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+          assets = StartGame(s, start, std::move(*loaded.config));
+        },
         options);
     Script("wait 1.5\ntap-object DrawButton\nwait 2.5\nexpect-active ScrollRectImage");
   }
   void TearDown() override {
+    engine::Device::SetNetworkReachable(true);
     h.reset();
     assets.reset();
     std::error_code ec;
@@ -129,8 +153,8 @@ TEST_F(EditionLineArt, EveryRegionFillsExactlyAndBrushStrokesStayInside) {
     Script("tap-object Image " + std::to_string(i) + "\nwait 2.5");
     Painter* p = OpenPainter();
     ASSERT_NE(p, nullptr) << "the picture did not open";
-    ASSERT_EQ(p->texWidth, fixtures::kCanvasW);
-    ASSERT_EQ(p->texHeight, fixtures::kCanvasH);
+    ASSERT_EQ(p->texWidth, canvas.width);
+    ASSERT_EQ(p->texHeight, canvas.height);
     const PixelTexture art = *p->OriginalTexture;
     const reference::Grey grey =
         f.exactSize ? reference::Placed(f.pixels, art.width(), art.height(), f.x0, f.y0)
