@@ -10,10 +10,11 @@
 namespace engine {
 namespace {
 
-// Mitchell-Netravali with B = C = 1/3, support 2.
+// Catmull-Rom (Mitchell-Netravali with B = 0, C = 1/2), support 2: it passes through the
+// picture's own pixels, so a one-pixel gap between two lines keeps its full light when enlarged.
 float Mitchell(float x) {
   x = std::fabs(x);
-  constexpr float B = 1.f / 3, C = 1.f / 3;
+  constexpr float B = 0, C = 0.5f;
   if (x < 1)
     return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) / 6;
   if (x < 2)

@@ -1,6 +1,7 @@
 // Putting a picture on a canvas pixel for pixel: the whole-pixel place where it fits, flattening
-// its transparency onto a colour, and resampling it once to an exact size with a Mitchell
-// filter (little ringing, so a line's soft edge keeps falling off smoothly). Opaque RGB only:
+// its transparency onto a colour, and resampling it once to an exact size with a Catmull-Rom
+// filter (sharp: it keeps each source pixel's value; on line art its slight ringing is clipped at
+// black and white). Opaque RGB only:
 // flatten first, so that transparent pixels lend no colour (no dark halo round soft edges).
 #pragma once
 

@@ -1,4 +1,4 @@
-// Whole-pixel fitting, flattening onto a ground and one-pass resampling.
+// Whole-pixel fitting, flattening onto a ground and one-pass resampling (Catmull-Rom).
 #include "platform/imaging/resample.h"
 
 #include <gtest/gtest.h>
