@@ -51,8 +51,9 @@ int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, i
   return end + 1;
 }
 
-// Seeds along one neighbour row of a span; `outlines`, when set, collects the row's outline
-// runs beside a drawn span.
+// Seeds along one neighbour row of a span; with kRecord it also collects the row's outline runs
+// beside the span (a drawn span's rim).
+template <bool kRecord>
 struct SeedRow {
   const Color8* pixels;
   const bool* marks;
@@ -61,8 +62,7 @@ struct SeedRow {
   std::vector<OutlineRun>* outlines = nullptr;
   int y = 0;
   int Next(int x) const {
-    return outlines ? NextSeed<true>(pixels, marks, x, end, threshold, skipLo, skipHi, outlines, y)
-                    : NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi);
+    return NextSeed<kRecord>(pixels, marks, x, end, threshold, skipLo, skipHi, outlines, y);
   }
 };
 
@@ -84,9 +84,8 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   threshold_ = paint::OutlineThreshold(art.tolerance);
   ranges_.clear();
   parents_.clear();
-  drawn_.clear();
   rimRuns_.clear();
-  rimPainted_.clear();
+  rimMarked_.clear();
   rimFrontier_.clear();
   head_ = 0;
   const int W = art.texWidth, H = art.texHeight;
@@ -120,7 +119,7 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   if (sx < 0 || sy < 0 || sx >= W || sy >= H) return;
   LinearFill(sx, sy);
   Drain();
-  DrawRim();
+  if (sink_ && lock_) DrawRim();
 }
 
 void ScanlineFill::LinearFill(int x, int y) {
@@ -153,23 +152,12 @@ int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   }
   std::memset(mk + L, 1, R - L + 1);
 
-  const bool drawn = lock_ && lock_[y * W + x0] && sink_;
-  if (drawn) {
+  if (lock_ && lock_[y * W + x0] && sink_) {
     sink_->DrawLine(static_cast<float>(R + 1), static_cast<float>(L - 1), static_cast<float>(y),
                     static_cast<float>(y));
-    // The line reaches one pixel past either end: where that is an outline, it is the rim's
-    // first pixel. It is marked at once (a mark stops the scans where the outline would) and
-    // unmarked when the rim is done.
-    for (int x : {L - 1, R + 1}) {
-      if (x < lo_ || x > hi_ || mk[x] || paint::IsPaintable(row[x], threshold_)) continue;
-      mk[x] = true;
-      rimPainted_.push_back({y, x, x});
-      if (paint::IsPaintable(row[x], kPaleValue)) rimFrontier_.push_back({x, y, 1});
-    }
   }
   ranges_.emplace_back(L, R, y);
   parents_.push_back(parent);
-  drawn_.push_back(drawn);
   return R;
 }
 
@@ -179,50 +167,71 @@ void ScanlineFill::Drain() {
     const int32_t index = static_cast<int32_t>(head_);
     const FloodFillRange r = ranges_[head_];
     const int32_t parent = parents_[head_];
-    // The outline runs beside a drawn span are its rim; they are met on the way anyway.
-    std::vector<OutlineRun>* rim = drawn_[head_] ? &rimRuns_ : nullptr;
     ++head_;
     if (r.StartX > r.EndX) continue;
     const int y = r.Y;
-    const int none = r.EndX + 1;
-    // Walk x upward; at each x the row below is tried before the row above. Each fill marks
-    // its whole span, so the next candidate of that row is searched after the span's end. The
-    // span this one grew from is wholly marked: the searches step over its columns.
-    SeedRow below{}, above{};
-    int xb = none, xa = none;
-    if (static_cast<float>(y) > data_.stY) {
-      below = {art_.Pixels + (y - 1) * W, marks_ + (y - 1) * W, r.EndX, threshold_};
-      below.outlines = rim, below.y = y - 1;
-      if (parent >= 0 && ranges_[parent].Y == y - 1)
-        below.skipLo = ranges_[parent].StartX, below.skipHi = ranges_[parent].EndX;
-      xb = below.Next(r.StartX);
-    }
-    if (static_cast<float>(y) < data_.endY - 1) {
-      above = {art_.Pixels + (y + 1) * W, marks_ + (y + 1) * W, r.EndX, threshold_};
-      above.outlines = rim, above.y = y + 1;
-      if (parent >= 0 && ranges_[parent].Y == y + 1)
-        above.skipLo = ranges_[parent].StartX, above.skipHi = ranges_[parent].EndX;
-      xa = above.Next(r.StartX);
-    }
-    while (xb <= r.EndX || xa <= r.EndX) {
-      if (xb <= xa) {
-        xb = below.Next(Grow(xb, y - 1, index, true) + 1);
-      } else {
-        xa = above.Next(Grow(xa, y + 1, index, true) + 1);
-      }
+    // The outline runs straight above and below a drawn span are its rim; the seed searches
+    // step over them anyway and only note where they are. (A span is drawn when its region is
+    // the locked one, which holds for all of its pixels alike.)
+    if (sink_ && lock_ && lock_[y * W + r.StartX])
+      SeedNeighbours<true>(r, index, parent);
+    else
+      SeedNeighbours<false>(r, index, parent);
+  }
+}
+
+template <bool kRecordRim>
+void ScanlineFill::SeedNeighbours(FloodFillRange r, int32_t index, int32_t parent) {
+  const int W = art_.texWidth;
+  const int y = r.Y;
+  const int none = r.EndX + 1;
+  // Walk x upward; at each x the row below is tried before the row above. Each fill marks
+  // its whole span, so the next candidate of that row is searched after the span's end. The
+  // span this one grew from is wholly marked: the searches step over its columns.
+  SeedRow<kRecordRim> below{}, above{};
+  int xb = none, xa = none;
+  if (static_cast<float>(y) > data_.stY) {
+    below = {art_.Pixels + (y - 1) * W, marks_ + (y - 1) * W, r.EndX, threshold_};
+    below.outlines = &rimRuns_, below.y = y - 1;
+    if (parent >= 0 && ranges_[parent].Y == y - 1)
+      below.skipLo = ranges_[parent].StartX, below.skipHi = ranges_[parent].EndX;
+    xb = below.Next(r.StartX);
+  }
+  if (static_cast<float>(y) < data_.endY - 1) {
+    above = {art_.Pixels + (y + 1) * W, marks_ + (y + 1) * W, r.EndX, threshold_};
+    above.outlines = &rimRuns_, above.y = y + 1;
+    if (parent >= 0 && ranges_[parent].Y == y + 1)
+      above.skipLo = ranges_[parent].StartX, above.skipHi = ranges_[parent].EndX;
+    xa = above.Next(r.StartX);
+  }
+  while (xb <= r.EndX || xa <= r.EndX) {
+    if (xb <= xa) {
+      xb = below.Next(Grow(xb, y - 1, index, true) + 1);
+    } else {
+      xa = above.Next(Grow(xa, y + 1, index, true) + 1);
     }
   }
 }
 
 void ScanlineFill::DrawRim() {
-  if (rimPainted_.empty() && rimRuns_.empty()) return;
   const int W = art_.texWidth;
-  // The rim's pixels are marked while it is traced, so that none is painted twice, and
-  // unmarked at the end: inside the box only paintable pixels (and the seed) carry marks. Pale
-  // pixels are those whose brightest channel reaches kPaleValue. The end pixels past each
-  // drawn span are marked already (the span's line paints them).
-  // The outline straight above and below the spans, in runs (mostly a few pixels long: one
-  // pixel at a time costs less than a call).
+  // Each rim pixel is sent once: the outline pixels that the spans' lines reach past their ends
+  // are marked first, then the runs are sent without their marked pixels and marked in turn.
+  // Everything marked here is unmarked at the end: inside the box only paintable pixels (and the
+  // seed) carry marks.
+  // A pale end pixel leads further onto the outline, as the runs' pale pixels do.
+  auto markEnd = [&](int x, int y) {
+    const int i = y * W + x;
+    if (x < lo_ || x > hi_ || marks_[i] || paint::IsPaintable(art_.Pixels[i], threshold_)) return;
+    marks_[i] = true;
+    rimMarked_.push_back(i);
+    if (paint::IsPaintable(art_.Pixels[i], kPaleValue)) rimFrontier_.push_back({x, y, 1});
+  };
+  for (const FloodFillRange& r : ranges_) {
+    if (r.StartX > r.EndX || !lock_[r.Y * W + r.StartX]) continue;
+    markEnd(r.StartX - 1, r.Y);
+    markEnd(r.EndX + 1, r.Y);
+  }
   for (const OutlineRun& run : rimRuns_) {
     bool* mk = marks_ + run.y * W;
     const Color8* row = art_.Pixels + run.y * W;
@@ -230,16 +239,18 @@ void ScanlineFill::DrawRim() {
     for (int x = run.x0; x <= run.x1 + 1; ++x) {
       if (x <= run.x1 && !mk[x]) {
         mk[x] = true;
+        rimMarked_.push_back(run.y * W + x);
         if (first < 0) first = x;
         if (paint::IsPaintable(row[x], kPaleValue)) rimFrontier_.push_back({x, run.y, 1});
       } else if (first >= 0) {
         sink_->DrawRim(first, x - 1, run.y);
-        rimPainted_.push_back({run.y, first, x - 1});
         first = -1;
       }
     }
   }
-  // Further onto the outline only through its pale edge, never into a paintable pixel.
+  // Further onto the outline only through its pale edge, never into a paintable pixel. The
+  // pixels gone through are marked so that each is taken once, and unmarked at the end: inside
+  // the box only paintable pixels (and the seed) carry marks.
   for (size_t k = 0; k < rimFrontier_.size(); ++k) {
     const RimStep step = rimFrontier_[k];
     if (step.depth >= kRimDepth) continue;
@@ -249,15 +260,14 @@ void ScanlineFill::DrawRim() {
       if (nx < lo_ || nx > hi_ || ny < rowLo_ || ny > rowHi_) continue;
       const int n = ny * W + nx;
       if (marks_[n] || paint::IsPaintable(art_.Pixels[n], threshold_)) continue;
-      marks_[n] = true;
       sink_->DrawRim(nx, nx, ny);
-      rimPainted_.push_back({ny, nx, nx});
+      marks_[n] = true;
+      rimMarked_.push_back(n);
       if (paint::IsPaintable(art_.Pixels[n], kPaleValue))
         rimFrontier_.push_back({nx, ny, step.depth + 1});
     }
   }
-  for (const OutlineRun& r : rimPainted_)
-    for (int x = r.x0; x <= r.x1; ++x) marks_[r.y * W + x] = false;
+  for (int i : rimMarked_) marks_[i] = false;
 }
 
 void AreaLock::ClearArea(const LineArt& art, bool* lock, int aX, int aY) {

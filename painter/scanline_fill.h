@@ -72,7 +72,12 @@ private:
   // Fills the span through (x, y), records it with the index of the span it grew from (-1 for
   // none) and returns its right end. `fresh`: the seed is known to be unmarked and paintable.
   int Grow(int x, int y, int32_t parent, bool fresh);
-  // Sends the outline rim of the drawn spans to the sink.
+  // Seeds the rows above and below span r (queue entry `index`, grown from `parent`); with
+  // kRecordRim the outline runs met there are kept for the rim.
+  template <bool kRecordRim>
+  void SeedNeighbours(FloodFillRange r, int32_t index, int32_t parent);
+  // Sends the outline rim of the drawn spans to the sink: the runs the seed searches noted,
+  // then, from their pale pixels, the outline up to kRimDepth steps away.
   void DrawRim();
 
   LineArt art_;
@@ -85,15 +90,14 @@ private:
   int rowLo_ = 0, rowHi_ = -1;          // the rows whose marks Fill cleared
   std::vector<FloodFillRange> ranges_;  // reused: head_ is the oldest unprocessed range
   std::vector<int32_t> parents_;        // for each range, the range it grew from, or -1
-  std::vector<uint8_t> drawn_;          // for each range, whether it was drawn
   size_t head_ = 0;
   std::vector<OutlineRun> rimRuns_;  // outline runs beside drawn spans, met while seeking seeds
-  // The rim marked so far (to unmark it), and the pale rim pixels to go on from.
+  // The pale rim pixels to go on from, and the pixels the rim marked (to unmark them).
   struct RimStep {
     int x, y, depth;
   };
-  std::vector<OutlineRun> rimPainted_;
   std::vector<RimStep> rimFrontier_;
+  std::vector<int> rimMarked_;
 };
 
 class AreaLock {

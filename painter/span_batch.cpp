@@ -28,9 +28,10 @@ void SpanBatch::Draw() const {
   // The rim's pixels are each sent once, in the order they were traced: joined into whole runs
   // per row and drawn on their own. Spans that abut within one batch (a rim run ending where a
   // span's line begins) have left a pixel between them uncovered.
-  std::sort(rims_.begin(), rims_.end(), [](const engine::Immediate::Span& a, const engine::Immediate::Span& b) {
-    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-  });
+  std::sort(rims_.begin(), rims_.end(),
+            [](const engine::Immediate::Span& a, const engine::Immediate::Span& b) {
+              return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+            });
   size_t kept = 0;
   for (const engine::Immediate::Span& r : rims_) {
     if (kept > 0 && rims_[kept - 1].y == r.y && rims_[kept - 1].x1 + 1 >= r.x0)

@@ -213,11 +213,19 @@ TEST_F(SpanCoverageTest, EveryShapeCoversEachPixelOncePerSpanAtItsOwnPosition) {
     return static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 8) % n;
   };
   for (int i = 0; i < 300; ++i) scattered.push_back({next(kSize), next(110) - 7, next(110) - 7});
-  Spans slanted, steep, zigzag, column, whole;
+  Spans slanted, steep, zigzag, column, whole, abutting;
   for (int y = 0; y <= 35; ++y) slanted.push_back({y, y * 5 / 2, y * 5 / 2 + 6});
   for (int y = 2; y <= 10; ++y) steep.push_back({y, y * 9 - 10, y * 9});  // rows share a column
   for (int y = 5; y <= 60; ++y) zigzag.push_back({y, 10 + y % 2 * 4, 80 - y % 3 * 5});
   for (int y = 0; y < kSize; ++y) column.push_back({y, 95, 95}), whole.push_back({y, 0, 95});
+  // Runs that meet end to end on every row, along a straight, a slanted and a ragged join, as a
+  // fill's spans meet the one-pixel runs painted onto an outline beside them.
+  for (int y = 4; y <= 70; ++y) {
+    const int joins[] = {30, 40 + y / 3, 60 + y % 3};
+    int from = 5;
+    for (int j : joins) abutting.push_back({y, from, j}), from = j + 1;
+    abutting.push_back({y, from, from});
+  }
   struct Case {
     const char* name;
     Spans spans;
@@ -231,6 +239,7 @@ TEST_F(SpanCoverageTest, EveryShapeCoversEachPixelOncePerSpanAtItsOwnPosition) {
       {"last column", column},
       {"whole target", whole},
       {"scattered", scattered},
+      {"runs meeting end to end", abutting},
       {"disc, 2 pixels a unit", disc(24, 24, 20), 2},
   };
   for (const Case& c : cases) {
