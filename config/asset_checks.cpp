@@ -15,7 +15,9 @@ constexpr int kSvgProbeWidth = 32;
 constexpr uintmax_t kMaxArtBytes = 64u << 20;
 }  // namespace
 
-std::string ArtProblem(const std::filesystem::path& file, ArtCheck check) {
+std::string ArtProblem(const std::filesystem::path& picture, ArtCheck check) {
+  // The file the game will draw: where SVG cannot be drawn, an SVG's PNG beside it.
+  const std::filesystem::path file = engine::DrawablePicture(picture);
   std::string ext = file.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::error_code ec;

@@ -42,7 +42,8 @@ struct Decoded {
   bool ok() const { return texture.has_value(); }
 };
 
-Decoded DecodeFile(const fs::path& path) {
+Decoded DecodeFile(const fs::path& picture) {
+  const fs::path path = engine::DrawablePicture(picture);
   if (IsSvg(path)) {
     engine::SvgRasterResult r = engine::RasterizeSvgFile(path, kSvgWidth, 0, kPaper);
     return {std::move(r.texture), std::move(r.error)};
@@ -55,8 +56,9 @@ Decoded DecodeFile(const fs::path& path) {
 }
 
 // The line art at exactly width x height, drawn or resampled once, on whole pixels.
-std::optional<engine::PixelTexture> MakeLineArt(const fs::path& path, int width, int height,
+std::optional<engine::PixelTexture> MakeLineArt(const fs::path& picture, int width, int height,
                                                 std::string& error) {
+  const fs::path path = engine::DrawablePicture(picture);
   if (IsSvg(path)) {
     engine::SvgRasterResult r = engine::RasterizeSvgFileFitted(path, width, height, kPaper);
     error = std::move(r.error);
@@ -78,7 +80,8 @@ std::optional<engine::PixelTexture> MakeLineArt(const fs::path& path, int width,
 }
 
 // A gallery-sized copy on white: an SVG drawn at that size, a PNG flattened then shrunk once.
-std::optional<engine::PixelTexture> MakeThumbnail(const fs::path& path, std::string& error) {
+std::optional<engine::PixelTexture> MakeThumbnail(const fs::path& picture, std::string& error) {
+  const fs::path path = engine::DrawablePicture(picture);
   if (IsSvg(path)) {
     engine::SvgRasterResult r = engine::RasterizeSvgFile(path, kThumbnailWidth, 0, kPaper);
     error = std::move(r.error);

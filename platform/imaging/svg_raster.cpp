@@ -182,4 +182,8 @@ SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int wid
   return result;
 }
 
+bool SvgRasterAvailable() {
+  return true;
+}
+
 }  // namespace engine

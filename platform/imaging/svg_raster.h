@@ -44,4 +44,12 @@ SvgRasterResult RasterizeSvgFitted(std::span<const uint8_t> svg, int width, int 
 SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int width, int height,
                                        Color8 background, SvgRasterLimits limits = {});
 
+// Whether this build draws SVG at all (the browser build has no SVG renderer).
+bool SvgRasterAvailable();
+
+// The file to draw a picture from: where SVG cannot be drawn, an SVG picture's PNG of the same
+// name beside it (the build makes one for each built-in picture), when there is one; otherwise
+// the picture itself.
+std::filesystem::path DrawablePicture(const std::filesystem::path& picture);
+
 }  // namespace engine
