@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/fill_fixture.h"
 #include "bench/ratio_reporter.h"
 #include "painter/gap_closing.h"
 #include "painter/scanline_fill.h"
@@ -20,35 +21,16 @@
 using engine::Color8;
 
 namespace {
-constexpr int W = 1080, H = 1920;
+constexpr int W = bench::kFillWidth, H = bench::kFillHeight;
 constexpr int kGap = 3;
-
-std::vector<Color8> Draw(bool breaks) {
-  std::vector<Color8> p(W * H, Color8{255, 255, 255});
-  auto ring = [&](float cx, float cy, float rx, float ry) {
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        // The break: a kGap-wide notch straight above the centre.
-        if (breaks && std::abs(x - cx) * 2 < kGap && y > cy) continue;
-        if (std::abs(d - 1) * std::min(rx, ry) < 3.5f) p[y * W + x] = {25, 25, 25};
-      }
-  };
-  ring(540, 960, 520, 760);
-  ring(400, 1200, 90, 120);
-  ring(700, 700, 120, 80);
-  ring(540, 1500, 60, 60);
-  for (int i = 0; i < 6; ++i) ring(90 + i * 180, 80, 40, 40);
-  return p;
-}
+using bench::CountingSink;
 
 const std::vector<Color8>& Closed() {
-  static const std::vector<Color8> px = Draw(false);
+  static const std::vector<Color8> px = bench::DrawFillCanvas();
   return px;
 }
 const std::vector<Color8>& Leaky() {
-  static const std::vector<Color8> px = Draw(true);
+  static const std::vector<Color8> px = bench::DrawFillCanvas(kGap);
   return px;
 }
 const std::vector<Color8>& LeakyClosed() {
@@ -64,23 +46,8 @@ LineArt Art(const std::vector<Color8>& px) {
   return {px.data(), W, H, 200};
 }
 
-struct CountingSink : SpanSink {
-  size_t spans = 0;
-  void DrawLine(float, float, float, float) override { ++spans; }
-};
-
 void BM_Baseline_ReadBytesWriteBools(benchmark::State& state) {
-  const auto& px = Closed();
-  std::unique_ptr<bool[]> out(new bool[W * H]);
-  for (auto _ : state) {
-    const uint64_t* words = reinterpret_cast<const uint64_t*>(px.data());
-    uint64_t sum = 0;
-    for (size_t i = 0; i < px.size() / 2; ++i) sum ^= words[i];
-    std::memset(out.get(), 1, W * H);
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(out.get());
-    benchmark::ClobberMemory();
-  }
+  bench::ReadBytesWriteBools(state, Closed());
 }
 BENCHMARK(BM_Baseline_ReadBytesWriteBools)->Unit(benchmark::kMillisecond);
 

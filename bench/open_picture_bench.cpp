@@ -56,8 +56,8 @@ struct Game {
   bool CanvasReady() const {
     engine::SceneObject* quad = h->Find("Painter");
     if (!quad) return false;
-    auto* r = quad->GetComponent<engine::MeshRenderer>();
-    return r && r->material().GetTexture("_MainTex");
+    auto* painter = quad->GetComponent<Painter>();
+    return painter && painter->OriginalTexture;
   }
 };
 

@@ -16,34 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/fill_fixture.h"
 #include "bench/ratio_reporter.h"
 #include "painter/scanline_fill.h"
 
 using engine::Color8;
 
 namespace {
-constexpr int W = 1080, H = 1920;
+constexpr int W = bench::kFillWidth, H = bench::kFillHeight;
+using bench::CountingSink;
 
-// White ground, 7 px dark outlines: a big rounded blob (about half the canvas) containing a few
-// outlined shapes, and a scattering of small shapes outside it.
 const std::vector<Color8>& Canvas() {
-  static const std::vector<Color8> px = [] {
-    std::vector<Color8> p(W * H, Color8{255, 255, 255});
-    auto ring = [&](float cx, float cy, float rx, float ry) {
-      for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-          const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-          const float d = std::sqrt(dx * dx + dy * dy);
-          if (std::abs(d - 1) * std::min(rx, ry) < 3.5f) p[y * W + x] = {25, 25, 25};
-        }
-    };
-    ring(540, 960, 520, 760);  // the half-canvas region
-    ring(400, 1200, 90, 120);
-    ring(700, 700, 120, 80);
-    ring(540, 1500, 60, 60);
-    for (int i = 0; i < 6; ++i) ring(90 + i * 180, 80, 40, 40);
-    return p;
-  }();
+  static const std::vector<Color8> px = bench::DrawFillCanvas();
   return px;
 }
 
@@ -54,25 +38,8 @@ LineArt Art() {
   return a;
 }
 
-struct CountingSink : SpanSink {
-  size_t spans = 0;
-  void DrawLine(float, float, float, float) override { ++spans; }
-};
-
 void BM_Baseline_ReadBytesWriteBools(benchmark::State& state) {
-  const auto& px = Canvas();
-  std::unique_ptr<bool[]> out(new bool[W * H]);
-  for (auto _ : state) {
-    // Every byte is read (folded 8 at a time, which the compiler vectorises), then every
-    // bool written.
-    const uint64_t* words = reinterpret_cast<const uint64_t*>(px.data());
-    uint64_t sum = 0;
-    for (size_t i = 0; i < px.size() / 2; ++i) sum ^= words[i];
-    std::memset(out.get(), 1, W * H);
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(out.get());
-    benchmark::ClobberMemory();
-  }
+  bench::ReadBytesWriteBools(state, Canvas());
 }
 BENCHMARK(BM_Baseline_ReadBytesWriteBools)->Unit(benchmark::kMillisecond);
 
@@ -101,13 +68,14 @@ void BM_BucketFill_HalfCanvas(benchmark::State& state) {
   ScanlineFill fill;
   CountingSink sink;
   for (auto _ : state) {
-    sink.spans = 0;
+    sink.spans = sink.rims = 0;
     PaintData d;
     d.SetData({540, 300}, {540, 300}, static_cast<float>(W * H), {float(W), float(H)});
     fill.Fill(art, d, marks.get(), region.get(), &sink);
     benchmark::DoNotOptimize(sink.spans);
   }
   state.counters["spans"] = static_cast<double>(sink.spans);
+  state.counters["rim_runs"] = static_cast<double>(sink.rims);
 }
 BENCHMARK(BM_BucketFill_HalfCanvas)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,63 @@
+// The fill benchmarks' shared picture and pieces: a 1080 x 1920 canvas of 7 px dark outlines (a
+// big rounded blob of about half the canvas holding a few shapes, small shapes outside it), a
+// sink that only counts, and the baseline every fill figure is read against.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "painter/scanline_fill.h"
+
+namespace bench {
+
+constexpr int kFillWidth = 1080, kFillHeight = 1920;
+
+// The outlined picture; with breakWidth > 0, every outline has a notch that wide straight above
+// its centre.
+inline std::vector<engine::Color8> DrawFillCanvas(int breakWidth = 0) {
+  constexpr int W = kFillWidth, H = kFillHeight;
+  std::vector<engine::Color8> p(W * H, engine::Color8{255, 255, 255});
+  auto ring = [&](float cx, float cy, float rx, float ry) {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (breakWidth > 0 && std::abs(x - cx) * 2 < breakWidth && y > cy) continue;
+        if (std::abs(d - 1) * std::min(rx, ry) < 3.5f) p[y * W + x] = {25, 25, 25};
+      }
+  };
+  ring(540, 960, 520, 760);  // the half-canvas region
+  ring(400, 1200, 90, 120);
+  ring(700, 700, 120, 80);
+  ring(540, 1500, 60, 60);
+  for (int i = 0; i < 6; ++i) ring(90 + i * 180, 80, 40, 40);
+  return p;
+}
+
+struct CountingSink : SpanSink {
+  size_t spans = 0, rims = 0;
+  void DrawLine(float, float, float, float) override { ++spans; }
+  void DrawRim(int, int, int) override { ++rims; }
+};
+
+// Reads every RGBA byte of the canvas once (folded 8 at a time, which the compiler vectorises)
+// and writes W x H bools once.
+inline void ReadBytesWriteBools(benchmark::State& state, const std::vector<engine::Color8>& px) {
+  std::unique_ptr<bool[]> out(new bool[px.size()]);
+  for (auto _ : state) {
+    const uint64_t* words = reinterpret_cast<const uint64_t*>(px.data());
+    uint64_t sum = 0;
+    for (size_t i = 0; i < px.size() / 2; ++i) sum ^= words[i];
+    std::memset(out.get(), 1, px.size());
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(out.get());
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace bench
