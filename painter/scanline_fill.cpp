@@ -119,7 +119,11 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   if (sx < 0 || sy < 0 || sx >= W || sy >= H) return;
   LinearFill(sx, sy);
   Drain();
-  if (sink_ && lock_) DrawRim();
+  if (sink_ && lock_) {
+    DrawRim();
+    // The seed is marked even on an outline, where a rim run may have passed over it.
+    marks[sy * W + sx] = true;
+  }
 }
 
 void ScanlineFill::LinearFill(int x, int y) {
@@ -161,6 +165,22 @@ int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   return R;
 }
 
+inline void ScanlineFill::MarkPaleEnds(const FloodFillRange& r) {
+  const int W = art_.texWidth;
+  const Color8* row = art_.Pixels + r.Y * W;
+  auto mark = [&](int x) {
+    if (x < lo_ || x > hi_) return;
+    const Color8 c = row[x];
+    if (!paint::IsPaintable(c, kPaleValue) || paint::IsPaintable(c, threshold_)) return;
+    if (marks_[r.Y * W + x]) return;
+    marks_[r.Y * W + x] = true;
+    rimMarked_.push_back(r.Y * W + x);
+    rimFrontier_.push_back({x, r.Y, 1});
+  };
+  mark(r.StartX - 1);
+  mark(r.EndX + 1);
+}
+
 void ScanlineFill::Drain() {
   const int W = art_.texWidth;
   while (head_ < ranges_.size()) {
@@ -173,10 +193,12 @@ void ScanlineFill::Drain() {
     // The outline runs straight above and below a drawn span are its rim; the seed searches
     // step over them anyway and only note where they are. (A span is drawn when its region is
     // the locked one, which holds for all of its pixels alike.)
-    if (sink_ && lock_ && lock_[y * W + r.StartX])
+    if (sink_ && lock_ && lock_[y * W + r.StartX]) {
+      MarkPaleEnds(r);
       SeedNeighbours<true>(r, index, parent);
-    else
+    } else {
       SeedNeighbours<false>(r, index, parent);
+    }
   }
 }
 
@@ -215,31 +237,24 @@ void ScanlineFill::SeedNeighbours(FloodFillRange r, int32_t index, int32_t paren
 
 void ScanlineFill::DrawRim() {
   const int W = art_.texWidth;
-  // Each rim pixel is sent once: the outline pixels that the spans' lines reach past their ends
-  // are marked first, then the runs are sent without their marked pixels and marked in turn.
-  // Everything marked here is unmarked at the end: inside the box only paintable pixels (and the
-  // seed) carry marks.
-  // A pale end pixel leads further onto the outline, as the runs' pale pixels do.
-  auto markEnd = [&](int x, int y) {
-    const int i = y * W + x;
-    if (x < lo_ || x > hi_ || marks_[i] || paint::IsPaintable(art_.Pixels[i], threshold_)) return;
-    marks_[i] = true;
-    rimMarked_.push_back(i);
-    if (paint::IsPaintable(art_.Pixels[i], kPaleValue)) rimFrontier_.push_back({x, y, 1});
+  // A pixel of a drawn span: marked by this fill and in the locked region (outline pixels never
+  // are). Outside the columns lo_ .. hi_ the marks are not this fill's.
+  auto inDrawnSpan = [&](int x, int y) {
+    return x >= lo_ && x <= hi_ && marks_[y * W + x] && lock_[y * W + x];
   };
-  for (const FloodFillRange& r : ranges_) {
-    if (r.StartX > r.EndX || !lock_[r.Y * W + r.StartX]) continue;
-    markEnd(r.StartX - 1, r.Y);
-    markEnd(r.EndX + 1, r.Y);
-  }
-  for (const OutlineRun& run : rimRuns_) {
+  // Each rim pixel is sent once. A run's first or last pixel may be where a drawn span of its
+  // own row ends: that span's line paints it already. Runs may overlap (the outline between two
+  // rows of spans), so their pixels are marked as they are sent, and unmarked at the end:
+  // inside the box only paintable pixels (and the seed) carry marks.
+  for (OutlineRun& run : rimRuns_) {
+    if (inDrawnSpan(run.x0 - 1, run.y)) ++run.x0;
+    if (inDrawnSpan(run.x1 + 1, run.y)) --run.x1;
     bool* mk = marks_ + run.y * W;
     const Color8* row = art_.Pixels + run.y * W;
     int first = -1;
     for (int x = run.x0; x <= run.x1 + 1; ++x) {
       if (x <= run.x1 && !mk[x]) {
         mk[x] = true;
-        rimMarked_.push_back(run.y * W + x);
         if (first < 0) first = x;
         if (paint::IsPaintable(row[x], kPaleValue)) rimFrontier_.push_back({x, run.y, 1});
       } else if (first >= 0) {
@@ -248,9 +263,8 @@ void ScanlineFill::DrawRim() {
       }
     }
   }
-  // Further onto the outline only through its pale edge, never into a paintable pixel. The
-  // pixels gone through are marked so that each is taken once, and unmarked at the end: inside
-  // the box only paintable pixels (and the seed) carry marks.
+  // Further onto the outline only through its pale edge, never into a paintable pixel; each
+  // pixel is taken once, and a drawn span's end pixel is painted by its line already.
   for (size_t k = 0; k < rimFrontier_.size(); ++k) {
     const RimStep step = rimFrontier_[k];
     if (step.depth >= kRimDepth) continue;
@@ -260,13 +274,15 @@ void ScanlineFill::DrawRim() {
       if (nx < lo_ || nx > hi_ || ny < rowLo_ || ny > rowHi_) continue;
       const int n = ny * W + nx;
       if (marks_[n] || paint::IsPaintable(art_.Pixels[n], threshold_)) continue;
-      sink_->DrawRim(nx, nx, ny);
       marks_[n] = true;
       rimMarked_.push_back(n);
+      if (!inDrawnSpan(nx - 1, ny) && !inDrawnSpan(nx + 1, ny)) sink_->DrawRim(nx, nx, ny);
       if (paint::IsPaintable(art_.Pixels[n], kPaleValue))
         rimFrontier_.push_back({nx, ny, step.depth + 1});
     }
   }
+  for (const OutlineRun& run : rimRuns_)
+    if (run.x0 <= run.x1) std::memset(marks_ + run.y * W + run.x0, 0, run.x1 - run.x0 + 1);
   for (int i : rimMarked_) marks_[i] = false;
 }
 

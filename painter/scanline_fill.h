@@ -76,6 +76,9 @@ private:
   // kRecordRim the outline runs met there are kept for the rim.
   template <bool kRecordRim>
   void SeedNeighbours(FloodFillRange r, int32_t index, int32_t parent);
+  // Marks the pale outline pixels just past a drawn span's ends (its line paints them) for the
+  // rim to go on from.
+  void MarkPaleEnds(const FloodFillRange& r);
   // Sends the outline rim of the drawn spans to the sink: the runs the seed searches noted,
   // then, from their pale pixels, the outline up to kRimDepth steps away.
   void DrawRim();
