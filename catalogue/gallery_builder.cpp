@@ -28,16 +28,13 @@ using engine::SpriteImage;
 namespace {
 // The refreshed tile shakes once the overlay has started to fade in again.
 constexpr float kRefreshShakeDelay = 0.7f;
-// Tiles show saved paintings at a quarter of their width and height, as they show the line
-// art: a tile never holds a whole canvas.
-constexpr int kThumbnailShrink = 4;
+constexpr int kThumbnailShrink = GalleryBuilder::kThumbnailShrink;
 
-// A quarter-size sprite of the picture, pivot at the centre; the full picture goes at once.
-// The thumbnail is drawn only, like the line art: its pixels (and, once the gallery is out of
-// sight, its GPU copy) go, and come back from a small PNG of it, so saved pictures cost a few
-// kilobytes each however many there are.
-std::shared_ptr<SpriteImage> Thumbnail(const engine::PixelTexture& picture) {
-  auto shared = std::make_shared<engine::PixelTexture>(engine::ShrinkBy(picture, kThumbnailShrink));
+// The sprite of a thumbnail, pivot at the centre. It is drawn only, like the line art: its
+// pixels (and, once the gallery is out of sight, its GPU copy) go, and come back from a small
+// PNG of it, so saved pictures cost a few kilobytes each however many there are.
+std::shared_ptr<SpriteImage> ThumbnailSprite(engine::PixelTexture thumbnail) {
+  auto shared = std::make_shared<engine::PixelTexture>(std::move(thumbnail));
   auto png = std::make_shared<const std::vector<uint8_t>>(engine::EncodePng(*shared));
   const int w = shared->width(), h = shared->height();
   if (!png->empty()) {
@@ -54,6 +51,11 @@ std::shared_ptr<SpriteImage> Thumbnail(const engine::PixelTexture& picture) {
   sprite->rect = {0, 0, shared->width(), shared->height()};
   sprite->pivot = {0.5f, 0.5f};
   return sprite;
+}
+
+// A quarter-size sprite of the picture; the full picture goes at once.
+std::shared_ptr<SpriteImage> Thumbnail(const engine::PixelTexture& picture) {
+  return ThumbnailSprite(engine::ShrinkBy(picture, kThumbnailShrink));
 }
 
 // The thumbnail of the picture the painter saved last, until its tile takes it.
@@ -131,8 +133,8 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
   return true;
 }
 
-void GalleryBuilder::OfferSaved(int id, const engine::PixelTexture& picture) {
-  Offered() = {id, Thumbnail(picture)};
+void GalleryBuilder::OfferSavedThumbnail(int id, engine::PixelTexture thumbnail) {
+  Offered() = {id, ThumbnailSprite(std::move(thumbnail))};
 }
 
 float GalleryBuilder::GridHeight(int items, const engine::GridLayoutGroup& grid) {

@@ -31,9 +31,13 @@ public:
   // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
   // it; nothing for an id outside the catalogue or a picture on no tile.
   void Refresh(int id, const engine::Image* picture);
-  // The picture just saved under picture `id`, handed over by the painter so that the next
-  // Refresh of that tile shrinks it instead of decoding the store again. One is kept.
-  static void OfferSaved(int id, const engine::PixelTexture& picture);
+  // Tiles show saved paintings at 1 / kThumbnailShrink of their width and height, as they show
+  // the line art: a tile never holds a whole canvas.
+  static constexpr int kThumbnailShrink = 4;
+  // The thumbnail (the shrink by kThumbnailShrink) of the picture just saved under picture
+  // `id`, handed over by the painter so that the next Refresh of that tile shows it instead of
+  // decoding the store again. One is kept.
+  static void OfferSavedThumbnail(int id, engine::PixelTexture thumbnail);
   // Height a grid layout needs for `items` tiles (rows rounded up; one spacing fewer than rows).
   static float GridHeight(int items, const engine::GridLayoutGroup& grid);
 

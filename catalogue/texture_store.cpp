@@ -5,25 +5,36 @@
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
 
-bool TextureStore::WriteTextureToStore(const std::string& key,
-                                       const engine::PixelTexture& texture) {
-  std::string text;
-  {
-    // The PNG goes once it is text: a whole picture is held in as few copies as possible.
-    const std::vector<uint8_t> png = engine::EncodePng(texture);
-    // Never replace a good picture by nothing: an empty encoding means the texture was unusable.
-    if (png.empty()) {
-      engine::Log("TextureStore: nothing to save under " + key);
-      return false;
-    }
-    text = engine::Base64Encode(png);
+namespace {
+// Stores the PNG as Base64 text under key and saves the store; nothing for an empty encoding.
+bool StorePng(const std::string& key, std::vector<uint8_t> png) {
+  // Never replace a good picture by nothing: an empty encoding means the picture was unusable.
+  if (png.empty()) {
+    engine::Log("TextureStore: nothing to save under " + key);
+    return false;
   }
+  // The PNG goes once it is text: a whole picture is held in as few copies as possible.
+  std::string text = engine::Base64Encode(png);
+  png = {};
   engine::SettingsStore& store = engine::SettingsStore::Current();
   store.SetString(key, std::move(text));
   // A store without a file has said so once when it opened; the picture lasts this run.
   if (!store.Save() && store.isOpen())
     engine::Log("TextureStore: the settings store could not save " + key);
   return true;
+}
+}  // namespace
+
+bool TextureStore::WriteTextureToStore(const std::string& key,
+                                       const engine::PixelTexture& texture) {
+  return StorePng(key, engine::EncodePng(texture));
+}
+
+bool TextureStore::WriteRowsToStore(const std::string& key, int width, int height,
+                                    const engine::PngRowSource& rows) {
+  if (width <= 0 || height <= 0) return StorePng(key, {});
+  return StorePng(key, engine::EncodePngRows(static_cast<uint32_t>(width),
+                                             static_cast<uint32_t>(height), rows));
 }
 
 std::optional<engine::PixelTexture> TextureStore::ReadTextureFromStore(const std::string& key) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/pixel_texture.h"
+#include "platform/store/png_codec.h"
 
 class TextureStore {
 public:
@@ -26,6 +27,10 @@ public:
   // An empty texture or a failed encoding stores nothing (the earlier value stays) and logs.
   // True once the picture is in the store (saved to disk when the store has a file).
   static bool WriteTextureToStore(const std::string& key, const engine::PixelTexture& texture);
+  // The same for a picture given a row at a time, top row first (see engine::EncodePngRows),
+  // so that its whole pixels need not be held at once.
+  static bool WriteRowsToStore(const std::string& key, int width, int height,
+                               const engine::PngRowSource& rows);
   // The texture stored under key, or none when the key is absent or empty, the text is not
   // Base64, or the bytes are not a decodable PNG within the decoder's limits.
   static std::optional<engine::PixelTexture> ReadTextureFromStore(const std::string& key);

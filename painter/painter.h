@@ -61,7 +61,7 @@ public:
   // Texture Settings
   engine::RectTransform* MainCanvas = nullptr;
   std::unique_ptr<engine::PixelTexture> OriginalTexture;
-  // The save buffer: made by Back for the moment of saving, null otherwise.
+  // The save buffer: one band of the canvas at a time while it is stored, null otherwise.
   std::unique_ptr<engine::PixelTexture> drawingTexture;
   engine::RenderTarget* FinalRendererTexture = nullptr;
   engine::RenderTarget* OriginalRendererTexture = nullptr;

@@ -10,6 +10,7 @@
 #include "app/set_disable_panel.h"
 #include "catalogue/gallery_builder.h"
 #include "catalogue/texture_store.h"
+#include "painter/canvas_readback.h"
 #include "painter/painter.h"
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/graphics.h"
@@ -19,18 +20,6 @@
 #include "sound/sound_manager.h"
 
 using engine::PixelTexture;
-
-namespace {
-// Reads the whole canvas target into a texture of the same size (never the window). Apply only
-// marks the pixels changed: nothing is uploaded unless the texture is drawn.
-void ReadCanvas(engine::RenderTarget* canvas, PixelTexture& into) {
-  if (!canvas) return;
-  engine::RenderTarget::SetActive(canvas);
-  engine::Graphics::ReadPixels({0, 0, into.width(), into.height()}, into, 0, 0);
-  into.Apply();
-  engine::RenderTarget::SetActive(nullptr);
-}
-}  // namespace
 
 void Painter::SaveHistory() {
   // Every press on the canvas counts as painting, whether or not it changes a pixel.
@@ -102,19 +91,25 @@ void Painter::Back() {
 }
 
 bool Painter::SaveCanvas() {
-  if (!canvasLoaded_ || !GameManager::instance) return false;
+  if (!canvasLoaded_ || !GameManager::instance || !FinalRendererTexture) return false;
   const std::string key = TextureStore::KeyFor(GameManager::instance->SelectedImageID);
   const int w = OriginalTexture ? OriginalTexture->width() : 0;
   const int h = OriginalTexture ? OriginalTexture->height() : 0;
-  drawingTexture = std::make_unique<PixelTexture>(w, h, "drawingTexture");
+  // The save buffer holds one band of the canvas at a time: the picture is read back, encoded
+  // and shrunk for its tile band by band, never held whole a second time.
+  drawingTexture = std::make_unique<PixelTexture>(w, CanvasReadback::kBandRows, "drawingTexture");
   drawingTexture->SetFilterMode(engine::FilterMode::Bilinear);
   drawingTexture->SetWrapMode(engine::WrapMode::Clamp);
-  ReadCanvas(FinalRendererTexture, *drawingTexture);
+  CanvasReadback readback(*FinalRendererTexture, *drawingTexture, w, h,
+                          GalleryBuilder::kThumbnailShrink);
   if (storedUnreadable_) TextureStore::KeepAside(key);
-  const bool saved = TextureStore::WriteTextureToStore(key, *drawingTexture);
-  // The gallery's tile is made from these pixels rather than from the store once more.
-  if (saved) GalleryBuilder::OfferSaved(GameManager::instance->SelectedImageID, *drawingTexture);
+  const bool saved = TextureStore::WriteRowsToStore(
+      key, w, h, [&readback](uint32_t i, uint8_t* row) { readback.Row(i, row); });
   drawingTexture.reset();
+  // The gallery's tile is made from these pixels rather than from the store once more.
+  if (saved)
+    GalleryBuilder::OfferSavedThumbnail(GameManager::instance->SelectedImageID,
+                                        readback.TakeThumbnail());
   if (saved) {
     storedUnreadable_ = false;
     paintedSinceSave_ = false;

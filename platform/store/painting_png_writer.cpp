@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <span>
 #include <utility>
 
@@ -262,16 +263,73 @@ int MatchLength(const uint8_t* a, const uint8_t* b, int max) {
   return n;
 }
 
+// The scanlines (each row its filter byte 0, then the pixels, top row first) as the deflate
+// encoder walks them, made a band of rows at a time: the encoder looks back at most kWindow
+// bytes and ahead at most kMaxMatch, so only those and the band ahead are ever held, never the
+// whole picture a second time. Positions are offsets in the whole stream.
+class ScanlineWindow {
+public:
+  ScanlineWindow(uint32_t width, uint32_t height, const PngRowSource& rows)
+      : rows_(rows), height_(height), rowBytes_(size_t{width} * 4 + 1), size_(rowBytes_ * height) {}
+
+  size_t size() const { return size_; }
+  size_t rowBytes() const { return rowBytes_; }
+  // The byte at stream position p; valid from kWindow bytes before the last Reach to its end.
+  const uint8_t* at(size_t p) const { return buffer_.data() + (p - base_); }
+  // How far the bytes are made.
+  size_t end() const { return base_ + buffer_.size(); }
+
+  // Makes sure the bytes up to p + ahead (or the end) are made, and keeps kWindow behind p.
+  void Reach(size_t p, size_t ahead) {
+    if (end() >= std::min(size_, p + ahead)) return;
+    // Keep what a match may still copy from, with a little to spare for the hash's 4 bytes.
+    const size_t keepFrom = p > kWindow + 8 ? p - kWindow - 8 : 0;
+    if (keepFrom > base_) {
+      buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<ptrdiff_t>(keepFrom - base_));
+      base_ = keepFrom;
+    }
+    while (end() < std::min(size_, p + ahead)) {
+      const uint32_t rows = std::min<uint32_t>(kBandRows, height_ - nextRow_);
+      const size_t start = buffer_.size();
+      buffer_.resize(start + rows * rowBytes_);
+      for (uint32_t i = 0; i < rows; ++i) {
+        uint8_t* row = buffer_.data() + start + i * rowBytes_;
+        row[0] = 0;  // filter: none
+        rows_(nextRow_ + i, row + 1);
+      }
+      adler_ = adler32(adler_, buffer_.data() + start, static_cast<uInt>(rows * rowBytes_));
+      nextRow_ += rows;
+    }
+  }
+
+  uLong adler() const { return adler_; }
+
+private:
+  static constexpr uint32_t kBandRows = 32;
+  const PngRowSource& rows_;
+  uint32_t height_;
+  size_t rowBytes_;
+  size_t size_;
+  std::vector<uint8_t> buffer_;
+  size_t base_ = 0;  // stream position of buffer_[0]
+  uint32_t nextRow_ = 0;
+  uLong adler_ = adler32(0, nullptr, 0);
+};
+
 class MatchFinder {
 public:
-  MatchFinder(std::span<const uint8_t> data, size_t rowBytes)
-      : data_(data), rowBytes_(rowBytes), head_(size_t{1} << kHashBits, -1), prev_(kWindow, -1) {}
+  explicit MatchFinder(const ScanlineWindow& data)
+      : data_(data),
+        rowBytes_(data.rowBytes()),
+        head_(size_t{1} << kHashBits, -1),
+        prev_(kWindow, -1) {}
 
-  // The longest match for position p (its length, 0 if under kMinMatch, and distance).
+  // The longest match for position p (its length, 0 if under kMinMatch, and distance). The
+  // window must hold kMaxMatch bytes from p, or up to the end.
   int Find(size_t p, size_t* distance) const {
     const int max = static_cast<int>(std::min<size_t>(kMaxMatch, data_.size() - p));
     if (max < kMinMatch) return 0;
-    const uint8_t* here = data_.data() + p;
+    const uint8_t* here = data_.at(p);
     int best = 0;
     for (size_t d : {kRunDistance, rowBytes_}) {
       if (d > p || d > kWindow) continue;
@@ -308,24 +366,27 @@ public:
 private:
   uint32_t Hash(size_t p) const {
     uint32_t v;
-    std::memcpy(&v, data_.data() + p, 4);
+    std::memcpy(&v, data_.at(p), 4);
     return (v * 2654435761u) >> (32 - kHashBits);
   }
 
-  std::span<const uint8_t> data_;
+  const ScanlineWindow& data_;
   size_t rowBytes_;
   std::vector<int32_t> head_;  // per hash, the latest position
   std::vector<int32_t> prev_;  // per position in the window, the one before with its hash
 };
 
-// The zlib stream of the scanlines (rowBytes each, filter byte included).
-std::vector<uint8_t> DeflateScanlines(std::span<const uint8_t> data, size_t rowBytes) {
+// The zlib stream of the scanlines.
+std::vector<uint8_t> DeflateScanlines(ScanlineWindow& data) {
   std::vector<uint8_t> out = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
   BitWriter bits(out);
-  MatchFinder finder(data, rowBytes);
+  MatchFinder finder(data);
   std::vector<Symbol> symbols;
   symbols.reserve(kBlockSymbols);
+  // Ahead of p: a whole match, and the 4 bytes the hash reads at each of its positions.
+  constexpr size_t kAhead = kMaxMatch + 4;
   for (size_t p = 0; p < data.size();) {
+    data.Reach(p, kAhead);
     size_t distance = 0;
     const int length = finder.Find(p, &distance);
     finder.Insert(p);
@@ -335,7 +396,7 @@ std::vector<uint8_t> DeflateScanlines(std::span<const uint8_t> data, size_t rowB
         for (int i = 1; i < length; ++i) finder.Insert(p + i);
       p += length;
     } else {
-      symbols.push_back({data[p], 0});
+      symbols.push_back({*data.at(p), 0});
       ++p;
     }
     if (symbols.size() == kBlockSymbols) {
@@ -346,10 +407,7 @@ std::vector<uint8_t> DeflateScanlines(std::span<const uint8_t> data, size_t rowB
   WriteBlock(bits, symbols, true);
   bits.Finish();
 
-  uLong adler = adler32(0, nullptr, 0);
-  for (size_t i = 0; i < data.size(); i += size_t{1} << 30)
-    adler = adler32(adler, data.data() + i,
-                    static_cast<uInt>(std::min<size_t>(data.size() - i, size_t{1} << 30)));
+  const uLong adler = data.adler();
   for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<uint8_t>(adler >> shift));
   return out;
 }
@@ -369,18 +427,9 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
 
 }  // namespace
 
-std::vector<uint8_t> WritePaintingPng(const PixelTexture& texture) {
-  const uint32_t width = texture.width(), height = texture.height();
-  const size_t stride = size_t{width} * 4, rowBytes = stride + 1;
-  std::vector<uint8_t> scanlines(rowBytes * height);
-  const uint8_t* pixels = texture.bytes().data();
-  for (uint32_t i = 0; i < height; ++i) {
-    uint8_t* row = scanlines.data() + i * rowBytes;
-    row[0] = 0;  // filter: none
-    std::memcpy(row + 1, pixels + (height - 1 - i) * stride, stride);
-  }
-  const std::vector<uint8_t> stream = DeflateScanlines(scanlines, rowBytes);
-  scanlines = {};
+std::vector<uint8_t> WritePaintingPng(uint32_t width, uint32_t height, const PngRowSource& rows) {
+  ScanlineWindow scanlines(width, height, rows);
+  const std::vector<uint8_t> stream = DeflateScanlines(scanlines);
 
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   out.reserve(out.size() + 25 + stream.size() + (stream.size() / kIdatBytes + 1) * 12 + 12);
@@ -393,6 +442,26 @@ std::vector<uint8_t> WritePaintingPng(const PixelTexture& texture) {
     PutChunk(out, "IDAT", stream.data() + i, std::min(kIdatBytes, stream.size() - i));
   PutChunk(out, "IEND", nullptr, 0);
   return out;
+}
+
+std::vector<uint8_t> WritePaintingPng(const PixelTexture& texture) {
+  const uint32_t width = texture.width(), height = texture.height();
+  const size_t stride = size_t{width} * 4;
+  const uint8_t* pixels = texture.bytes().data();
+  return WritePaintingPng(width, height, [&](uint32_t i, uint8_t* row) {
+    std::memcpy(row, pixels + (height - 1 - i) * stride, stride);
+  });
+}
+
+std::vector<uint8_t> EncodePngRows(uint32_t width, uint32_t height, const PngRowSource& rows) {
+  if (width == 0 || height == 0 || width > uint32_t(PixelTexture::kMaxSide) ||
+      height > uint32_t(PixelTexture::kMaxSide))
+    return {};
+  try {
+    return WritePaintingPng(width, height, rows);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 }  // namespace engine

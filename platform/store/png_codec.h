@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,6 +69,16 @@ struct PngDecodeResult {
 // picks) inflates several times slower per byte than one copied from 64 bytes back or more.
 std::vector<uint8_t> EncodePng(const PixelTexture& texture,
                                PngOptions options = PngOptions::Ours());
+
+// Fills one row of a picture being encoded: row i counts from the top (the PNG's order); `row`
+// takes width RGBA8 pixels.
+using PngRowSource = std::function<void(uint32_t i, uint8_t* row)>;
+
+// The painting writer's PNG of a width x height picture whose rows come from `rows`, asked for
+// in order, top row first. The rows are deflated a band at a time, so a picture that is read
+// in bands (a canvas read back from the GPU) never needs a whole copy in memory. Empty when the
+// size is 0 or memory runs out.
+std::vector<uint8_t> EncodePngRows(uint32_t width, uint32_t height, const PngRowSource& rows);
 
 PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits = {});
 

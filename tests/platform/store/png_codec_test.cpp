@@ -196,6 +196,27 @@ TEST(PngCodec, PaintingWriterRoundTripsEveryKindOfPicture) {
   }
 }
 
+TEST(PngCodec, RowsGivenOneAtATimeComeBackAsThePicture) {
+  // Tall enough for the writer to slide its window over many bands of rows.
+  for (auto [w, h] : {std::pair{301, 403}, {64, 1000}, {8200, 3}, {1, 1}}) {
+    const PixelTexture picture = Pattern(w, h);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<uint32_t> asked;
+    const std::vector<uint8_t> png = EncodePngRows(w, h, [&](uint32_t i, uint8_t* row) {
+      asked.push_back(i);
+      std::memcpy(row, picture.bytes().data() + (h - 1 - i) * stride, stride);
+    });
+    std::vector<uint32_t> inOrder(h);
+    for (int i = 0; i < h; ++i) inOrder[i] = i;
+    EXPECT_EQ(asked, inOrder) << w << " x " << h << ": each row once, top first";
+    PngDecodeResult decoded = DecodePng(png, PngLimits{.maxWidth = 8200});
+    ASSERT_TRUE(decoded.ok()) << w << " x " << h << ": " << decoded.error;
+    EXPECT_EQ(Pixels(*decoded.texture), Pixels(picture)) << w << " x " << h;
+  }
+  EXPECT_TRUE(EncodePngRows(0, 5, [](uint32_t, uint8_t*) {}).empty());
+  EXPECT_TRUE(EncodePngRows(5, 0, [](uint32_t, uint8_t*) {}).empty());
+}
+
 TEST(PngCodec, EmptyTextureEncodesToNothing) {
   EXPECT_TRUE(EncodePng(PixelTexture()).empty());
 }
