@@ -10,9 +10,6 @@
 //                      fixed frame time, which stays unpaced).
 // Goals: the idle painting screen under 5 % of a core; the home screen at most its 60 Hz cost.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,8 +24,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-
-extern char** environ;
+#include "tests/harness/child_process.h"
 
 namespace {
 
@@ -38,23 +34,8 @@ using namespace std::chrono_literals;
 constexpr auto kSettle = 2s;
 constexpr auto kMeasure = 10s;
 
-// User plus system time of a running process, in seconds; negative once it is gone.
-double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return -1;
-  // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::string field;
-  double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::stod(field);
-    if (i == 15) stime = std::stod(field);
-  }
-  return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-pid_t Start(const fs::path& dataDir, std::vector<std::string> args) {
+// Percent of one core the program used over the measured 10 s; negative when it failed.
+double MeasureRun(const fs::path& dataDir, const std::vector<std::string>& args) {
   std::vector<std::string> argv = {COLORBOOK_BINARY_DIR "/colorbook",
                                    "--data-dir",
                                    dataDir.string(),
@@ -63,34 +44,16 @@ pid_t Start(const fs::path& dataDir, std::vector<std::string> args) {
                                    "--dpi",
                                    "0"};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (std::string& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, cargv[0], &quiet, nullptr, cargv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  return rc == 0 ? pid : -1;
-}
-
-// Percent of one core the program used over the measured 10 s; negative when it failed.
-double MeasureRun(const fs::path& dataDir, const std::vector<std::string>& args) {
-  const pid_t pid = Start(dataDir, args);
-  if (pid <= 0) return -1;
+  harness::ChildProcess game;
+  if (!game.Start(argv)) return -1;
   std::this_thread::sleep_for(kSettle);
-  const double before = CpuSeconds(pid);
+  const double before = game.CpuSeconds();
   const auto t0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(kMeasure);
-  const double after = CpuSeconds(pid);
+  const double after = game.CpuSeconds();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  game.Kill(SIGTERM);
+  game.Wait();
   if (before < 0 || after < 0) return -1;
   return 100 * (after - before) / wall;
 }

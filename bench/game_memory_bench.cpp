@@ -8,10 +8,6 @@
 // moment (mostly the GL driver's own code). The goal for the painting runs is under 150 MB: 20
 // plain strokes, and 20 strokes alternating glitter, pattern and animated glitter.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,8 +21,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-
-extern char** environ;
+#include "tests/harness/child_process.h"
 
 namespace {
 
@@ -41,21 +36,6 @@ struct Peak {
   double fileMb = 0;  // file-backed resident memory at that sample
   std::string error;
 };
-
-// "Anonymous:" and "Rss:" of a running process, in kB; false once it is gone.
-bool Sample(pid_t pid, long& rssKb, long& anonKb) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string key;
-  if (!std::getline(in, key)) return false;  // the first line names the range, not a value
-  long value = 0;
-  std::string unit;
-  bool any = false;
-  while (in >> key >> value >> unit) {
-    if (key == "Rss:") rssKb = value, any = true;
-    if (key == "Anonymous:") anonKb = value;
-  }
-  return any;
-}
 
 // Runs the game with a script in a fresh temporary folder and measures it.
 Peak RunGame(const std::vector<std::string>& args, const std::string& script) {
@@ -75,42 +55,24 @@ Peak RunGame(const std::vector<std::string>& args, const std::string& script) {
                                    (dir / "script.txt").string(),
                                    "--exit-after-script"};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (std::string& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  const std::string log = (dir / "output.txt").string();
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&files, 1, 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) {
-    fs::remove_all(dir);
-    return peak.error = std::string("cannot start ") + cargv[0], peak;
-  }
-
+  const fs::path log = dir / "output.txt";
   long bestAnon = 0, fileAtBest = 0;
-  for (;;) {
-    long rss = 0, anon = 0;
-    if (Sample(pid, rss, anon) && anon > bestAnon) {
-      bestAnon = anon;
-      fileAtBest = rss - anon;
+  {
+    harness::ChildProcess game;
+    if (!game.Start(argv, log)) {
+      fs::remove_all(dir);
+      return peak.error = "cannot start " + argv[0], peak;
     }
-    int status = 0;
-    struct rusage usage {};
-    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-    if (done == pid) {
-      peak.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      peak.rssMb = usage.ru_maxrss / 1024.0;  // kB on Linux
-      break;
+    while (!game.Poll()) {
+      long rss = 0, anon = 0;
+      if (game.ReadSmapsRollup(rss, anon) && anon > bestAnon) {
+        bestAnon = anon;
+        fileAtBest = rss - anon;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (done < 0) return peak.error = "lost the game process", peak;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    peak.ok = game.exitedOk();
+    peak.rssMb = game.peakRssKb() / 1024.0;
   }
   peak.anonMb = bestAnon / 1024.0;
   peak.fileMb = fileAtBest / 1024.0;

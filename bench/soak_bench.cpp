@@ -9,10 +9,6 @@
 // saved the script writes a screenshot; its appearance marks the moment the resident set is
 // read from /proc, which gives the curve printed at the end.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,8 +22,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-
-extern char** environ;
+#include "tests/harness/child_process.h"
 
 namespace {
 
@@ -44,19 +39,6 @@ struct Soak {
   std::vector<double> rssMb;   // resident set when picture i had been saved
   std::vector<double> highMb;  // high-water mark by then
 };
-
-// VmRSS and VmHWM of a running process, in kB.
-bool Status(pid_t pid, long& rss, long& hwm) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string key;
-  long value = 0;
-  bool any = false;
-  while (in >> key) {
-    if (key == "VmRSS:" && in >> value) rss = value, any = true;
-    if (key == "VmHWM:" && in >> value) hwm = value;
-  }
-  return any;
-}
 
 // The built catalogue's plain pictures, repeated to kPictures entries, as an edition file.
 bool WriteEdition(const fs::path& file) {
@@ -121,46 +103,29 @@ Soak Run(int pictures) {
                                    (dir / "shots").string(),
                                    "--exit-after-script",
                                    "--offline"};
-  std::vector<char*> cargv;
-  for (std::string& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  const std::string log = (dir / "output.txt").string();
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&files, 1, 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) {
-    fs::remove_all(dir);
-    return soak.error = "cannot start the game", soak;
-  }
-  for (;;) {
-    long rss = 0, hwm = 0;
-    const bool alive = Status(pid, rss, hwm);
-    // A marker that has appeared: the picture before it is saved and left.
-    const fs::path next = dir / "shots" / ("saved_" + std::to_string(soak.rssMb.size()) + ".png");
-    std::error_code ec;
-    if (alive && static_cast<int>(soak.rssMb.size()) < pictures && fs::exists(next, ec)) {
-      soak.rssMb.push_back(rss / 1024.0);
-      soak.highMb.push_back(hwm / 1024.0);
+  {
+    harness::ChildProcess game;
+    if (!game.Start(argv, dir / "output.txt")) {
+      fs::remove_all(dir);
+      return soak.error = "cannot start the game", soak;
     }
-    int status = 0;
-    struct rusage usage {};
-    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-    if (done == pid) {
-      soak.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      soak.peakMb = usage.ru_maxrss / 1024.0;
-      break;
+    while (!game.Poll()) {
+      long rss = 0, hwm = 0;
+      const bool alive = game.ReadStatus(rss, hwm);
+      // A marker that has appeared: the picture before it is saved and left.
+      const fs::path next = dir / "shots" / ("saved_" + std::to_string(soak.rssMb.size()) + ".png");
+      std::error_code ec;
+      if (alive && static_cast<int>(soak.rssMb.size()) < pictures && fs::exists(next, ec)) {
+        soak.rssMb.push_back(rss / 1024.0);
+        soak.highMb.push_back(hwm / 1024.0);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (done < 0) return soak.error = "lost the game process", soak;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    soak.ok = game.exitedOk();
+    soak.peakMb = game.peakRssKb() / 1024.0;
   }
   if (!soak.ok) {
-    std::ifstream in(log);
+    std::ifstream in(dir / "output.txt");
     std::stringstream text;
     text << in.rdbuf();
     soak.error = "the game failed: " + text.str().substr(0, 400);

@@ -1,12 +1,8 @@
 // The real program killed with SIGKILL while it paints and saves: after every kill the store
 // opens as it is (nothing moved aside) and each picture is either the one saved before the
 // run or the one the run was saving, whole.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,9 +15,8 @@
 
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
+#include "tests/harness/child_process.h"
 #include "tests/harness/program_run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,32 +47,12 @@ std::vector<std::string> Pictures(const fs::path& data) {
 }
 
 // Starts the game on a data folder with a script; the caller waits for it or kills it.
-pid_t Start(const fs::path& dir, const fs::path& data, const fs::path& script) {
-  std::vector<std::string> args = {COLORBOOK_BINARY_DIR "/colorbook",
-                                   "--data-dir",
-                                   data.string(),
-                                   "--open-picture",
-                                   "0",
-                                   "--fixed-dt",
-                                   "0.05",
-                                   "--script",
-                                   script.string(),
-                                   "--exit-after-script",
-                                   "--offline"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  const std::string log = (dir / "output.txt").string();
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&files, 1, 2);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
+bool Start(harness::ChildProcess& game, const fs::path& dir, const fs::path& data,
+           const fs::path& script) {
+  return game.Start(
+      {COLORBOOK_BINARY_DIR "/colorbook", "--data-dir", data.string(), "--open-picture", "0",
+       "--fixed-dt", "0.05", "--script", script.string(), "--exit-after-script", "--offline"},
+      dir / "output.txt");
 }
 
 uintmax_t SizeOf(const fs::path& file) {
@@ -104,12 +79,13 @@ TEST(CrashSafety, KilledAnywhereInItsSavesTheStoreHoldsTheOldOrTheNewPictures) {
   // What the second run saves when nothing stops it, and how long it takes.
   fs::copy(before, run.dir / "reference", fs::copy_options::recursive);
   const auto begun = Clock::now();
-  pid_t pid = Start(run.dir, run.dir / "reference", run.dir / "new.txt");
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  {
+    harness::ChildProcess game;
+    ASSERT_TRUE(Start(game, run.dir, run.dir / "reference", run.dir / "new.txt"));
+    game.Wait();
+    ASSERT_TRUE(game.exitedOk());
+  }
   const auto length = Clock::now() - begun;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const std::vector<std::string> saved = Pictures(run.dir / "reference");
   ASSERT_EQ(saved.size(), size_t{kPictures});
   for (int i = 0; i < kPictures; ++i) ASSERT_TRUE(saved[i] != old[i]) << "the runs paint alike";
@@ -135,8 +111,8 @@ TEST(CrashSafety, KilledAnywhereInItsSavesTheStoreHoldsTheOldOrTheNewPictures) {
   auto killOne = [&](const Kill& k) {
     fs::copy(before, k.data, fs::copy_options::recursive);
     const fs::path log = k.data / "settings.sqlite-wal";
-    const pid_t child = Start(k.data, k.data, run.dir / "new.txt");
-    if (child <= 0) return;
+    harness::ChildProcess child;
+    if (!Start(child, k.data, k.data, run.dir / "new.txt")) return;
     const auto start = Clock::now();
     if (!k.midSave) {
       std::this_thread::sleep_for(std::chrono::duration<double>(k.delay));
@@ -152,9 +128,8 @@ TEST(CrashSafety, KilledAnywhereInItsSavesTheStoreHoldsTheOldOrTheNewPictures) {
       }
       std::this_thread::sleep_for(std::chrono::microseconds(k.pause_us));
     }
-    ::kill(child, SIGKILL);
-    int ignored = 0;
-    waitpid(child, &ignored, 0);
+    child.Kill(SIGKILL);
+    child.Wait();
   };
   engine::SettingsStore first;
   first.Open(before);
