@@ -17,13 +17,18 @@ std::vector<uint64_t> g_owner;  // per channel: token of its current user, 0 whe
 uint64_t g_streamOwner = 0;     // token of the music stream's current user, 0 when never used
 uint64_t g_nextToken = 1;
 constexpr int kInitialChannels = 16;
+constexpr int kOutputChannels = 1;
 
 bool OpenMixer() {
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     g_initedAudio = true;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+  // Mono: every sound the game ships is mono, and decoded clips are held in the output's
+  // format, so a stereo output would hold each of them twice over for the same sound on both
+  // speakers (SDL spreads a mono output over the device's speakers).
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels, 1024) != 0)
+    return false;
   Mix_AllocateChannels(kInitialChannels);
   g_owner.assign(kInitialChannels, 0);
   return true;

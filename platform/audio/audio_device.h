@@ -1,12 +1,12 @@
 // The audio device: opens the mixer once and hands out mixing channels and the music stream to
 // players.
 //
-// Implemented: one shared output (44.1 kHz stereo), channels that grow on demand, per-channel
-// volume, looping, and one music stream that plays a file as it is read (streamed clips).
-// Limits: only one stream plays at a time (starting one replaces the one playing); no 3D
-// positioning.
-// When no device can be opened the mixer is opened on SDL's dummy driver instead (silent, but
-// clips still decode); when even that fails everything runs silently without decoding.
+// Implemented: one shared output (44.1 kHz mono: the game's sounds are mono), channels that
+// grow on demand, per-channel volume, looping, and one music stream that plays a file as it is read
+// (streamed clips). Limits: only one stream plays at a time (starting one replaces the one
+// playing); no 3D positioning. When no device can be opened the mixer is opened on SDL's dummy
+// driver instead (silent, but clips still decode); when even that fails everything runs silently
+// without decoding.
 #pragma once
 
 #include <cstdint>
