@@ -184,6 +184,10 @@ SettingsStore::OpenOutcome SettingsStore::OpenFile(std::string* reason) {
   // mid-transaction leaves the previous commit intact (the log is rolled back on the next open).
   if (!Exec(db_, "PRAGMA journal_mode=" COLORBOOK_STORE_JOURNAL_MODE, reason)) return failed();
   if (!Exec(db_, "PRAGMA synchronous=FULL", reason)) return failed();
+  // Pictures are read once when a screen opens and written once when they are left, so a large
+  // page cache only fills up with them (2 MB by default, a few saved pictures): 256 KiB holds
+  // the small rows and the tree's pages, and pictures come from the file.
+  if (!Exec(db_, "PRAGMA cache_size=-256", reason)) return failed();
 
   std::vector<std::string> check;
   if (!QueryColumn(db_, "PRAGMA integrity_check", 0, &check, reason)) return failed();
