@@ -1,6 +1,7 @@
 #include "scene/line_art_capture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/scene_object.h"
 #include "platform/gfx/camera.h"
@@ -8,6 +9,7 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/immediate.h"
 #include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
 #include "platform/imaging/resample.h"
 #include "platform/ui/graphic.h"
 
@@ -26,6 +28,16 @@ void LineArtCapture::Render(const engine::RenderContext&) {
   // is) is copied pixel for pixel; any other is fitted at a whole-pixel place.
   const engine::Placement p =
       engine::FitInside(tex.width(), tex.height(), static_cast<int>(W), static_cast<int>(H));
+  // A picture already at its fitted size is written into the target as it is: no GPU copy of
+  // it is made (the driver keeps such memory for the rest of the run), and a drawn-only
+  // picture's pixels go at once (they come back from the file if it is drawn again).
+  engine::RenderTarget* target = engine::RenderTarget::active();
+  const engine::PixelTexture* picture = tex.pixels();
+  if (target && picture && p.width == tex.width() && p.height == tex.height() &&
+      target->WritePixels({p.x, p.y, p.width, p.height}, std::as_const(*picture).pixels())) {
+    picture->DropPixels();
+    return;
+  }
   const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
   const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
   engine::Material& m = material();
