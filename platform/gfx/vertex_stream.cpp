@@ -2,6 +2,7 @@
 #include "platform/gfx/gl_internal.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine::VertexStream {
 
@@ -29,13 +30,8 @@ void Fill(GLenum target, GLuint buffer, size_t& capacity, const void* data, size
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-}  // namespace
-
-void Draw(Primitive primitive, std::span<const Vertex> vertices,
-          std::span<const uint32_t> indices) {
-  const GLenum mode = gl::ToGL(primitive);
-  if (vertices.empty()) return;
-  Stream& s = stream();
+// The stream's vertex array, made on first use.
+void Bind(Stream& s) {
   if (!s.vao) {
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
@@ -53,7 +49,19 @@ void Draw(Primitive primitive, std::span<const Vertex> vertices,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
   }
   glBindVertexArray(s.vao);
+}
+
+uint64_t g_uploads = 0;  // counts vertex uploads, so a list of ranges sees when it was replaced
+}  // namespace
+
+void Draw(Primitive primitive, std::span<const Vertex> vertices,
+          std::span<const uint32_t> indices) {
+  const GLenum mode = gl::ToGL(primitive);
+  if (vertices.empty()) return;
+  Stream& s = stream();
+  Bind(s);
   Fill(GL_ARRAY_BUFFER, s.vbo, s.vboBytes, vertices.data(), vertices.size_bytes());
+  ++g_uploads;
   ++g_drawCalls;
   if (indices.empty()) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
@@ -63,6 +71,32 @@ void Draw(Primitive primitive, std::span<const Vertex> vertices,
   }
   glBindVertexArray(0);
   gl::CheckError("VertexStream::Draw");
+}
+
+void DrawRanges(Primitive primitive, std::span<const Vertex> vertices,
+                std::span<const uint32_t> indices, std::span<const IndexRange> ranges,
+                const std::function<bool(size_t)>& prepare) {
+  const GLenum mode = gl::ToGL(primitive);
+  if (vertices.empty() || indices.empty()) return;
+  Stream& s = stream();
+  uint64_t uploaded = 0;  // none yet: g_uploads after this list's upload
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const IndexRange r = ranges[i];
+    if (r.count == 0 || r.first >= indices.size() || r.count > indices.size() - r.first) continue;
+    if (!prepare(i)) continue;
+    Bind(s);
+    // Preparing a range may draw something else through the stream, which replaces the list.
+    if (uploaded == 0 || uploaded != g_uploads) {
+      Fill(GL_ARRAY_BUFFER, s.vbo, s.vboBytes, vertices.data(), vertices.size_bytes());
+      Fill(GL_ELEMENT_ARRAY_BUFFER, s.ibo, s.iboBytes, indices.data(), indices.size_bytes());
+      uploaded = ++g_uploads;
+    }
+    ++g_drawCalls;
+    glDrawElements(mode, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+  }
+  glBindVertexArray(0);
+  gl::CheckError("VertexStream::DrawRanges");
 }
 
 uint64_t drawCalls() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/core/color.h"
@@ -24,6 +25,19 @@ namespace VertexStream {
 // call.
 void Draw(Primitive primitive, std::span<const Vertex> vertices,
           std::span<const uint32_t> indices = {});
+
+// A run of indices drawn as one call.
+struct IndexRange {
+  uint32_t first = 0, count = 0;
+};
+
+// Uploads vertices and indices once, then draws each range of the indices, after `prepare(i)`
+// has made range i's program current (false skips range i). A list of batches costs one
+// upload instead of one per batch, so the driver holds one copy of the list, not one a batch.
+// Ranges outside the indices are skipped. Each drawn range is one draw call.
+void DrawRanges(Primitive primitive, std::span<const Vertex> vertices,
+                std::span<const uint32_t> indices, std::span<const IndexRange> ranges,
+                const std::function<bool(size_t)>& prepare);
 
 // Draw calls issued so far (tests and benchmarks check batching with it).
 uint64_t drawCalls();

@@ -122,15 +122,20 @@ void Draw() {
   const Mat4 mvp = Mat4::Ortho(0, static_cast<float>(std::max(Screen::width, 1)), 0,
                                static_cast<float>(std::max(Screen::height, 1)), -10000, 10000);
   Graphics::BeginFlatDrawing();
-  for (const Batch& b : list.batches) {
-    Material& m = b.material ? *b.material : UiMaterial();
-    m.SetTexture("_MainTex", b.texture);
-    if (!m.Use(mvp)) continue;
-    Graphics::SetClip(b.clipped ? &b.clip : nullptr);
-    VertexStream::Draw(Primitive::Triangles, list.vertices,
-                       std::span(list.indices).subspan(b.firstIndex, b.indexCount));
-    ++g_drawCalls;
-  }
+  std::vector<VertexStream::IndexRange> ranges;
+  ranges.reserve(list.batches.size());
+  for (const Batch& b : list.batches) ranges.push_back({b.firstIndex, b.indexCount});
+  // One upload of the frame's vertices for all its batches.
+  VertexStream::DrawRanges(Primitive::Triangles, list.vertices, list.indices, ranges,
+                           [&](size_t i) {
+                             const Batch& b = list.batches[i];
+                             Material& m = b.material ? *b.material : UiMaterial();
+                             m.SetTexture("_MainTex", b.texture);
+                             if (!m.Use(mvp)) return false;
+                             Graphics::SetClip(b.clipped ? &b.clip : nullptr);
+                             ++g_drawCalls;
+                             return true;
+                           });
   Graphics::SetClip(nullptr);
   Material::ClearActivePass();
 }
