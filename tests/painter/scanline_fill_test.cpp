@@ -11,34 +11,12 @@
 
 #include "painter/outline_scan.h"
 #include "painter/scanline_fill.h"
+#include "tests/painter/ascii_picture.h"
 
 using engine::Color8;
 
 namespace {
-// '#' black outline, 'd' dark red outline (120, 40, 40), 'r' pure red (paintable), '.' white,
-// 'p' a pale outline pixel (grey 180, the light part of a soft edge), 'g' a mid grey (100).
-// Rows are written top first, as they look; row 0 is the last line.
-struct Picture {
-  int W = 0, H = 0;
-  std::vector<Color8> pixels;
-
-  explicit Picture(std::vector<std::string> rows) {
-    H = static_cast<int>(rows.size());
-    W = static_cast<int>(rows[0].size());
-    pixels.resize(W * H);
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        const char c = rows[H - 1 - y][x];
-        pixels[y * W + x] = c == '#'   ? Color8{0, 0, 0}
-                            : c == 'd' ? Color8{120, 40, 40}
-                            : c == 'r' ? Color8{255, 0, 0}
-                            : c == 'p' ? Color8{180, 180, 180}
-                            : c == 'g' ? Color8{100, 100, 100}
-                                       : Color8{255, 255, 255};
-      }
-  }
-  LineArt Art(float tolerance = 200) const { return {pixels.data(), W, H, tolerance}; }
-};
+using Picture = painter_test::AsciiPicture;
 
 struct Line {
   float x, x2, y, y2;

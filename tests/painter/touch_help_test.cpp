@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "painter/touch_help.h"
+#include "tests/painter/ascii_picture.h"
 #include "tests/painter/painter_fixture.h"
 
 using engine::Color8;
@@ -14,20 +15,7 @@ using engine::PixelTexture;
 
 namespace {
 
-// '#' outline, '.' paper; rows top first, row 0 is the last line.
-struct Picture {
-  int W = 0, H = 0;
-  std::vector<Color8> pixels;
-  explicit Picture(std::vector<std::string> rows) {
-    H = static_cast<int>(rows.size());
-    W = static_cast<int>(rows[0].size());
-    pixels.resize(W * H);
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x)
-        pixels[y * W + x] = rows[H - 1 - y][x] == '#' ? Color8{0, 0, 0} : Color8{255, 255, 255};
-  }
-  LineArt Art() const { return {pixels.data(), W, H, 200}; }
-};
+using Picture = painter_test::AsciiPicture;
 
 // Left: a large region (columns 0..4); a 3-column outline; a 1-pixel sliver at column 8; an
 // outline; the right region (columns 10..13).
