@@ -60,4 +60,40 @@ inline void ReadBytesWriteBools(benchmark::State& state, const std::vector<engin
   }
 }
 
+// The area lock of the half-canvas region (tapped at 540, 300), its buffer cleared before each
+// run as the painter clears its one buffer per picture at each press.
+inline void RunHalfCanvasLock(benchmark::State& state, const LineArt& art) {
+  constexpr int W = kFillWidth, H = kFillHeight;
+  AreaLock lock;
+  std::unique_ptr<bool[]> region(new bool[W * H]);
+  size_t locked = 0;
+  for (auto _ : state) {
+    std::memset(region.get(), 0, W * H);
+    lock.ClearArea(art, region.get(), 540, 300);
+    benchmark::DoNotOptimize(region.get());
+    if (locked == 0)
+      for (int i = 0; i < W * H; ++i) locked += region[i];
+  }
+  state.counters["region_share"] = static_cast<double>(locked) / (W * H);
+}
+
+// A bucket fill of the same region, its lock made once, counting the spans and rim runs drawn.
+inline void RunHalfCanvasBucket(benchmark::State& state, const LineArt& art) {
+  constexpr int W = kFillWidth, H = kFillHeight;
+  std::unique_ptr<bool[]> region(new bool[W * H]());
+  AreaLock().ClearArea(art, region.get(), 540, 300);
+  std::unique_ptr<bool[]> marks(new bool[W * H]());
+  ScanlineFill fill;
+  CountingSink sink;
+  for (auto _ : state) {
+    sink.spans = sink.rims = 0;
+    PaintData d;
+    d.SetData({540, 300}, {540, 300}, static_cast<float>(W * H), {float(W), float(H)});
+    fill.Fill(art, d, marks.get(), region.get(), &sink);
+    benchmark::DoNotOptimize(sink.spans);
+  }
+  state.counters["spans"] = static_cast<double>(sink.spans);
+  state.counters["rim_runs"] = static_cast<double>(sink.rims);
+}
+
 }  // namespace bench

@@ -52,35 +52,11 @@ void BM_Baseline_ReadBytesWriteBools(benchmark::State& state) {
 BENCHMARK(BM_Baseline_ReadBytesWriteBools)->Unit(benchmark::kMillisecond);
 
 void Lock(benchmark::State& state, const std::vector<Color8>& px) {
-  const LineArt art = Art(px);
-  AreaLock lock;
-  std::unique_ptr<bool[]> region(new bool[W * H]);
-  size_t locked = 0;
-  for (auto _ : state) {
-    std::memset(region.get(), 0, W * H);
-    lock.ClearArea(art, region.get(), 540, 300);
-    benchmark::DoNotOptimize(region.get());
-    if (locked == 0)
-      for (int i = 0; i < W * H; ++i) locked += region[i];
-  }
-  state.counters["region_share"] = static_cast<double>(locked) / (W * H);
+  bench::RunHalfCanvasLock(state, Art(px));
 }
 
 void Bucket(benchmark::State& state, const std::vector<Color8>& px) {
-  const LineArt art = Art(px);
-  std::unique_ptr<bool[]> region(new bool[W * H]());
-  AreaLock().ClearArea(art, region.get(), 540, 300);
-  std::unique_ptr<bool[]> marks(new bool[W * H]());
-  ScanlineFill fill;
-  CountingSink sink;
-  for (auto _ : state) {
-    sink.spans = 0;
-    PaintData d;
-    d.SetData({540, 300}, {540, 300}, static_cast<float>(W * H), {float(W), float(H)});
-    fill.Fill(art, d, marks.get(), region.get(), &sink);
-    benchmark::DoNotOptimize(sink.spans);
-  }
-  state.counters["spans"] = static_cast<double>(sink.spans);
+  bench::RunHalfCanvasBucket(state, Art(px));
 }
 
 void BM_AreaLock_GapsOff(benchmark::State& s) {

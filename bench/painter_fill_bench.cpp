@@ -44,38 +44,12 @@ void BM_Baseline_ReadBytesWriteBools(benchmark::State& state) {
 BENCHMARK(BM_Baseline_ReadBytesWriteBools)->Unit(benchmark::kMillisecond);
 
 void BM_AreaLock_HalfCanvas(benchmark::State& state) {
-  const LineArt art = Art();
-  AreaLock lock;
-  size_t locked = 0;
-  // The painter keeps one buffer per picture and clears it at each press.
-  std::unique_ptr<bool[]> region(new bool[W * H]);
-  for (auto _ : state) {
-    std::memset(region.get(), 0, W * H);
-    lock.ClearArea(art, region.get(), 540, 300);
-    benchmark::DoNotOptimize(region.get());
-    if (locked == 0)
-      for (int i = 0; i < W * H; ++i) locked += region[i];
-  }
-  state.counters["region_share"] = static_cast<double>(locked) / (W * H);
+  bench::RunHalfCanvasLock(state, Art());
 }
 BENCHMARK(BM_AreaLock_HalfCanvas)->Unit(benchmark::kMillisecond);
 
 void BM_BucketFill_HalfCanvas(benchmark::State& state) {
-  const LineArt art = Art();
-  std::unique_ptr<bool[]> region(new bool[W * H]());
-  AreaLock().ClearArea(art, region.get(), 540, 300);
-  std::unique_ptr<bool[]> marks(new bool[W * H]());
-  ScanlineFill fill;
-  CountingSink sink;
-  for (auto _ : state) {
-    sink.spans = sink.rims = 0;
-    PaintData d;
-    d.SetData({540, 300}, {540, 300}, static_cast<float>(W * H), {float(W), float(H)});
-    fill.Fill(art, d, marks.get(), region.get(), &sink);
-    benchmark::DoNotOptimize(sink.spans);
-  }
-  state.counters["spans"] = static_cast<double>(sink.spans);
-  state.counters["rim_runs"] = static_cast<double>(sink.rims);
+  bench::RunHalfCanvasBucket(state, Art());
 }
 BENCHMARK(BM_BucketFill_HalfCanvas)->Unit(benchmark::kMillisecond);
 
