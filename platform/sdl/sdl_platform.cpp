@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #if defined(__linux__)
@@ -104,6 +105,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, s
   }
   SDL_GL_MakeCurrent(p->window_, p->context_);
   PinLoadedLibraries();
+  p->softwareRenderer_ = SoftwareRenderer();
   // Late swap tearing when the driver has it, else plain vsync.
   if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!config.vsync) SDL_GL_SetSwapInterval(0);
@@ -125,6 +127,15 @@ std::filesystem::path SdlPlatform::ProgramDir() {
   std::filesystem::path dir = path;
   SDL_free(path);
   return dir;
+}
+
+bool SdlPlatform::SoftwareRenderer() {
+  // Mesa's rasterisers and SwiftShader name themselves in the renderer string.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (std::strstr(renderer, name)) return true;
+  return false;
 }
 
 bool SdlPlatform::HeadlessVideo() {
@@ -251,6 +262,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlPlatform::ClearFrame(ColorF c) {
+  // A software rasteriser draws on this process's own threads and keeps every queued frame's
+  // binned commands in its memory: several megabytes a frame at full HD while the canvas
+  // animates. Its last frame is finished before the next one starts, which holds one frame's
+  // commands instead of two. That gives up building a frame while the last one is drawn, which
+  // costs unpaced runs some speed and a frame paced at 60 Hz nothing it lacks time for.
+  if (softwareRenderer_) WaitForPresentedFrame();
   // Whatever the last frame left bound or masked, the whole drawable is cleared.
   glBindFramebuffer(GL_FRAMEBUFFER, Graphics::screenFramebuffer());
   glViewport(0, 0, geometry().drawableWidth, geometry().drawableHeight);
@@ -265,19 +282,23 @@ void SdlPlatform::ClearFrame(ColorF c) {
 }
 
 void SdlPlatform::Present() {
-  // At most one frame in flight: the driver holds every queued frame's commands, and a program
-  // that draws faster than the GPU (no vsync, or an offscreen pbuffer where a swap waits for
-  // nothing) would queue many frames, a few megabytes each at full HD. Waiting for the frame
-  // before last still lets the CPU build one frame while the GPU draws the other.
-  if (previousFrame_) {
-    glClientWaitSync(previousFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
-    glDeleteSync(previousFrame_);
-    previousFrame_ = nullptr;
-  }
+  // At most one frame queued behind the one being built: the driver holds every queued frame's
+  // commands, and a program that draws faster than the GPU (no vsync, or an offscreen pbuffer
+  // where a swap waits for nothing) would queue many frames, a few megabytes each at full HD.
+  // Waiting for the frame before last still lets the CPU build one frame while the GPU draws
+  // the other (a software rasteriser has already waited in ClearFrame).
+  WaitForPresentedFrame();
   // Offscreen windows are pbuffers, where a swap does not even flush.
   if (headless_) glFlush();
   SDL_GL_SwapWindow(window_);
   previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void SdlPlatform::WaitForPresentedFrame() {
+  if (!previousFrame_) return;
+  glClientWaitSync(previousFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+  glDeleteSync(previousFrame_);
+  previousFrame_ = nullptr;
 }
 
 void SdlPlatform::PushMouse(PointerAction action, Vec2 window) {

@@ -104,12 +104,17 @@ private:
   SdlPlatform() = default;
   void HandleEvent(const SDL_Event& e);
   void RefreshGeometry();
+  // Blocks until the frame last presented has been drawn (at most kFrameWaitLimitNs).
+  void WaitForPresentedFrame();
+  // Whether the current GL context draws on the CPU.
+  static bool SoftwareRenderer();
 
   PlatformConfig config_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SdlPointerInput pointer_;
   bool headless_ = false;           // an offscreen or dummy video driver
+  bool softwareRenderer_ = false;   // the GL context rasterises on the CPU (llvmpipe and kin)
   GLsync previousFrame_ = nullptr;  // fence after the last presented frame
   static constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;  // a stuck GPU does not hang us
   bool quit_ = false;
