@@ -23,6 +23,8 @@ public:
   Component& operator=(const Component&) = delete;
 
   SceneObject& object() const { return *owner_; }
+  // Whether the component belongs to an object yet (a copy does not until it is attached).
+  bool attached() const { return owner_ != nullptr; }
   Scene& scene() const;
   // The component's own switch; the effective state also needs the object active in hierarchy.
   bool enabled() const { return enabled_; }

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/camera.h"
 #include "platform/gfx/renderer.h"
+#include "platform/tools/scene_dump.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
@@ -212,6 +213,37 @@ TEST(EventSystem, InstantiatedButtonTemplateClicksItsOwnCopy) {
   ui.Tap(kCentre + Vec2{200, 0});
   EXPECT_EQ(extra, 0);
   EXPECT_EQ(copy->GetComponent<Counter>()->hits, 2);
+}
+
+// A control that outlives its bound target: the tap, a copy of the control and a dump of the
+// scene all pass over the destroyed target (ASan would see any touch of it) and the rest of
+// the control still works.
+TEST(EventSystem, ButtonWhoseBoundTargetIsDestroyedCallsNothingOfIt) {
+  UiScene ui(1000, 1000, 1000);
+  struct Counter : Cloneable<Counter> {
+    int hits = 0;
+  };
+  SceneObject* holder = ui.scene.CreateObject("Holder", ui.root);
+  auto& gone = holder->AddComponent<Counter>();
+  auto& kept = ui.scene.CreateObject("Kept", ui.root)->AddComponent<Counter>();
+  int clicks = 0;
+  Button& button = MakeButton(ui, "Button", {0, 0}, {100, 100}, clicks);
+  button.onClick.Bind(&gone, [](Counter& c) { ++c.hits; });
+  button.onClick.Bind(&kept, [](Counter& c) { ++c.hits; });
+  ui.Tap(kCentre);
+  ASSERT_EQ(gone.hits, 1);
+
+  ui.scene.Destroy(holder);
+  ui.Frames();
+  ui.Tap(kCentre);
+  EXPECT_EQ(kept.hits, 2);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_NO_THROW(DumpScene(ui.scene));
+
+  SceneObject* copy = ui.scene.Instantiate(button.object(), ui.root);
+  copy->GetComponent<RectTransform>()->SetAnchoredPosition({200, 0});
+  ui.Tap(kCentre + Vec2{200, 0});
+  EXPECT_EQ(kept.hits, 3);
 }
 
 // A canvas painted beneath the interface: a quad over the whole screen on layer 3, seen through
