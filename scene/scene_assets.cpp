@@ -42,17 +42,34 @@ struct Decoded {
   bool ok() const { return texture.has_value(); }
 };
 
+// A PNG file decoded as it is, alpha and all.
+Decoded DecodePngFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  engine::PngDecodeResult r = engine::DecodePng(bytes);
+  return {std::move(r.texture), std::move(r.error)};
+}
+
 Decoded DecodeFile(const fs::path& picture) {
   const fs::path path = engine::DrawablePicture(picture);
   if (IsSvg(path)) {
     engine::SvgRasterResult r = engine::RasterizeSvgFile(path, kSvgWidth, 0, kPaper);
     return {std::move(r.texture), std::move(r.error)};
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  engine::PngDecodeResult r = engine::DecodePng(bytes);
-  return {std::move(r.texture), std::move(r.error)};
+  return DecodePngFile(path);
+}
+
+// A PNG picture flattened onto paper: its transparent pixels become paper before anything is
+// resampled, so they lend no colour.
+std::optional<engine::PixelTexture> PngOnPaper(const fs::path& png, std::string& error) {
+  Decoded d = DecodePngFile(png);
+  if (!d.ok()) {
+    error = std::move(d.error);
+    return std::nullopt;
+  }
+  engine::FlattenOnto(*d.texture, kPaper);
+  return std::move(d.texture);
 }
 
 // The line art at exactly width x height, drawn or resampled once, on whole pixels.
@@ -64,18 +81,12 @@ std::optional<engine::PixelTexture> MakeLineArt(const fs::path& picture, int wid
     error = std::move(r.error);
     return std::move(r.texture);
   }
-  Decoded d = DecodeFile(path);
-  if (!d.ok()) {
-    error = std::move(d.error);
-    return std::nullopt;
-  }
-  // Transparent pixels become paper before anything is resampled, so they lend no colour.
-  engine::FlattenOnto(*d.texture, kPaper);
-  const engine::Placement p =
-      engine::FitInside(d.texture->width(), d.texture->height(), width, height);
+  std::optional<engine::PixelTexture> art = PngOnPaper(path, error);
+  if (!art) return std::nullopt;
+  const engine::Placement p = engine::FitInside(art->width(), art->height(), width, height);
   engine::PixelTexture canvas(width, height);
   canvas.Fill(kPaper);
-  engine::Place(engine::Resample(*d.texture, p.width, p.height), canvas, p.x, p.y);
+  engine::Place(engine::Resample(*art, p.width, p.height), canvas, p.x, p.y);
   return canvas;
 }
 
@@ -87,19 +98,15 @@ std::optional<engine::PixelTexture> MakeThumbnail(const fs::path& picture, std::
     error = std::move(r.error);
     return std::move(r.texture);
   }
-  Decoded d = DecodeFile(path);
-  if (!d.ok()) {
-    error = std::move(d.error);
-    return std::nullopt;
-  }
-  engine::FlattenOnto(*d.texture, kPaper);
+  std::optional<engine::PixelTexture> art = PngOnPaper(path, error);
+  if (!art) return std::nullopt;
   // Shrunk with the box average to the built thumbnails' width; narrower pictures stay as they
   // are.
-  const int w = d.texture->width();
-  if (w <= kThumbnailWidth) return std::move(d.texture);
-  engine::PixelTexture small = TextureScale::ResizeTexture(*d.texture, ImageFilterMode::Average,
+  const int w = art->width();
+  if (w <= kThumbnailWidth) return art;
+  engine::PixelTexture small = TextureScale::ResizeTexture(*art, ImageFilterMode::Average,
                                                            static_cast<float>(kThumbnailWidth) / w);
-  if (small.empty()) return std::move(d.texture);
+  if (small.empty()) return art;
   return small;
 }
 }  // namespace

@@ -160,26 +160,32 @@ SvgRasterResult RasterizeSvgFitted(std::span<const uint8_t> svg, int width, int 
   return Draw(handle.get(), width, height, viewport, background, limits);
 }
 
-SvgRasterResult RasterizeSvgFile(const std::filesystem::path& svg, int width, int height,
-                                 Color8 background, SvgRasterLimits limits) {
+namespace {
+// Reads svg and hands its bytes to rasterize; a failure names the file.
+template <class Rasterize>
+SvgRasterResult FromFile(const std::filesystem::path& svg, Rasterize rasterize) {
   std::ifstream in(svg, std::ios::binary);
   if (!in) return Fail("SVG: cannot read " + svg.string());
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
-  SvgRasterResult result = RasterizeSvg(bytes, width, height, background, limits);
+  SvgRasterResult result = rasterize(bytes);
   if (!result.ok()) result.error += " (" + svg.string() + ")";
   return result;
+}
+}  // namespace
+
+SvgRasterResult RasterizeSvgFile(const std::filesystem::path& svg, int width, int height,
+                                 Color8 background, SvgRasterLimits limits) {
+  return FromFile(svg, [&](std::span<const uint8_t> bytes) {
+    return RasterizeSvg(bytes, width, height, background, limits);
+  });
 }
 
 SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int width, int height,
                                        Color8 background, SvgRasterLimits limits) {
-  std::ifstream in(svg, std::ios::binary);
-  if (!in) return Fail("SVG: cannot read " + svg.string());
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  SvgRasterResult result = RasterizeSvgFitted(bytes, width, height, background, limits);
-  if (!result.ok()) result.error += " (" + svg.string() + ")";
-  return result;
+  return FromFile(svg, [&](std::span<const uint8_t> bytes) {
+    return RasterizeSvgFitted(bytes, width, height, background, limits);
+  });
 }
 
 bool SvgRasterAvailable() {
