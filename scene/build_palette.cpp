@@ -180,9 +180,14 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
                                                     contentSize, ::DrawMode::AnimationGlitter);
   palette.PatterneScrollContent =
       b.Content("PatterneScrollContent", viewport, contentSize, ::DrawMode::Pattern);
+  // Exactly two: changing palette hides every viewport child but the last two, so with one
+  // the pattern palette would never be hidden again.
   ui::Place shine = Stretch();
   shine.anchorMin = {0, 0.62f};
   ui::Image(scene, "Shine", viewport, shine, nullptr, ColorF{1, 1, 1, 0.12f}).raycastTarget = false;
+  ui::Place gloss = Stretch();
+  gloss.anchorMin = {0, 0.84f};
+  ui::Image(scene, "Gloss", viewport, gloss, nullptr, ColorF{1, 1, 1, 0.1f}).raycastTarget = false;
   // The ring is wider than the swatches' mask, so it hangs from the strip, on the mask's centre.
   const Vec2 viewportCentre{0, (kViewportInsetY - 8 - kViewportInsetY) / 2};
   ui::Image(scene, "SelectionRing", strip,

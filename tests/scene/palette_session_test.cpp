@@ -298,3 +298,31 @@ TEST_F(PaletteSession, EffectSoundsComeBeforeTheSelectionAndToolSoundsAfterIt) {
 }
 
 }  // namespace
+
+TEST_F(PaletteSession, EveryToolAfterEveryEffectShowsExactlyItsOwnPalette) {
+  const std::pair<const char*, ScrollContent*> buttons[] = {
+      {"BrushButton", palette->ColorsScrollContent},
+      {"MarkerButton", palette->ColorsScrollContent},
+      {"PenButton", palette->ColorsScrollContent},
+      {"BucketButton", palette->ColorsScrollContent},
+      {"GlitterButton", palette->GlitterScrollContent},
+      {"AnimatedGlitterButton", palette->AnimationGlitterScrollContent},
+      {"PatternButton", palette->PatterneScrollContent},
+  };
+  const ScrollContent* contents[] = {palette->ColorsScrollContent, palette->GlitterScrollContent,
+                                     palette->AnimationGlitterScrollContent,
+                                     palette->PatterneScrollContent};
+  auto expectShown = [&](const char* after, const char* button, const ScrollContent* want) {
+    for (const ScrollContent* c : contents)
+      EXPECT_EQ(c->object().activeSelf(), c == want)
+          << c->object().name() << " after " << after << " then " << button;
+    EXPECT_EQ(palette->scrollcontent, want) << after << " then " << button;
+  };
+  // Each button once after each other, so every tool follows every effect and vice versa.
+  for (const auto& [first, firstContent] : buttons)
+    for (const auto& [second, secondContent] : buttons) {
+      Script(std::string("tap-object ") + first);
+      Script(std::string("tap-object ") + second);
+      expectShown(first, second, secondContent);
+    }
+}
