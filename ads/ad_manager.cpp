@@ -45,6 +45,10 @@ std::optional<ads::AdRequest> AdManager::CreateAdRequest() const {
   const int v = store.GetInt(kConsentKey, 1);
   ads::AdRequestBuilder builder;
   if (v != 0) builder.AddExtra("npa", "1");
+  // The game is for young children whatever the parent answered: the network is told so, and
+  // gets no advertisement above a general audience's rating.
+  builder.AddExtra(kChildDirectedExtra, "1");
+  builder.AddExtra(kMaxContentRatingExtra, "G");
   return builder.Build();
 }
 

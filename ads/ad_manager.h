@@ -2,7 +2,8 @@
 // bottom of the screen, one interstitial that screen changes ask to show, and the SDK's shared
 // rewarded video, which a child watches to unlock a locked picture for good. It also owns the
 // parent's personalised-advertising choice, "PersonalizeAds" in the settings store: until it is
-// made nothing is requested, and while it is not 0 every request asks for non-personalised ads.
+// made nothing is requested, and while it is not 0 every request asks for non-personalised ads;
+// every request says the app is for children.
 #pragma once
 
 #include <array>
@@ -12,6 +13,11 @@
 
 #include "platform/core/single_instance.h"
 #include "platform/services/ads/ads.h"
+
+// The extras every request carries besides "npa": the app is directed at children, and no ad
+// above a general-audience rating may be served.
+inline constexpr const char* kChildDirectedExtra = "tag_for_child_directed_treatment";
+inline constexpr const char* kMaxContentRatingExtra = "max_ad_content_rating";
 
 // AdManager::instance is the live manager (SingleInstance).
 class AdManager : public engine::SingleInstance<AdManager> {

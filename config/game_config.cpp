@@ -174,6 +174,9 @@ GameConfig Parse(const json& root, const fs::path& folder, ArtCheck check) {
   c.ads.RewardBasedVideoadId = ReadString(ads, "Ads", "RewardBasedVideoadId", true);
   c.ads.LoadDelaySeconds = ReadFloat(ads, "Ads", "LoadDelaySeconds", 1.f, 0, 60);
   c.ads.RewardSeconds = ReadFloat(ads, "Ads", "RewardSeconds", 5.f, 0.5f, 120);
+  c.ads.InterstitialStartSeconds = ReadFloat(ads, "Ads", "InterstitialStartSeconds", 0, 0, 3600);
+  c.ads.InterstitialGapSeconds = ReadFloat(ads, "Ads", "InterstitialGapSeconds", 0, 0, 3600);
+  c.ads.InterstitialsPerHour = ReadInt(ads, "Ads", "InterstitialsPerHour", 0, 0, 3600);
 
   const json* cat = Member(root, "", "Catalogue", true);
   if (!cat->is_array() || cat->empty()) Fail("Catalogue", "must be a list of at least one picture");

@@ -35,6 +35,11 @@ struct AdsConfig {
   std::string RewardBasedVideoadId;
   float LoadDelaySeconds = 1.f;  // the desktop ad simulator's load time
   float RewardSeconds = 5.f;     // length of the simulated rewarded video
+  // The simulated network's interstitial fill (0: no cap): none in the first seconds after the
+  // start, none within a gap after the last one shown, at most so many an hour.
+  float InterstitialStartSeconds = 0;
+  float InterstitialGapSeconds = 0;
+  int InterstitialsPerHour = 0;
 };
 
 struct PainterConfig {

@@ -36,6 +36,9 @@ std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& st
   if (auto* ads = engine::ads::Simulator()) {
     ads->options.loadDelaySeconds = c.ads.LoadDelaySeconds;
     ads->options.rewardSeconds = c.ads.RewardSeconds;
+    ads->options.interstitialStartSeconds = c.ads.InterstitialStartSeconds;
+    ads->options.interstitialGapSeconds = c.ads.InterstitialGapSeconds;
+    ads->options.interstitialsPerHour = c.ads.InterstitialsPerHour;
   }
   auto assets = std::make_unique<SceneAssets>(start.assetDir, std::move(c));
   BuildGameScene(scene, *assets);

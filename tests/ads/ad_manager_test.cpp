@@ -14,7 +14,9 @@ using ads_test::AdWorld;
 using Extras = std::map<std::string, std::string>;
 
 namespace {
-const Extras kNpa{{"npa", "1"}};
+// Every request says the app is for children; declined consent adds "npa".
+const Extras kChild{{kChildDirectedExtra, "1"}, {kMaxContentRatingExtra, "G"}};
+const Extras kNpa{{"npa", "1"}, {kChildDirectedExtra, "1"}, {kMaxContentRatingExtra, "G"}};
 
 // The extras of the last load of a format.
 Extras LastExtras(const AdWorld& w, AdFormat format) {
@@ -34,7 +36,7 @@ TEST(AdManager, EveryRequestCarriesTheStoredChoice) {
   };
   const std::vector<Case> cases = {
       {"nothing", [](auto&) {}, false, {}},
-      {"0", [](auto& s) { s.SetInt("PersonalizeAds", 0); }, true, {}},
+      {"0", [](auto& s) { s.SetInt("PersonalizeAds", 0); }, true, kChild},
       {"1", [](auto& s) { s.SetInt("PersonalizeAds", 1); }, true, kNpa},
       {"7", [](auto& s) { s.SetInt("PersonalizeAds", 7); }, true, kNpa},
       {"-1", [](auto& s) { s.SetInt("PersonalizeAds", -1); }, true, kNpa},
@@ -211,7 +213,7 @@ TEST(AdManager, FirstStartShowsOnlyTheConsentPanelAndAnAnswerClosesIt) {
     w.Seconds(0.45f);
     EXPECT_FALSE(w.gm->AdSettingsPanel->activeSelf());
     for (const auto& l : w.sim->loads())
-      EXPECT_EQ(l.request.extras, declined ? kNpa : Extras{}) << declined;
+      EXPECT_EQ(l.request.extras, declined ? kNpa : kChild) << declined;
   }
 }
 

@@ -135,6 +135,10 @@ TEST_F(ConfigFixture, BrokenVariantsNameTheEntry) {
       {"ApplicationId: may hold only", [](json& j) { j["ApplicationId"] = "com/evil"; }},
       {"Fireworks.Offset: must be a whole number", [](json& j) { j["Fireworks"]["Offset"] = 0.5; }},
       {"Fireworks.Offset: must be between", [](json& j) { j["Fireworks"]["Offset"] = -1; }},
+      {"Ads.InterstitialGapSeconds: must be between",
+       [](json& j) { j["Ads"]["InterstitialGapSeconds"] = -1; }},
+      {"Ads.InterstitialsPerHour: must be a whole number",
+       [](json& j) { j["Ads"]["InterstitialsPerHour"] = 1.5; }},
   };
   std::ofstream(dir / "pictures" / "broken.png") << "\x89PNG\r\n\x1a\n then nothing";
   std::ofstream(dir / "pictures" / "broken.svg") << "<svg><unclosed";

@@ -34,6 +34,13 @@ using engine::ads::AdFormat;
 using engine::ads::SimulatedAdNetwork;
 using Extras = std::map<std::string, std::string>;
 
+// Every request says the app is for children and caps the content rating, beside the consent's.
+Extras ChildExtras(Extras consent) {
+  consent[kChildDirectedExtra] = "1";
+  consent[kMaxContentRatingExtra] = "G";
+  return consent;
+}
+
 namespace {
 
 constexpr int kLockedPicture = 5;  // the dinosaur, locked in the built-in catalogue
@@ -151,8 +158,8 @@ TEST_F(AdsSession, FirstStartAsksBeforeAnyRequestAndEachAnswerIsKept) {
     int stored;
     Extras extras;
   };
-  for (const Case& c :
-       {Case{"ConsentNoButton", 1, {{"npa", "1"}}}, Case{"ConsentYesButton", 0, {}}}) {
+  for (const Case& c : {Case{"ConsentNoButton", 1, ChildExtras({{"npa", "1"}})},
+                        Case{"ConsentYesButton", 0, ChildExtras({})}}) {
     Start();
     Script("wait 3");
     ASSERT_NE(h->Find("AdSettingsPanel"), nullptr) << "the consent panel drops in";
@@ -310,7 +317,7 @@ TEST_F(AdsSession, TenVideosUnlockTenPicturesAndRequestTenNewVideos) {
   }
   EXPECT_EQ(Loads(AdFormat::RewardedVideo), videos + 10);
   EXPECT_EQ(h->store().GetString("LockedImage"), LockListWithout(pictures));
-  for (const auto& l : sim->loads()) EXPECT_EQ(l.request.extras, (Extras{{"npa", "1"}}));
+  for (const auto& l : sim->loads()) EXPECT_EQ(l.request.extras, ChildExtras({{"npa", "1"}}));
 }
 
 TEST_F(AdsSession, OfflineTheGameIsPlayableAndTheVideoCannotBeWatched) {

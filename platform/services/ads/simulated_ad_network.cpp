@@ -35,6 +35,7 @@ void SimulatedAdNetwork::Show(const std::shared_ptr<AdSlot>& ad) {
   }
   shown_ = ad;
   rewarded_ = false;
+  if (ad->format == AdFormat::Interstitial) interstitialsShown_.push_back(clock_);
   countdown_ = ad->format == AdFormat::RewardedVideo ? std::max(0.f, options.rewardSeconds) : 0;
   PostAdEvent(ad, AdEventKind::Opening);
 }
@@ -45,6 +46,7 @@ void SimulatedAdNetwork::Destroy(const std::shared_ptr<AdSlot>& ad) {
 }
 
 void SimulatedAdNetwork::Advance(float unscaledSeconds) {
+  clock_ += std::max(0.f, unscaledSeconds);
   std::vector<std::shared_ptr<AdSlot>> due;
   for (PendingLoad& p : pending_) {
     p.remaining -= unscaledSeconds;
@@ -72,10 +74,22 @@ void SimulatedAdNetwork::Advance(float unscaledSeconds) {
 void SimulatedAdNetwork::Complete(const std::shared_ptr<AdSlot>& ad) {
   if (!Device::networkReachable())
     PostAdEvent(ad, AdEventKind::FailedToLoad, {"Network Error"});
-  else if (failing_[static_cast<int>(ad->format)])
+  else if (failing_[static_cast<int>(ad->format)] ||
+           (ad->format == AdFormat::Interstitial && InterstitialCapped()))
     PostAdEvent(ad, AdEventKind::FailedToLoad, {"No fill"});
   else
     PostAdEvent(ad, AdEventKind::Loaded);
+}
+
+bool SimulatedAdNetwork::InterstitialCapped() {
+  constexpr double kHour = 3600;
+  std::erase_if(interstitialsShown_, [&](double t) { return clock_ - t >= kHour; });
+  if (clock_ < options.interstitialStartSeconds) return true;
+  if (!interstitialsShown_.empty() &&
+      clock_ - interstitialsShown_.back() < options.interstitialGapSeconds)
+    return true;
+  return options.interstitialsPerHour > 0 &&
+         static_cast<int>(interstitialsShown_.size()) >= options.interstitialsPerHour;
 }
 
 std::vector<std::shared_ptr<const AdSlot>> SimulatedAdNetwork::visibleBanners() const {

@@ -6,7 +6,11 @@
 //   - an interstitial shows as a full-screen card: opening when shown, leaving-application
 //     when the card is clicked, closed by its close button;
 //   - the rewarded video shows a card with a countdown of options.rewardSeconds; at its end
-//     the reward is granted, and the close button closes it (before the end: no reward).
+//     the reward is granted, and the close button closes it (before the end: no reward);
+//   - interstitials are capped as a real network caps them, on its side: a load finds no fill
+//     within options.interstitialStartSeconds of the start, within
+//     options.interstitialGapSeconds of the last one shown, or when
+//     options.interstitialsPerHour were shown in the last hour (0 turns each cap off).
 // Every load is recorded with its request, so tests can check the extras.
 // Drawing: ad_overlay.h draws what visibleBanners() and fullScreenAd() report.
 #pragma once
@@ -24,6 +28,9 @@ public:
     float loadDelaySeconds = 1;
     float rewardSeconds = 5;
     Reward reward{"unlock", 1};
+    float interstitialStartSeconds = 0;
+    float interstitialGapSeconds = 0;
+    int interstitialsPerHour = 0;
   };
   struct LoadRecord {
     AdFormat format;
@@ -65,6 +72,8 @@ private:
     float remaining;
   };
   void Complete(const std::shared_ptr<AdSlot>& ad);
+  // True when the frequency caps leave no interstitial to fill now.
+  bool InterstitialCapped();
 
   std::vector<LoadRecord> loads_;
   std::vector<PendingLoad> pending_;
@@ -74,6 +83,8 @@ private:
   std::shared_ptr<AdSlot> shown_;  // the full-screen ad on screen
   float countdown_ = 0;
   bool rewarded_ = false;
+  double clock_ = 0;                        // unscaled seconds advanced since the start
+  std::vector<double> interstitialsShown_;  // when, within the last hour
 };
 
 // The current backend when it is the simulated network, else nullptr.

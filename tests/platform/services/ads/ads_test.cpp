@@ -174,6 +174,45 @@ TEST_F(Ads, InterstitialOpensLeavesAndCloses) {
   EXPECT_EQ(events, (std::vector<std::string>{"opening", "leaving", "closed"}));
 }
 
+TEST_F(Ads, InterstitialsFillOnlyAsTheNetworksCapsAllow) {
+  struct Case {
+    const char* name;
+    float start, gap;
+    int perHour;
+    // Seconds to wait before each attempt, and whether it fills.
+    std::vector<std::pair<float, bool>> attempts;
+  };
+  const Case cases[] = {
+      {"no caps", 0, 0, 0, {{0, true}, {0, true}, {0, true}, {0, true}}},
+      {"none in the first minute, one per three",
+       60,
+       180,
+       0,
+       {{0, false}, {50, false}, {10, true}, {1, false}, {170, false}, {10, true}}},
+      {"two an hour", 0, 0, 2, {{0, true}, {0, true}, {0, false}, {3500, false}, {100, true}}},
+  };
+  for (const Case& c : cases) {
+    ResetAds();
+    sim = Simulator();
+    sim->options.loadDelaySeconds = 0.5f;
+    sim->options.interstitialStartSeconds = c.start;
+    sim->options.interstitialGapSeconds = c.gap;
+    sim->options.interstitialsPerHour = c.perHour;
+    InterstitialAd ad("i");
+    int attempt = 0;
+    for (const auto& [wait, fills] : c.attempts) {
+      for (float t = 0; t < wait; t += 0.25f) scene->Frame(0.25f);
+      ad.LoadAd(Npa());
+      Frames(6);
+      EXPECT_EQ(ad.IsLoaded(), fills) << c.name << ", attempt " << attempt++;
+      if (!ad.IsLoaded()) continue;
+      ad.Show();
+      sim->CloseFullScreenAd();
+      Frames(1);
+    }
+  }
+}
+
 TEST_F(Ads, RewardedVideoRewardsAtTheEndThenCloses) {
   RewardBasedVideoAd& video = RewardBasedVideoAd::Instance();
   EXPECT_EQ(&video, &RewardBasedVideoAd::Instance()) << "one shared video";
