@@ -1,5 +1,6 @@
 #include "app_options.h"
 
+#include "config/editions.h"
 #include "platform/tools/command_line.h"
 
 namespace {
@@ -72,6 +73,13 @@ CommandLine BuildCommandLine(AppOptions& o) {
              o.configFile = v;
              return {};
            });
+  cl.Value("--edition", "NAME", "play a built-in edition: family (child-safe ads, gated exits)",
+           [&o](std::string_view v) -> std::string {
+             if (!IsBuiltInEdition(v))
+               return "expected a built-in edition (family), got '" + std::string(v) + "'";
+             o.edition = v;
+             return {};
+           });
   cl.Value("--open-picture", "N", "open picture N straight into the painting screen",
            [&o](std::string_view v) -> std::string {
              long long n = 0;
@@ -91,6 +99,8 @@ ParsedOptions ParseAppOptions(std::span<const std::string> args) {
   result.error = BuildCommandLine(result.options).Parse(args);
   if (result.error.empty() && result.options.exitAfterScript && result.options.scriptFile.empty())
     result.error = "--exit-after-script needs --script";
+  if (result.error.empty() && !result.options.edition.empty() && !result.options.configFile.empty())
+    result.error = "--edition and --config cannot be used together";
   return result;
 }
 

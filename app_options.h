@@ -20,6 +20,7 @@ struct AppOptions {
   bool offline = false;            // no network reachable: ads fail to load
   bool listNotifications = false;  // print the pending notifications and quit
   std::string configFile;          // empty: the built-in configuration
+  std::string edition;             // a built-in edition by name (config/editions.h)
   std::optional<int> openPicture;  // open this picture straight into the painting screen
   bool help = false;
 };

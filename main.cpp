@@ -53,9 +53,10 @@ int main(int argc, char** argv) {
 
   // The configuration is checked before any window opens and before the data folder is made: a
   // broken entry stops the game here, with its name, and leaves nothing behind.
-  const GameStart start{
-      DefaultAssetDir(engine::SdlPlatform::ProgramDir(), argc > 0 ? argv[0] : nullptr),
-      options.configFile, options.openPicture};
+  GameStart start{DefaultAssetDir(engine::SdlPlatform::ProgramDir(), argc > 0 ? argv[0] : nullptr),
+                  options.configFile, options.openPicture};
+  if (!options.edition.empty())
+    start.configFile = BuiltInEditionFile(start.assetDir, options.edition);
   std::optional<ConfigResult> config;
   if (!options.listNotifications) {
     config = LoadStartConfig(start);

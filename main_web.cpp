@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "config/editions.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/services/device.h"
 #include "platform/store/settings_store.h"
+#include "platform/web/page_query.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_files.h"
 #include "platform/web/web_platform.h"
@@ -36,7 +38,16 @@ int main() {
   store.SetSavedListener(engine::web_files::Persist);
   engine::SettingsStore::SetCurrent(&store);
 
-  const GameStart start{kAssetDir, {}, {}};
+  // `?edition=family` plays a built-in edition; any other value is refused here, as the desktop's
+  // --edition refuses it, rather than played as the built-in edition unnoticed.
+  GameStart start{kAssetDir, {}, {}};
+  if (const std::string edition = engine::web_page::QueryParameter("edition"); !edition.empty()) {
+    if (!IsBuiltInEdition(edition)) {
+      engine::Log("the page asks for an edition the game does not have: " + edition);
+      return 1;
+    }
+    start.configFile = BuiltInEditionFile(kAssetDir, edition);
+  }
   ConfigResult config = LoadStartConfig(start);
   if (!config.config) {
     engine::Log("the configuration cannot be used: " + config.error);

@@ -271,6 +271,49 @@ std::string GameConfig::StorePageUrl() const {
   return url;
 }
 
+namespace {
+// Reads a file of at most kMaxConfigBytes into `text`; false with the reason otherwise.
+bool ReadBounded(const fs::path& file, std::string& text, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return false;
+  }
+  // Read with a bound, so that an endless file (a device, a pipe) cannot take all memory.
+  text.assign(static_cast<size_t>(kMaxConfigBytes) + 1, '\0');
+  in.read(text.data(), kMaxConfigBytes + 1);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > static_cast<size_t>(kMaxConfigBytes)) {
+    error = file.string() + ": larger than " + std::to_string(kMaxConfigBytes >> 20) +
+            " MB, not a configuration";
+    return false;
+  }
+  return true;
+}
+
+// An edition that names "Extends" is that configuration (a file in the same folder) with the
+// edition's entries laid over it: objects merge key by key, anything else replaces (a JSON
+// merge patch). One level only, so a file cannot extend itself round a circle.
+void ApplyExtends(json& root, const fs::path& folder) {
+  if (!root.is_object() || !root.contains("Extends")) return;
+  const json& name = root["Extends"];
+  if (!name.is_string()) Fail("Extends", "must be the name of a configuration file");
+  const fs::path base = name.get<std::string>();
+  if (base.empty() || base.has_parent_path() || base.filename() == "." || base.filename() == "..")
+    Fail("Extends", "must name a file in the same folder, without a path");
+  std::string text, error;
+  if (!ReadBounded(folder / base, text, error)) Fail("Extends", error);
+  json merged = json::parse(text, nullptr, false);
+  if (merged.is_discarded() || !merged.is_object())
+    Fail("Extends", base.string() + " is not a configuration");
+  if (merged.contains("Extends"))
+    Fail("Extends", base.string() + " extends another configuration; only one level is allowed");
+  root.erase("Extends");
+  merged.merge_patch(root);
+  root = std::move(merged);
+}
+}  // namespace
+
 ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder, ArtCheck check) {
   ConfigResult r;
   json root = json::parse(text, nullptr, false);
@@ -279,6 +322,7 @@ ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder, Ar
     return r;
   }
   try {
+    ApplyExtends(root, folder);
     r.config = Parse(root, folder, check);
   } catch (const ConfigError& e) {
     r.error = e.message;
@@ -289,15 +333,8 @@ ConfigResult ParseGameConfig(const std::string& text, const fs::path& folder, Ar
 }
 
 ConfigResult LoadGameConfig(const fs::path& file, ArtCheck check) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-  // Read with a bound, so that an endless file (a device, a pipe) cannot take all memory.
-  std::string text(static_cast<size_t>(kMaxConfigBytes) + 1, '\0');
-  in.read(text.data(), kMaxConfigBytes + 1);
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > static_cast<size_t>(kMaxConfigBytes))
-    return {std::nullopt, file.string() + ": larger than " + std::to_string(kMaxConfigBytes >> 20) +
-                              " MB, not a configuration"};
+  std::string text, error;
+  if (!ReadBounded(file, text, error)) return {std::nullopt, error};
   ConfigResult r = ParseGameConfig(text, fs::absolute(file).parent_path(), check);
   if (r.config)
     r.config->file = fs::absolute(file);

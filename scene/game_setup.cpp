@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/game_manager.h"
+#include "config/editions.h"
 #include "platform/core/scene.h"
 #include "platform/services/ads/ad_overlay.h"
 #include "platform/services/ads/simulated_ad_network.h"
@@ -24,11 +25,18 @@ protected:
 };
 }  // namespace
 
+fs::path BuiltInEditionFile(const fs::path& assetDir, std::string_view edition) {
+  return assetDir / (std::string(edition) + ".json");
+}
+
 ConfigResult LoadStartConfig(const GameStart& start) {
-  // Our own built art is checked by its checksums; an edition's files byte by byte.
+  // Our own built art (the built-in editions') is checked by its checksums; an edition's files
+  // byte by byte.
   if (start.configFile.empty())
     return LoadGameConfig(start.assetDir / "game.json", ArtCheck::Checksums);
-  return LoadGameConfig(start.configFile);
+  const bool builtIn = start.configFile.parent_path() == start.assetDir &&
+                       IsBuiltInEdition(start.configFile.stem().string());
+  return LoadGameConfig(start.configFile, builtIn ? ArtCheck::Checksums : ArtCheck::Whole);
 }
 
 std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& start, GameConfig c) {

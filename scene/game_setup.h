@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "scene/scene_assets.h"
 
@@ -20,6 +21,9 @@ struct GameStart {
   std::optional<int> openPicture;    // open this picture at start, past the gallery
 };
 
+// The configuration file of a built-in edition (config/editions.h), beside the built assets.
+std::filesystem::path BuiltInEditionFile(const std::filesystem::path& assetDir,
+                                         std::string_view edition);
 // The configuration the start asks for; its error names the broken entry.
 ConfigResult LoadStartConfig(const GameStart& start);
 // Builds the game on the scene; the assets must outlive the scene's objects.

@@ -163,6 +163,52 @@ TEST_F(ConfigFixture, NotJsonMissingAndEndlessFilesAreRefused) {
   EXPECT_NE(r.error.find("larger than 4 MB"), std::string::npos) << r.error;
 }
 
+TEST_F(ConfigFixture, AnEditionExtendsAnotherByLayingItsEntriesOverIt) {
+  std::ofstream(dir / "base.json") << Valid().dump();
+  const auto load = [&](const json& edition) {
+    std::ofstream(dir / "edition.json") << edition.dump();
+    return LoadGameConfig(dir / "edition.json");
+  };
+  ConfigResult r = load(json::parse(R"({"Extends": "base.json", "ProductName": "Family Fun",
+      "Ads": {"InterstitialGapSeconds": 180}, "Edition": {"ParentGate": true}})"));
+  ASSERT_TRUE(r.config) << r.error;
+  EXPECT_EQ(r.config->ProductName, "Family Fun");
+  EXPECT_EQ(r.config->ads.InterstitialGapSeconds, 180) << "objects merge key by key";
+  EXPECT_EQ(r.config->ads.BannerId, "b") << "the base's other keys stay";
+  EXPECT_TRUE(r.config->edition.ParentGate);
+  EXPECT_EQ(r.config->catalogue.size(), 3u);
+
+  const struct {
+    json edition;
+    const char* error;
+  } refused[] = {
+      {{{"Extends", 3}}, "Extends: must be the name of a configuration file"},
+      {{{"Extends", "../base.json"}}, "Extends: must name a file in the same folder"},
+      {{{"Extends", "absent.json"}}, "cannot be read"},
+      {{{"Extends", "edition.json"}}, "only one level is allowed"},
+      {{{"Extends", "base.json"}, {"Catalogue", nullptr}}, "Catalogue"},
+  };
+  for (const auto& c : refused) {
+    r = load(c.edition);
+    EXPECT_FALSE(r.config) << c.edition.dump();
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+}
+
+TEST(ShippedConfig, TheFamilyEditionIsTheBookWithChildSafeAdsAndTheGate) {
+  const fs::path assets = fs::path(COLORBOOK_BINARY_DIR) / "assets";
+  ConfigResult book = LoadGameConfig(assets / "game.json");
+  ConfigResult family = LoadGameConfig(assets / "family.json");
+  ASSERT_TRUE(book.config && family.config) << book.error << family.error;
+  EXPECT_EQ(family.config->catalogue.size(), book.config->catalogue.size());
+  EXPECT_TRUE(family.config->edition.ParentGate);
+  EXPECT_TRUE(family.config->edition.TouchHelp);
+  EXPECT_FALSE(book.config->edition.ParentGate || book.config->edition.TouchHelp);
+  EXPECT_EQ(family.config->ads.InterstitialStartSeconds, 60);
+  EXPECT_EQ(family.config->ads.InterstitialGapSeconds, 180);
+  EXPECT_EQ(book.config->ads.InterstitialGapSeconds, 0);
+}
+
 TEST(ShippedConfig, LoadsFromTheBuiltAssets) {
   ConfigResult r = LoadGameConfig(fs::path(COLORBOOK_BINARY_DIR) / "assets" / "game.json");
   ASSERT_TRUE(r.config) << r.error;

@@ -27,6 +27,7 @@ TEST(AppOptions, EveryFlagParses) {
   EXPECT_EQ(o.seed.value(), 4294967295u);
   EXPECT_TRUE(o.exitAfterScript);
   EXPECT_FALSE(o.help);
+  EXPECT_EQ(Parse({"--edition", "family"}).options.edition, "family");
 }
 
 TEST(AppOptions, DefaultsWithoutFlags) {
@@ -65,6 +66,8 @@ TEST(AppOptions, RefusesBadCommandLines) {
       {{"--help=yes"}, "--help takes no value"},
       {{"picture.png"}, "unexpected argument 'picture.png'"},
       {{"--exit-after-script"}, "--exit-after-script needs --script"},
+      {{"--edition", "deluxe"}, "--edition: expected a built-in edition (family), got 'deluxe'"},
+      {{"--edition", "family", "--config", "x.json"}, "--edition and --config cannot be used"},
   };
   for (const Case& c : cases) {
     const ParsedOptions p = Parse(c.args);
@@ -77,7 +80,7 @@ TEST(AppOptions, UsageListsEveryFlag) {
   const std::string usage = AppUsage("colorbook");
   for (const char* flag :
        {"--data-dir DIR", "--window WxH", "--dpi N", "--fixed-dt S", "--script FILE",
-        "--screenshot-dir DIR", "--seed N", "--exit-after-script", "--help"})
+        "--screenshot-dir DIR", "--seed N", "--exit-after-script", "--edition NAME", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
