@@ -50,7 +50,12 @@ std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& st
   }
   auto assets = std::make_unique<SceneAssets>(start.assetDir, std::move(c));
   BuildGameScene(scene, *assets);
-  engine::ads::InstallAdOverlay(scene);
+  // The simulated network's house ads promote the edition's other games, drawn from their art.
+  engine::ads::AdCreatives creatives;
+  for (const MoreGameEntry& g : assets->config().moreGames)
+    creatives.houseAds.push_back({assets->Picture(g.Icon), g.GameName});
+  creatives.close = assets->Ui("button_close");
+  engine::ads::InstallAdOverlay(scene, std::move(creatives));
   if (start.openPicture)
     scene.CreateObject("OpenPictureAtStart")->AddComponent<OpenPictureAtStart>().index =
         *start.openPicture;

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/core/pixel_texture.h"
+#include "platform/gfx/sprite.h"
 #include "platform/services/ads/ad_overlay.h"
 #include "platform/services/ads/ads.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/device.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace engine;
@@ -74,4 +78,70 @@ TEST_F(Overlay, RewardedVideoCardCountsDownAndClosesByItsButton) {
   ui.Frames(2);
   EXPECT_FALSE(overlay->card->activeSelf());
   EXPECT_EQ(events, (std::vector<std::string>{"rewarded", "closed"}));
+}
+
+TEST_F(Overlay, ACardTapInItsFirstSecondIsIgnoredALaterOneVisits) {
+  InterstitialAd ad("i");
+  int visits = 0;
+  ad.OnAdLeavingApplication() += [&] { ++visits; };
+  ad.LoadAd(AdRequest{});
+  ui.Frames(10);
+  ad.Show();
+  ui.Frames(1);
+  ASSERT_TRUE(overlay->card->activeSelf());
+  ui.Tap({540, 960});  // a finger already on its way to the game's Play button
+  ui.Frames(1);
+  EXPECT_EQ(visits, 0);
+  ui.Frames(60);
+  ui.Tap({540, 960});
+  ui.Frames(1);
+  EXPECT_EQ(visits, 1);
+}
+
+TEST_F(Overlay, TheCloseIsAtLeastTenMillimetresAcrossAtEveryDensity) {
+  InterstitialAd ad("i");
+  ad.LoadAd(AdRequest{});
+  ui.Frames(10);
+  ad.Show();
+  for (float dpi : {0.f, 160.f, 320.f, 480.f, 640.f}) {
+    Screen::dpi = dpi;
+    ui.Frames(1);
+    const Rect close = overlay->closeButton->GetComponent<RectTransform>()->worldRect();
+    const float pixelsPerMm = (dpi > 0 ? dpi : 320) / 25.4f;
+    EXPECT_GE(close.width / pixelsPerMm, 9.99f) << dpi << " dpi";
+    EXPECT_GE(close.height / pixelsPerMm, 9.99f) << dpi << " dpi";
+    // In the top-right corner, clear of the screen's rounded edge.
+    EXPECT_GT(close.x + close.width, 1080 - 100);
+    EXPECT_GT(close.y + close.height, 1920 - 100);
+    EXPECT_LT(close.x + close.width, 1080 - 10);
+    EXPECT_LT(close.y + close.height, 1920 - 10);
+  }
+}
+
+TEST(OverlayCreatives, EachAdShowsTheNextHouseAd) {
+  ResetAds();
+  Simulator()->options.loadDelaySeconds = 0.05f;
+  test::UiScene ui{1080, 1920, 960};
+  auto icon = [](uint8_t r) {
+    auto t = std::make_shared<PixelTexture>(4, 4);
+    t->Fill(Color8{r, 0, 0, 255});
+    return SpriteImage::FromTexture(t);
+  };
+  AdCreatives creatives;
+  creatives.houseAds = {{icon(10), "Puzzle Party"}, {icon(20), "Racing Cars"}};
+  const auto icons = creatives.houseAds;
+  AdOverlay* overlay = InstallAdOverlay(ui.scene, creatives)->GetComponent<AdOverlay>();
+  InterstitialAd ad("i");
+  for (int shown = 0; shown < 3; ++shown) {
+    ad.LoadAd(AdRequest{});
+    ui.Frames(10);
+    ad.Show();
+    ui.Frames(1);
+    const HouseAd& want = icons[static_cast<size_t>(shown) % icons.size()];
+    EXPECT_EQ(overlay->creativeIcon->sprite, want.icon) << shown;
+    EXPECT_EQ(overlay->creativeName->text, want.name) << shown;
+    Simulator()->CloseFullScreenAd();
+    ui.Frames(1);
+  }
+  ResetAds();
 }
