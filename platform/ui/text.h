@@ -28,6 +28,9 @@ public:
 
   // The lines as laid out for the current rectangle and scale.
   std::vector<std::string> Lines() const;
+  // The line's pixel height on screen at the current scale (before any clamping to what the
+  // font bakes).
+  float ScreenPixelHeight() const { return fontSize * PixelsPerUnit(); }
   void CollectQuads(std::vector<UiQuad>& out, float alpha) const override;
   void Reflect(FieldVisitor& v) override;
 
