@@ -44,9 +44,8 @@ Font::~Font() = default;
 std::vector<Color8> Font::Rasterise(const Info& font, const PageLayout& page) {
   std::vector<unsigned char> coverage(static_cast<size_t>(page.width) * page.rows);
   for (const PageLayout::Placed& g : page.glyphs)
-    stbtt_MakeGlyphBitmap(&font.face,
-                          coverage.data() + static_cast<size_t>(g.y) * page.width + g.x, g.w, g.h,
-                          page.width, page.scale, page.scale, g.glyph);
+    stbtt_MakeGlyphBitmap(&font.face, coverage.data() + static_cast<size_t>(g.y) * page.width + g.x,
+                          g.w, g.h, page.width, page.scale, page.scale, g.glyph);
   std::vector<Color8> pixels(coverage.size());
   for (int y = 0; y < page.rows; ++y)
     for (int x = 0; x < page.width; ++x)
@@ -234,14 +233,13 @@ const PixelTexture& Font::Atlas(int pixelHeight, int pageIndex) {
     page.atlas.SetPixels(Rasterise(*info_, layout));
     // Drawn only: the GPU layer frees these pixels once uploaded, and rasterising again from
     // the same layout gives them back.
-    page.atlas.SetPixelSource(
-        [data = data_, layout = page.layout]() -> std::optional<std::vector<Color8>> {
-          Info font;
-          if (!stbtt_InitFont(&font.face, data->data(),
-                              stbtt_GetFontOffsetForIndex(data->data(), 0)))
-            return std::nullopt;
-          return Rasterise(font, *layout);
-        });
+    page.atlas.SetPixelSource([data = data_,
+                               layout = page.layout]() -> std::optional<std::vector<Color8>> {
+      Info font;
+      if (!stbtt_InitFont(&font.face, data->data(), stbtt_GetFontOffsetForIndex(data->data(), 0)))
+        return std::nullopt;
+      return Rasterise(font, *layout);
+    });
     page.rasterised = true;
   }
   return page.atlas;
