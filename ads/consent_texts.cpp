@@ -47,3 +47,7 @@ const ConsentTexts& ConsentTextsFor(const std::vector<std::string>& preferredLoc
   }
   return kTexts.front();
 }
+
+std::span<const ConsentTexts> AllConsentTexts() {
+  return kTexts;
+}

@@ -4,6 +4,7 @@
 // parent has to know what each choice means.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,6 @@ struct ConsentTexts {
 // The texts of the first preferred locale ("fr_CA", "de-AT", "es") whose language the game
 // has, compared without case and country; English when none matches.
 const ConsentTexts& ConsentTextsFor(const std::vector<std::string>& preferredLocales);
+
+// Every language's texts, English first.
+std::span<const ConsentTexts> AllConsentTexts();

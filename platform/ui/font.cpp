@@ -1,5 +1,6 @@
-// Font loading and glyph atlases: each pixel height is baked once into the rows its glyphs need,
-// and the atlas is drawn only, so its CPU pixels go after upload and are baked again if needed.
+// Font loading and glyph atlases: each pixel height's glyphs are laid out once onto pages (boxes
+// only, from the font's metrics), and a page is rasterised when a glyph on it is first drawn.
+// Pages are drawn only, so their CPU pixels go after upload and are rasterised again if needed.
 #include "platform/ui/font.h"
 
 #include <algorithm>
@@ -15,39 +16,43 @@
 
 namespace engine {
 namespace {
-constexpr int kAtlasSize = 512;
 constexpr unsigned kFirst = 32, kCount = 224;
-
-struct BakedGlyphs {
-  int rows = 0;                        // atlas height: the rows the glyphs use, rounded up
-  std::vector<Color8> pixels;          // kAtlasSize x rows, bottom row first
-  std::vector<stbtt_bakedchar> chars;  // pixel boxes, rows counted from the top
-};
-
-BakedGlyphs BakeGlyphs(const std::vector<unsigned char>& data, int pixelHeight) {
-  BakedGlyphs b;
-  std::vector<unsigned char> coverage(kAtlasSize * kAtlasSize);
-  b.chars.resize(kCount);
-  // The baker gives the first row it left unused, or a negative count when the glyphs overflow.
-  const int used = stbtt_BakeFontBitmap(data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0),
-                                        static_cast<float>(pixelHeight), coverage.data(),
-                                        kAtlasSize, kAtlasSize, kFirst, kCount, b.chars.data());
-  b.rows = used > 0 ? std::min(kAtlasSize, (used + 3) / 4 * 4) : kAtlasSize;
-  b.pixels.resize(static_cast<size_t>(kAtlasSize) * b.rows);
-  // The baker writes rows top-down; textures here keep row 0 at the bottom.
-  for (int y = 0; y < b.rows; ++y)
-    for (int x = 0; x < kAtlasSize; ++x)
-      b.pixels[static_cast<size_t>(b.rows - 1 - y) * kAtlasSize + x] =
-          Color8{255, 255, 255, coverage[static_cast<size_t>(y) * kAtlasSize + x]};
-  return b;
-}
+// A page's largest side: small enough to keep a height's memory close to what its drawn glyphs
+// need, large enough that a line of text touches only a few pages.
+constexpr int kPageSide = 512;
+// Blank pixels around each glyph, so bilinear sampling never picks up a neighbour.
+constexpr int kPad = 1;
 }  // namespace
 
 struct Font::Info {
   stbtt_fontinfo face;
 };
 
+// One page: its size and the glyphs on it, at pixel positions counted from the top row.
+struct Font::PageLayout {
+  struct Placed {
+    int glyph;  // the font's glyph index
+    int x, y, w, h;
+  };
+  float scale = 1;  // font units to pixels
+  int width = 0, rows = 0;
+  std::vector<Placed> glyphs;
+};
+
 Font::~Font() = default;
+
+std::vector<Color8> Font::Rasterise(const Info& font, const PageLayout& page) {
+  std::vector<unsigned char> coverage(static_cast<size_t>(page.width) * page.rows);
+  for (const PageLayout::Placed& g : page.glyphs)
+    stbtt_MakeGlyphBitmap(&font.face, coverage.data() + static_cast<size_t>(g.y) * page.width + g.x,
+                          g.w, g.h, page.width, page.scale, page.scale, g.glyph);
+  std::vector<Color8> pixels(coverage.size());
+  for (int y = 0; y < page.rows; ++y)
+    for (int x = 0; x < page.width; ++x)
+      pixels[static_cast<size_t>(page.rows - 1 - y) * page.width + x] =
+          Color8{255, 255, 255, coverage[static_cast<size_t>(y) * page.width + x]};
+  return pixels;
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -117,31 +122,80 @@ Font::Baked& Font::Bake(int pixelHeight) {
     it->second.used = true;
     return it->second;
   }
-  Baked& b = baked_[pixelHeight];
-  BakedGlyphs glyphs = BakeGlyphs(*data_, pixelHeight);
-  const int rows = glyphs.rows;
-  b.atlas = PixelTexture(kAtlasSize, rows, "glyphs");
-  b.atlas.SetFilterMode(FilterMode::Bilinear);
-  b.atlas.SetPixels(glyphs.pixels);
-  // Drawn only: the GPU layer frees these pixels once uploaded, and baking again gives them back.
-  b.atlas.SetPixelSource([data = data_, pixelHeight, rows]() -> std::optional<std::vector<Color8>> {
-    BakedGlyphs again = BakeGlyphs(*data, pixelHeight);
-    if (again.rows != rows) return std::nullopt;
-    return std::move(again.pixels);
-  });
-  const std::vector<stbtt_bakedchar>& chars = glyphs.chars;
-  b.glyphs.resize(kCount);
-  const float inv = 1.f / kAtlasSize, invRows = 1.f / rows;
+  const stbtt_fontinfo& face = info_->face;
+  const float scale = stbtt_ScaleForPixelHeight(&face, static_cast<float>(pixelHeight));
+  struct Box {
+    int glyph, x0, y0, x1, y1;
+    float advance;
+  };
+  std::vector<Box> boxes(kCount);
+  int widest = 0, tallest = 0;
   for (unsigned i = 0; i < kCount; ++i) {
-    const stbtt_bakedchar& c = chars[i];
-    GlyphQuad& g = b.glyphs[i];
-    g.min = {c.xoff, -(c.yoff + (c.y1 - c.y0))};
-    g.max = {c.xoff + (c.x1 - c.x0), -c.yoff};
-    g.uvMin = {c.x0 * inv, 1 - c.y1 * invRows};
-    g.uvMax = {c.x1 * inv, 1 - c.y0 * invRows};
-    g.advance = c.xadvance;
+    Box& b = boxes[i];
+    b.glyph = stbtt_FindGlyphIndex(&face, static_cast<int>(kFirst + i));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&face, b.glyph, &advance, &bearing);
+    b.advance = scale * advance;
+    stbtt_GetGlyphBitmapBox(&face, b.glyph, scale, scale, &b.x0, &b.y0, &b.x1, &b.y1);
+    widest = std::max(widest, b.x1 - b.x0);
+    tallest = std::max(tallest, b.y1 - b.y0);
   }
-  return b;
+  // A page holds any one glyph, however large the face draws it.
+  const int pageWidth = std::max(kPageSide, widest + 2 * kPad);
+  const int pageRows = std::max(kPageSide, tallest + 2 * kPad);
+
+  // Shelves left to right, top to bottom; a glyph that does not fit starts the next page.
+  std::vector<PageLayout> layouts(1);
+  std::vector<int> pageOf(kCount, 0), xOf(kCount, 0), yOf(kCount, 0);
+  int x = kPad, y = kPad, shelfBottom = kPad;
+  for (unsigned i = 0; i < kCount; ++i) {
+    const Box& b = boxes[i];
+    const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+    if (w <= 0 || h <= 0) continue;  // a space: an advance and no pixels
+    if (x + w + kPad > pageWidth) {
+      x = kPad;
+      y = shelfBottom;
+    }
+    if (y + h + kPad > pageRows) {
+      layouts.emplace_back();
+      x = y = shelfBottom = kPad;
+    }
+    PageLayout& page = layouts.back();
+    page.glyphs.push_back({b.glyph, x, y, w, h});
+    pageOf[i] = static_cast<int>(layouts.size()) - 1;
+    xOf[i] = x;
+    yOf[i] = y;
+    x += w + kPad;
+    shelfBottom = std::max(shelfBottom, y + h + kPad);
+    // Each page is as tall as its glyphs, in rows of 4.
+    page.rows = std::min(pageRows, (shelfBottom + 3) / 4 * 4);
+  }
+  for (PageLayout& page : layouts) {
+    page.scale = scale;
+    page.width = pageWidth;
+    page.rows = std::max(page.rows, 4);
+  }
+
+  Baked& baked = baked_[pixelHeight];
+  baked.glyphs.resize(kCount);
+  for (unsigned i = 0; i < kCount; ++i) {
+    const Box& b = boxes[i];
+    const PageLayout& page = layouts[pageOf[i]];
+    const float invW = 1.f / page.width, invRows = 1.f / page.rows;
+    const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+    GlyphQuad& g = baked.glyphs[i];
+    g.advance = b.advance;
+    g.page = pageOf[i];
+    if (w <= 0 || h <= 0) continue;
+    g.min = {static_cast<float>(b.x0), static_cast<float>(-b.y1)};
+    g.max = {static_cast<float>(b.x1), static_cast<float>(-b.y0)};
+    g.uvMin = {xOf[i] * invW, 1 - (yOf[i] + h) * invRows};
+    g.uvMax = {(xOf[i] + w) * invW, 1 - yOf[i] * invRows};
+  }
+  baked.pages.resize(layouts.size());
+  for (size_t p = 0; p < layouts.size(); ++p)
+    baked.pages[p].layout = std::make_shared<const PageLayout>(std::move(layouts[p]));
+  return baked;
 }
 
 int Font::DropUnusedAtlases() {
@@ -151,14 +205,44 @@ int Font::DropUnusedAtlases() {
   return static_cast<int>(before - baked_.size());
 }
 
+size_t Font::atlasPixels() const {
+  size_t pixels = 0;
+  for (const auto& [height, baked] : baked_)
+    for (const Page& page : baked.pages)
+      pixels += static_cast<size_t>(page.atlas.width()) * page.atlas.height();
+  return pixels;
+}
+
 const GlyphQuad& Font::Glyph(int pixelHeight, unsigned codePoint) {
   Baked& b = Bake(pixelHeight);
   if (codePoint < kFirst || codePoint >= kFirst + kCount) codePoint = '?';
   return b.glyphs[codePoint - kFirst];
 }
 
-const PixelTexture& Font::Atlas(int pixelHeight) {
-  return Bake(pixelHeight).atlas;
+int Font::AtlasPages(int pixelHeight) {
+  return static_cast<int>(Bake(pixelHeight).pages.size());
+}
+
+const PixelTexture& Font::Atlas(int pixelHeight, int pageIndex) {
+  Baked& b = Bake(pixelHeight);
+  Page& page = b.pages[std::clamp<size_t>(pageIndex, 0, b.pages.size() - 1)];
+  if (!page.rasterised) {
+    const PageLayout& layout = *page.layout;
+    page.atlas = PixelTexture(layout.width, layout.rows, "glyphs");
+    page.atlas.SetFilterMode(FilterMode::Bilinear);
+    page.atlas.SetPixels(Rasterise(*info_, layout));
+    // Drawn only: the GPU layer frees these pixels once uploaded, and rasterising again from
+    // the same layout gives them back.
+    page.atlas.SetPixelSource([data = data_,
+                               layout = page.layout]() -> std::optional<std::vector<Color8>> {
+      Info font;
+      if (!stbtt_InitFont(&font.face, data->data(), stbtt_GetFontOffsetForIndex(data->data(), 0)))
+        return std::nullopt;
+      return Rasterise(font, *layout);
+    });
+    page.rasterised = true;
+  }
+  return page.atlas;
 }
 
 std::vector<unsigned> DecodeLatin1(std::string_view s) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/scene_object.h"
 #include "platform/ui/font.h"
@@ -102,7 +103,10 @@ void Text::CollectQuads(std::vector<UiQuad>& out, float alpha) const {
   const float top = r.y + r.height - (r.height - blockHeight) * align.y;
   const Mat4 m = object().localToWorld();
   const ColorF c = FinalColor(alpha);
-  const PixelTexture& atlas = f->Atlas(px);
+  // Glyphs come from several atlas pages at large heights. They are handed out page by page, so
+  // a line costs one draw per page rather than one per change of page; glyphs of one colour
+  // blend to the same pixels in any order.
+  std::vector<std::pair<int, UiQuad>> glyphs;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     float pen = r.x + (r.width - line.width * upp) * align.x;
@@ -117,14 +121,17 @@ void Text::CollectQuads(std::vector<UiQuad>& out, float alpha) const {
                      m.TransformPoint({x1, y1, 0}), m.TransformPoint({x1, y0, 0})};
         q.uv = {g.uvMin, Vec2{g.uvMin.x, g.uvMax.y}, g.uvMax, Vec2{g.uvMax.x, g.uvMin.y}};
         q.color = c;
-        q.texture = TextureRef(&atlas);
+        q.texture = TextureRef(&f->Atlas(px, g.page));
         q.material = material.get();
         q.alphaTexture = true;
-        out.push_back(q);
+        glyphs.emplace_back(g.page, q);
       }
       pen += g.advance * upp;
     }
   }
+  std::stable_sort(glyphs.begin(), glyphs.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [page, q] : glyphs) out.push_back(q);
 }
 
 void Text::Reflect(FieldVisitor& v) {

@@ -1,4 +1,4 @@
-// Text: a label drawn from a font's glyph atlas, in the graphic's colour, with a size in
+// Text: a label drawn from a font's glyph atlas pages, in the graphic's colour, with a size in
 // canvas units, an alignment inside its rectangle and optional word wrapping at its width.
 // Glyphs are baked near the size they cover on screen (the next step up, drawn scaled down to
 // it), so text stays sharp at any scale.
@@ -28,6 +28,9 @@ public:
 
   // The lines as laid out for the current rectangle and scale.
   std::vector<std::string> Lines() const;
+  // The line's pixel height on screen at the current scale (before any clamping to what the
+  // font bakes).
+  float ScreenPixelHeight() const { return fontSize * PixelsPerUnit(); }
   void CollectQuads(std::vector<UiQuad>& out, float alpha) const override;
   void Reflect(FieldVisitor& v) override;
 
