@@ -8,25 +8,27 @@ namespace {
 // English first: it is the fallback. Texts stay within Latin-1, which the game's font draws.
 const std::array<ConsentTexts, 4> kTexts{{
     {"en", "A note for parents",
-     "This game is free because it shows ads. May they be personalised, that is chosen from how "
-     "this device is used? If not, the ads are general ones and do not use that information. You "
-     "can change this at any time in the settings.",
+     "This game is free because it shows ads. Should the ads be picked to suit how this device "
+     "is used (personalised ads)? If you say no, your child sees general ads that use no such "
+     "information. You can change your answer at any time in the settings.",
      "Yes, personalised ads", "No, general ads only"},
     {"fr", "Un mot pour les parents",
-     "Ce jeu est gratuit parce qu'il affiche des publicités. Peuvent-elles être personnalisées, "
-     "c'est-à-dire choisies selon l'utilisation de cet appareil ? Sinon, ce sont des publicités "
-     "générales qui n'utilisent pas ces informations. Vous pouvez changer ce choix à tout moment "
-     "dans les réglages.",
+     "Ce jeu est gratuit grâce à la publicité. Les publicités doivent-elles être choisies "
+     "selon l'utilisation de cet appareil (publicités personnalisées) ? Si vous répondez non, "
+     "votre enfant voit des publicités générales, sans ces informations. Vous pouvez changer "
+     "d'avis à tout moment dans les réglages.",
      "Oui, publicités personnalisées", "Non, publicités générales"},
     {"de", "Ein Hinweis für Eltern",
-     "Dieses Spiel ist kostenlos, weil es Werbung zeigt. Darf sie personalisiert sein, also "
-     "danach ausgewählt werden, wie dieses Gerät genutzt wird? Sonst ist es allgemeine Werbung, "
-     "die diese Angaben nicht nutzt. Sie können diese Wahl jederzeit in den Einstellungen ändern.",
+     "Dieses Spiel ist kostenlos, weil es Werbung zeigt. Soll die Werbung danach ausgewählt "
+     "werden, wie dieses Gerät genutzt wird (personalisierte Werbung)? Wenn Sie Nein sagen, "
+     "sieht Ihr Kind allgemeine Werbung ohne diese Angaben. Sie können Ihre Antwort jederzeit "
+     "in den Einstellungen ändern.",
      "Ja, personalisierte Werbung", "Nein, nur allgemeine Werbung"},
     {"es", "Una nota para madres y padres",
-     "Este juego es gratuito porque muestra anuncios. ¿Pueden ser personalizados, es decir, "
-     "elegidos según el uso de este dispositivo? Si no, son anuncios generales que no usan esa "
-     "información. Puede cambiar esta opción en cualquier momento en los ajustes.",
+     "Este juego es gratuito porque muestra anuncios. ¿Quiere que los anuncios se elijan según "
+     "el uso de este dispositivo (anuncios personalizados)? Si responde que no, su hijo o hija "
+     "verá anuncios generales que no usan esa información. Puede cambiar su respuesta en "
+     "cualquier momento en los ajustes.",
      "Sí, anuncios personalizados", "No, solo anuncios generales"},
 }};
 
