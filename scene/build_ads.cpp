@@ -4,6 +4,7 @@
 #include "ads/ad_manager.h"
 #include "ads/consent_texts.h"
 #include "app/game_manager.h"
+#include "app/parent_gate.h"
 #include "platform/services/locale.h"
 #include "platform/ui/text.h"
 #include "scene/builder.h"
@@ -42,7 +43,16 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
   auto choice = [&](const char* name, float y, const std::string& label, bool State) {
     engine::Button& b =
         Button(name, dialog, At({0.5f, 0}, {0, y}, {780, kTouchTarget}), "button_choice");
-    b.onClick.Bind(ads, [State](AdManager& a) { a.SetPersonalizeAds(State); });
+    // Allowing personalised ads is a grown-up's choice: it waits for the gate (when the edition
+    // has it); declining never needs it.
+    b.onClick.Bind(ads, [State](AdManager& a) {
+      if (State)
+        a.SetPersonalizeAds(true);
+      else
+        ParentGate::Through([] {
+          if (AdManager::instance) AdManager::instance->SetPersonalizeAds(false);
+        });
+    });
     ui::Text(scene, "Label", &b.object(), ui::Stretch(30, 12, 30, 0), label, 50, ColorF::White());
   };
   choice("ConsentYesButton", 250, texts.personalised, false);

@@ -1,4 +1,4 @@
-// The grown-ups' gate: its own canvas over every screen (under the fade overlay), a dim
+// The grown-ups' gate: its own canvas over every screen and the ads, a dim
 // backdrop that catches every tap, a dialog with the task in words, a 3 x 3 keypad of the
 // digits 1 to 9 and a close button. Built hidden; ParentGate opens it.
 #include <string>
@@ -6,6 +6,7 @@
 #include "ads/consent_texts.h"
 #include "app/parent_gate.h"
 #include "platform/core/color.h"
+#include "platform/services/ads/ad_overlay.h"
 #include "platform/services/locale.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -17,8 +18,9 @@ using engine::SceneObject;
 using ui::At;
 
 namespace {
-// Over every screen and the consent panel's canvas (50), under the fade.
-constexpr int kCanvasOrder = 60;
+// Over every screen, the consent panel's canvas and the simulated network's ads, whose tap
+// through to the advertiser waits for it.
+constexpr int kCanvasOrder = engine::ads::AdOverlay::kSortingOrder + 1;
 constexpr float kKey = 180, kKeyGap = 30;
 }  // namespace
 

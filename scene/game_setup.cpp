@@ -53,7 +53,7 @@ std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& st
   // The simulated network's house ads promote the edition's other games, drawn from their art.
   engine::ads::AdCreatives creatives;
   for (const MoreGameEntry& g : assets->config().moreGames)
-    creatives.houseAds.push_back({assets->Picture(g.Icon), g.GameName});
+    creatives.houseAds.push_back({assets->Picture(g.Icon), g.GameName, g.GameURL});
   creatives.close = assets->Ui("button_close");
   engine::ads::InstallAdOverlay(scene, std::move(creatives));
   if (start.openPicture)

@@ -153,18 +153,23 @@ std::string UrlRefusal(std::string_view url, std::string_view storeForm) {
   return scheme.empty() ? "no scheme" : "the scheme \"" + scheme + "\"";
 }
 
-bool OpenURL(std::string_view url) {
+bool OpenURL(std::string_view url, std::function<void()> onOpened) {
   const std::string refusal = UrlRefusal(url, Application::info().storeAddressForm);
   if (!refusal.empty()) {
     Log("OpenURL refused (" + refusal + "): " + Printable(url));
     return false;
   }
   std::string address(url);
+  auto open = [address, onOpened = std::move(onOpened)] {
+    const bool opened = OpenNow(address);
+    if (opened && onOpened) onOpened();
+    return opened;
+  };
   if (g_gate) {
-    g_gate(address, [address] { OpenNow(address); });
+    g_gate(address, [open = std::move(open)] { open(); });
     return true;
   }
-  return OpenNow(address);
+  return open();
 }
 
 void SetUrlGate(UrlGate gate) {

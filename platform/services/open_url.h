@@ -22,8 +22,9 @@ namespace engine {
 std::string UrlRefusal(std::string_view url, std::string_view storeForm);
 
 // Opens a web or store address after checking it; false (with a log line) when refused or
-// when the opener fails.
-bool OpenURL(std::string_view url);
+// when the opener fails. onOpened runs once the address has been handed to the opener (after
+// the gate, if there is one).
+bool OpenURL(std::string_view url, std::function<void()> onOpened = nullptr);
 // Opens this application's page in the app store: the configured form with its identifier.
 bool OpenStorePage();
 // The address OpenStorePage opens; empty when the form or the identifier is missing.

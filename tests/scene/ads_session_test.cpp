@@ -15,6 +15,7 @@
 #include "ads/ad_manager.h"
 #include "app/banner_size.h"
 #include "app/game_manager.h"
+#include "app/parent_gate.h"
 #include "catalogue/lock_list.h"
 #include "catalogue/set_image.h"
 #include "platform/core/scene.h"
@@ -22,6 +23,7 @@
 #include "platform/gfx/sprite.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/device.h"
+#include "platform/services/open_url.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -378,3 +380,58 @@ TEST(AdsRestart, AnUnlockedPictureStaysUnlocked) {
 }
 
 }  // namespace
+
+namespace {
+// Taps the gate's digits in order.
+std::string PassGate() {
+  std::string keys;
+  for (int d : ParentGate::instance->Expected)
+    keys += "tap-object GateKey " + std::to_string(d) + "\n";
+  return keys;
+}
+}  // namespace
+
+TEST_F(AdsSession, WithTheGateOnlyAGrownUpAllowsPersonalisedAdsAndVisitsAnAdvertiser) {
+  struct Case {
+    bool gate;
+    const char* button;
+    bool gated;  // the answer waits for the gate
+    int stored;
+  };
+  const Case cases[] = {
+      {true, "ConsentYesButton", true, 0},
+      {true, "ConsentNoButton", false, 1},
+      {false, "ConsentYesButton", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.gate ? ", gate on" : ", gate off"));
+    StartOptions o;
+    o.edit = [&](GameConfig& g) { g.edition.ParentGate = c.gate; };
+    Start(o);
+    Script("wait 3\ntap-object " + std::string(c.button) + "\nframes 2");
+    if (c.gated) {
+      Script("expect-active ParentGatePanel");
+      EXPECT_FALSE(h->store().HasKey("PersonalizeAds")) << "a child's tap stores nothing";
+      EXPECT_TRUE(sim->loads().empty()) << "and nothing is requested";
+      Script(PassGate() + "frames 2");
+    }
+    Script("expect-inactive ParentGatePanel");
+    EXPECT_EQ(h->store().GetInt("PersonalizeAds", -1), c.stored);
+    EXPECT_EQ(Loads(AdFormat::Interstitial), 1);
+  }
+
+  // A tap through an interstitial's card opens the advertiser's page only past the gate.
+  StartOptions gated;
+  gated.consent = 1;
+  gated.edit = [](GameConfig& g) { g.edition.ParentGate = true; };
+  Start(gated);
+  engine::ClearOpenedUrls();
+  OpenGallery();
+  Script("tap-object Image 0\nwait 1.2");
+  ASSERT_TRUE(Shown(AdFormat::Interstitial));
+  Script("tap-object Creative\nframes 2\nexpect-active ParentGatePanel");
+  EXPECT_TRUE(engine::OpenedUrls().empty());
+  Script(PassGate() + "frames 2");
+  ASSERT_EQ(engine::OpenedUrls().size(), 1u);
+  EXPECT_EQ(engine::OpenedUrls()[0].rfind("https://example.com/games/", 0), 0u);
+}

@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/gfx/sprite.h"
 #include "platform/services/ads/simulated_ad_network.h"
+#include "platform/services/open_url.h"
 #include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -53,8 +54,11 @@ void AdOverlay::Reflect(FieldVisitor& v) {
 }
 
 void AdOverlay::VisitAdvertiser() {
-  if (!shownAd_ || Time::unscaledTime - shownAt_ < kTapGuardSeconds) return;
-  if (auto* sim = Simulator()) sim->ClickFullScreenAd();
+  if (!shownAd_ || shownUrl_.empty() || Time::unscaledTime - shownAt_ < kTapGuardSeconds) return;
+  // The page opens only past the gate; then the application is left, as a real ad's tap does.
+  OpenURL(shownUrl_, [] {
+    if (auto* sim = Simulator()) sim->ClickFullScreenAd();
+  });
 }
 
 void AdOverlay::LateUpdate() {
@@ -82,10 +86,12 @@ void AdOverlay::LateUpdate() {
     shownAd_ = shown.get();
     shownAt_ = Time::unscaledTime;
     // Each new ad shows the next house ad.
+    shownUrl_.clear();
     if (shown && !houseAds.empty()) {
       const HouseAd& ad = houseAds[static_cast<size_t>(creativesShown) % houseAds.size()];
       if (creativeIcon) creativeIcon->sprite = ad.icon;
       if (creativeName) creativeName->text = ad.name;
+      shownUrl_ = ad.url;
     }
     if (shown) ++creativesShown;
   }

@@ -2,8 +2,10 @@
 //   - a visible banner: a strip of the banner's height across the bottom (or top) of the screen;
 //   - an interstitial: a full-screen house ad (one of the creatives the game hands over, in
 //     turn: a promoted game's icon and name on a light card, marked "Ad"); a tap on it "visits
-//     the advertiser", except in its first second, when a finger that was already on its way to
-//     a control of the game must not click it; a round close button with a white cross, at
+//     the advertiser" (opens its page, through the gate every outside address passes, and then
+//     leaves the application), except in its first second, when a finger that was already on
+//     its way to a control of the game must not click it; a card with no page to open does
+//     nothing when tapped; a round close button with a white cross, at
 //     least 10 mm across, in its top-right corner;
 //   - the rewarded video: the same card with a bar that runs down during the countdown; the
 //     reward comes at its end, the close button closes it at any time.
@@ -34,6 +36,7 @@ namespace engine::ads {
 struct HouseAd {
   std::shared_ptr<SpriteImage> icon;
   std::string name;
+  std::string url;  // the advertiser's page a tap on the card opens
 };
 struct AdCreatives {
   std::vector<HouseAd> houseAds;       // shown in turn; none: a plain card
@@ -67,6 +70,7 @@ protected:
 
 private:
   const void* shownAd_ = nullptr;  // the full-screen ad the card shows
+  std::string shownUrl_;           // its advertiser's page
   double shownAt_ = 0;             // unscaled time it appeared
 };
 

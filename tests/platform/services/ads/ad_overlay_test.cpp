@@ -1,6 +1,10 @@
 // The simulated ads on screen, pressed through the real pointer path.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/gfx/sprite.h"
@@ -8,6 +12,7 @@
 #include "platform/services/ads/ads.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/device.h"
+#include "platform/services/open_url.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -24,10 +29,16 @@ struct Overlay : ::testing::Test {
     Simulator()->options.loadDelaySeconds = 0.05f;
     Simulator()->options.rewardSeconds = 0.5f;
     Screen::dpi = 320;  // 1920 px high: a 90-unit banner of 180 px
-    root = InstallAdOverlay(ui.scene);
+    AdCreatives creatives;
+    creatives.houseAds = {{nullptr, "Puzzle Pals", "https://example.com/games/puzzle"}};
+    root = InstallAdOverlay(ui.scene, creatives);
     overlay = root->GetComponent<AdOverlay>();
   }
-  void TearDown() override { ResetAds(); }
+  void TearDown() override {
+    ResetAds();
+    SetUrlGate(nullptr);
+    SetUrlOpener(nullptr);
+  }
 
   test::UiScene ui{1080, 1920, 960};  // one canvas unit is 2 screen pixels
   SceneObject* root = nullptr;
@@ -80,7 +91,14 @@ TEST_F(Overlay, RewardedVideoCardCountsDownAndClosesByItsButton) {
   EXPECT_EQ(events, (std::vector<std::string>{"rewarded", "closed"}));
 }
 
-TEST_F(Overlay, ACardTapInItsFirstSecondIsIgnoredALaterOneVisits) {
+TEST_F(Overlay, ACardTapOpensTheAdvertiserPastTheGateButNotInItsFirstSecond) {
+  std::vector<std::string> opened;
+  SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  std::function<void()> held;  // a gate that keeps the step until a grown-up passes it
+  SetUrlGate([&](const std::string&, std::function<void()> open) { held = std::move(open); });
   InterstitialAd ad("i");
   int visits = 0;
   ad.OnAdLeavingApplication() += [&] { ++visits; };
@@ -91,10 +109,16 @@ TEST_F(Overlay, ACardTapInItsFirstSecondIsIgnoredALaterOneVisits) {
   ASSERT_TRUE(overlay->card->activeSelf());
   ui.Tap({540, 960});  // a finger already on its way to the game's Play button
   ui.Frames(1);
-  EXPECT_EQ(visits, 0);
+  EXPECT_FALSE(held) << "a tap in the card's first second asks nothing";
   ui.Frames(60);
   ui.Tap({540, 960});
   ui.Frames(1);
+  ASSERT_TRUE(held) << "the visit waits at the gate";
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(visits, 0);
+  held();
+  ui.Frames(1);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/games/puzzle"});
   EXPECT_EQ(visits, 1);
 }
 
@@ -128,7 +152,8 @@ TEST(OverlayCreatives, EachAdShowsTheNextHouseAd) {
     return SpriteImage::FromTexture(t);
   };
   AdCreatives creatives;
-  creatives.houseAds = {{icon(10), "Puzzle Party"}, {icon(20), "Racing Cars"}};
+  creatives.houseAds = {{icon(10), "Puzzle Party", "https://example.com/p"},
+                        {icon(20), "Racing Cars", "https://example.com/r"}};
   const auto icons = creatives.houseAds;
   AdOverlay* overlay = InstallAdOverlay(ui.scene, creatives)->GetComponent<AdOverlay>();
   InterstitialAd ad("i");
