@@ -88,6 +88,7 @@ void AdManager::RequestRewardBasedVideo() {
     };
   }
   SetWatchButtonInteractable(false);
+  videoFailed_ = false;
   rewardBasedVideo->LoadAd(CreateAdRequest(), RewardBasedVideoadId);
 }
 
@@ -157,10 +158,12 @@ void AdManager::interstitialHandleOnAdClosed() {
 }
 
 void AdManager::HandleRewardBasedVideoLoaded() {
+  videoFailed_ = false;
   SetWatchButtonInteractable(true);
 }
 
 void AdManager::HandleRewardBasedVideoFailedToLoad(const ads::AdFailedToLoadEventArgs&) {
+  videoFailed_ = true;
   SetWatchButtonInteractable(false);
 }
 
