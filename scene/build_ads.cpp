@@ -60,7 +60,7 @@ void Builder::WatchVideoPanel(SceneObject* canvas) {
   // its gallery tile, and the watch button. Placed from the dialog's centre, so they keep
   // their places whatever size the dialog is given.
   engine::Image& card =
-      ui::Image(scene, "WatchPreviewCard", dialog, At({0.5f, 0.5f}, {-190, -60}, {400, 400}),
+      ui::Image(scene, "WatchPreviewCard", dialog, At({0.5f, 0.5f}, {-180, -60}, {400, 400}),
                 assets.Ui("tile_frame"));
   card.raycastTarget = false;
   // The card art's white inside, as on a tile: 44 of its 512 pixels are margin.
@@ -75,7 +75,7 @@ void Builder::WatchVideoPanel(SceneObject* canvas) {
       .raycastTarget = false;
 
   gm->WatchVideoButton =
-      &Button("WatchVideoButton", dialog, At({0.5f, 0.5f}, {215, -60}, {300, 300}), "button_watch");
+      &Button("WatchVideoButton", dialog, At({0.5f, 0.5f}, {205, -60}, {300, 300}), "button_watch");
   // Disabled until a video has loaded.
   gm->WatchVideoButton->interactable = false;
   gm->WatchVideoButton->onClick.Bind(ads, [](AdManager& a) { a.WatchAd(); });
