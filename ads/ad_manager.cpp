@@ -92,6 +92,7 @@ void AdManager::RequestRewardBasedVideo() {
     };
   }
   SetWatchButtonInteractable(false);
+  videoFailed_ = false;
   rewardBasedVideo->LoadAd(CreateAdRequest(), RewardBasedVideoadId);
 }
 
@@ -161,10 +162,12 @@ void AdManager::interstitialHandleOnAdClosed() {
 }
 
 void AdManager::HandleRewardBasedVideoLoaded() {
+  videoFailed_ = false;
   SetWatchButtonInteractable(true);
 }
 
 void AdManager::HandleRewardBasedVideoFailedToLoad(const ads::AdFailedToLoadEventArgs&) {
+  videoFailed_ = true;
   SetWatchButtonInteractable(false);
 }
 

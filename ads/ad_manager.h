@@ -48,6 +48,8 @@ public:
   void SetPersonalizeAds(bool State);
   // True from WatchAd's show of the video until the video is closed.
   bool RewardBasedVideoOnScreen() const { return videoOnScreen_; }
+  // True from a failed video load until the next request or load.
+  bool RewardBasedVideoFailed() const { return videoFailed_; }
 
   // Banner events.
   void HandleOnAdLoaded();
@@ -80,4 +82,5 @@ private:
   // Subscriptions on the shared video: loaded, failed, rewarded, closed (0: none).
   std::array<int, 4> videoHandlers_{};
   bool videoOnScreen_ = false;
+  bool videoFailed_ = false;
 };

@@ -1,8 +1,10 @@
 // GameManager's two advertising panels: the parent's consent panel, which drops in from above
 // like the options panel, and the watch-a-video panel, which pops up over the locked tile the
-// child tapped. The ad manager opens and closes them; their buttons are bound in the scene.
+// child tapped and shows its picture. The ad manager opens and closes them; their buttons are
+// bound in the scene.
 #include "ads/ad_manager.h"
 #include "app/game_manager.h"
+#include "app/watch_panel_content.h"
 #include "catalogue/set_image.h"
 #include "platform/anim/animations.h"
 #include "platform/ui/graphic.h"
@@ -32,6 +34,9 @@ void GameManager::ShowWatchAd(bool State) {
     if (SelectedImage && SelectedImage->object().parent())
       ShakeTileToRest(SelectedImage->object().parent()->parent());
     if (!panel) return;
+    // The picture that the video would unlock, from the tile that opened the panel.
+    if (auto* content = panel->GetComponent<WatchPanelContent>())
+      content->ShowPicture(SelectedImage ? SelectedImage->sprite : nullptr);
     if (dialog) dialog->SetLocalScale({0, 0, 0});
     panel->SetActive(true);
     if (dialog) Animations::ScaleTo(dialog, 1.f, kPopSeconds).SetEase(Ease::OutBack);

@@ -1,10 +1,12 @@
 // The advertising side of the scene: the ad manager with the configured ad unit ids, the
 // parent's consent panel (the one place with words, in the system's language) and the
-// watch-a-video panel that unlocks a locked picture. Both panels are built hidden.
+// watch-a-video panel that unlocks a locked picture (showing that picture, and a sign when no
+// network can bring the video). Both panels are built hidden.
 #include "ads/ad_manager.h"
 #include "ads/consent_texts.h"
 #include "app/game_manager.h"
 #include "app/parent_gate.h"
+#include "app/watch_panel_content.h"
 #include "platform/services/locale.h"
 #include "platform/ui/text.h"
 #include "scene/builder.h"
@@ -62,12 +64,40 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
 
 void Builder::WatchVideoPanel(SceneObject* canvas) {
   SceneObject* watch = Panel("AdWatchPanel", canvas, At({0.5f, 0.5f}, {0, 0}, {860, 700}));
-  gm->WatchVideoButton = &Button("WatchVideoButton", watch->child(0),
-                                 At({0.5f, 0.5f}, {0, 0}, {300, 300}), "button_watch");
+  SceneObject* dialog = watch->child(0);
+  auto& content = watch->AddComponent<WatchPanelContent>();
+  // Below the card's header band, side by side: the picture the video unlocks, on a card like
+  // its gallery tile, and the watch button. Placed from the dialog's centre, so they keep
+  // their places whatever size the dialog is given.
+  engine::Image& card =
+      ui::Image(scene, "WatchPreviewCard", dialog, At({0.5f, 0.5f}, {-180, -60}, {400, 400}),
+                assets.Ui("tile_frame"));
+  card.raycastTarget = false;
+  // The card art's white inside, as on a tile: 44 of its 512 pixels are margin.
+  constexpr float kInset = 400 * 44.f / 512.f;
+  content.Preview = &ui::Image(scene, "WatchPreview", &card.object(),
+                               ui::Stretch(kInset, kInset, kInset, kInset), nullptr);
+  content.Preview->preserveAspect = true;
+  content.Preview->raycastTarget = false;
+  // The tile's lock, so the child sees which picture this is about.
+  ui::Image(scene, "WatchPreviewLock", &card.object(), At({1, 0}, {-8, 8}, {150, 150}),
+            assets.Ui("icon_lock"))
+      .raycastTarget = false;
+
+  gm->WatchVideoButton =
+      &Button("WatchVideoButton", dialog, At({0.5f, 0.5f}, {205, -60}, {300, 300}), "button_watch");
   // Disabled until a video has loaded.
   gm->WatchVideoButton->interactable = false;
   gm->WatchVideoButton->onClick.Bind(ads, [](AdManager& a) { a.WatchAd(); });
-  OnBackKey(Button("CloseWatchButton", watch->child(0), DialogClose(), "button_close"))
+  // A badge on the button's lower right corner, like the lock on a tile: no network, so the
+  // button cannot play. Words would mean nothing to the child.
+  engine::Image& sign = ui::Image(scene, "NoNetworkSign", &gm->WatchVideoButton->object(),
+                                  At({1, 0}, {20, -10}, {170, 170}), assets.Ui("icon_no_network"));
+  sign.raycastTarget = false;
+  sign.object().SetActive(false);
+  content.NoNetworkSign = &sign.object();
+
+  OnBackKey(Button("CloseWatchButton", dialog, DialogClose(), "button_close"))
       .onClick.Bind(gm, [](GameManager& m) { m.ShowWatchAd(false); });
   gm->AdWatchPanel = watch;
 }

@@ -20,8 +20,21 @@ using ui::At;
 using ui::Stretch;
 
 namespace {
-// A more-games page, and the row that shows one at a time.
+// A more-games page, and the row that shows one at a time, its centre this far above the
+// dialog's.
 constexpr engine::Vec2 kMoreGamePage{600, 760};
+constexpr float kMoreGameRowY = 40;
+// Room between the row and each arrow, so a finger on the row's edge is on the row.
+constexpr float kArrowGap = 8;
+
+// An arrow beside the row (side -1 left, +1 right), placed from the dialog's centre as the
+// row is: it stays beside the row whatever size the dialog is given, and its rectangle never
+// covers the row's, where it would take a flick that starts near the edge.
+ui::Place BesideMoreGameRow(float side) {
+  const float centre = kMoreGamePage.x / 2 + kArrowGap + Builder::kTouchTarget / 2;
+  return At({0.5f, 0.5f}, {side * centre, kMoreGameRowY},
+            {Builder::kTouchTarget, Builder::kTouchTarget});
+}
 }  // namespace
 
 void Builder::Panels(SceneObject* canvas) {
@@ -81,8 +94,8 @@ void Builder::OptionsPanel(SceneObject* canvas) {
 void Builder::MoreGamePanel(SceneObject* canvas) {
   SceneObject* more = Panel("MoreGamePanel", canvas, At({0.5f, 1}, {0, -80}, {900, 1100}));
   SceneObject* dialog = more->child(0);
-  SceneObject* row =
-      ui::Rect(scene, "MoreGameScroll", dialog, At({0.5f, 0.5f}, {0, 40}, kMoreGamePage));
+  SceneObject* row = ui::Rect(scene, "MoreGameScroll", dialog,
+                              At({0.5f, 0.5f}, {0, kMoreGameRowY}, kMoreGamePage));
   // Catches the finger over the whole row, between a page's widgets too.
   ui::Image(scene, "MoreGameBackdrop", row, Stretch(), nullptr, ColorF{1, 1, 1, 0});
   row->AddComponent<engine::RectMask>();
@@ -96,12 +109,11 @@ void Builder::MoreGamePanel(SceneObject* canvas) {
   scroll.content = content->GetComponent<engine::RectTransform>();
 
   auto& snap = row->AddComponent<ScrollSnapRect>();
-  snap.prevButton = &Button("MorePrevButton", dialog,
-                            At({0, 0.5f}, {20, 40}, {kTouchTarget, kTouchTarget}), "button_prev")
-                         .object();
-  snap.nextButton = &Button("MoreNextButton", dialog,
-                            At({1, 0.5f}, {-20, 40}, {kTouchTarget, kTouchTarget}), "button_next")
-                         .object();
+  // The arrows hang a little over the card's sides (as the close button over its corner): the
+  // card leaves less than a fingertip's target beside the row.
+  snap.prevButton =
+      &Button("MorePrevButton", dialog, BesideMoreGameRow(-1), "button_prev").object();
+  snap.nextButton = &Button("MoreNextButton", dialog, BesideMoreGameRow(1), "button_next").object();
   snap.unselectedPage = assets.Ui("page_dot_off");
   snap.selectedPage = assets.Ui("page_dot_on");
   // One dot per promoted game, in a centred strip under the row.

@@ -16,6 +16,7 @@
 #include "app/banner_size.h"
 #include "app/game_manager.h"
 #include "app/parent_gate.h"
+#include "app/watch_panel_content.h"
 #include "catalogue/lock_list.h"
 #include "catalogue/set_image.h"
 #include "platform/core/scene.h"
@@ -139,6 +140,32 @@ protected:
     const auto corners = o->GetComponent<engine::RectTransform>()->GetWorldCorners();
     return {corners[0].y, corners[1].y};
   }
+  // The same, with its sides.
+  struct ScreenRect {
+    int left, bottom, right, top;
+  };
+  ScreenRect RectOf(const engine::SceneObject& o) const {
+    const auto c = o.GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return {int(c[0].x), int(c[0].y), int(c[2].x), int(c[2].y)};
+  }
+  // Pixels of the last frame inside a rectangle that pass a test.
+  int CountPixels(const ScreenRect& r, const std::function<bool(engine::Color8)>& test) {
+    const engine::PixelTexture frame = h->ReadFrame();
+    int n = 0;
+    for (int y = std::max(r.bottom, 0); y < std::min(r.top, frame.height()); ++y)
+      for (int x = std::max(r.left, 0); x < std::min(r.right, frame.width()); ++x)
+        n += test(frame.GetPixel(x, y));
+    return n;
+  }
+  WatchPanelContent& WatchContent() const {
+    return *gm().AdWatchPanel->GetComponent<WatchPanelContent>();
+  }
+  bool NoNetworkSignShown() const { return WatchContent().NoNetworkSign->activeInHierarchy(); }
+  // The sign's red stroke, and the line art's dark outlines.
+  static bool SignRed(engine::Color8 c) {
+    return std::abs(c.r - 229) <= 12 && std::abs(c.g - 72) <= 12 && std::abs(c.b - 77) <= 12;
+  }
+  static bool Outline(engine::Color8 c) { return c.r < 110 && c.g < 110 && c.b < 110; }
   static bool BannerColour(engine::Color8 c) {
     return std::abs(c.r - 237) <= 3 && std::abs(c.g - 237) <= 3 && std::abs(c.b - 247) <= 3;
   }
@@ -288,6 +315,7 @@ TEST_F(AdsSession, AWatchedVideoUnlocksItsPictureOnceAndAnEarlyCloseNothing) {
   // The next locked tile at once: its button stays disabled until that video has loaded.
   Script("tap-object Image " + std::to_string(kOther) + "\nwait 0.5");
   EXPECT_FALSE(WatchButtonInteractable());
+  EXPECT_FALSE(NoNetworkSignShown()) << "a video on its way is no missing network";
   Script("tap-object WatchVideoButton\nframes 2\nexpect-active AdWatchPanel");
   EXPECT_EQ(sim->fullScreenAd(), nullptr) << "a disabled button shows nothing";
   Script("wait 3");
@@ -340,6 +368,73 @@ TEST_F(AdsSession, OfflineTheGameIsPlayableAndTheVideoCannotBeWatched) {
   Script("tap-object CloseWatchButton\nwait 0.5\nexpect-inactive AdWatchPanel");
   Script("tap-object Image 0\nwait 2.5\nexpect-active painterPanel");
   EXPECT_EQ(sim->fullScreenAd(), nullptr);
+}
+
+// The panel a locked tile opens shows that tile's picture, and a no-network sign while the
+// video cannot come; online with a video (or one on its way) there is no sign.
+TEST_F(AdsSession, TheWatchPanelShowsThePictureAndWhetherAVideoCanCome) {
+  struct Case {
+    const char* what;
+    bool offline;
+    bool noFill;  // the network answers, without a video
+    bool sign;
+  };
+  for (const Case& c : {Case{"offline", true, false, true},
+                        Case{"online, the network has no video", false, true, true},
+                        Case{"online, a video has loaded", false, false, false}}) {
+    SCOPED_TRACE(c.what);
+    Start({.consent = 0, .offline = c.offline});
+    if (c.noFill) sim->SetLoadFailure(AdFormat::RewardedVideo, true);
+    OpenGallery();
+    Script("tap-object Image " + std::to_string(kLockedPicture) + "\nwait 2");
+    ASSERT_NE(h->Find("AdWatchPanel"), nullptr);
+    EXPECT_EQ(WatchButtonInteractable(), !c.sign);
+    EXPECT_EQ(NoNetworkSignShown(), c.sign);
+    EXPECT_EQ(CountPixels(RectOf(*WatchContent().NoNetworkSign), SignRed) > 200, c.sign);
+    // The picture on the panel is the tile's, as drawn.
+    ASSERT_TRUE(WatchContent().Preview->object().activeInHierarchy());
+    EXPECT_EQ(WatchContent().Preview->sprite.get(), Tile(kLockedPicture)->image->sprite.get());
+    EXPECT_GT(CountPixels(RectOf(WatchContent().Preview->object()), Outline), 500);
+  }
+}
+
+TEST_F(AdsSession, OfflineThePreviewFollowsTheTileAndTheSignGoesWhenTheNetworkComesBack) {
+  constexpr int kOther = 10;  // the rocket, also locked
+  Start({.consent = 0, .offline = true});
+  OpenGallery();
+  // What the preview's place looks like with each picture: not the same.
+  std::vector<engine::Color8> previews[2];
+  for (int i = 0; i < 2; ++i) {
+    const int id = i == 0 ? kLockedPicture : kOther;
+    Script("tap-object Image " + std::to_string(id) + "\nwait 1");
+    EXPECT_TRUE(NoNetworkSignShown()) << id;
+    EXPECT_EQ(WatchContent().Preview->sprite.get(), Tile(id)->image->sprite.get()) << id;
+    const ScreenRect r = RectOf(WatchContent().Preview->object());
+    const engine::PixelTexture frame = h->ReadFrame();
+    for (int y = r.bottom; y < r.top; y += 4)
+      for (int x = r.left; x < r.right; x += 4) previews[i].push_back(frame.GetPixel(x, y));
+    Script("tap-object CloseWatchButton\nwait 0.5");
+  }
+  ASSERT_EQ(previews[0].size(), previews[1].size());
+  int differ = 0;
+  for (size_t i = 0; i < previews[0].size(); ++i)
+    differ += previews[0][i].r != previews[1][i].r || previews[0][i].g != previews[1][i].g;
+  EXPECT_GT(differ, int(previews[0].size() / 20)) << "each tile shows its own picture";
+
+  // Back online with the panel open: no sign, and a new video wakes the button up.
+  Script("tap-object Image " + std::to_string(kLockedPicture) + "\nwait 2");
+  ASSERT_TRUE(NoNetworkSignShown());
+  ASSERT_FALSE(WatchButtonInteractable());
+  const int videos = Loads(AdFormat::RewardedVideo);
+  engine::Device::SetNetworkReachable(true);
+  Script("frames 2");
+  EXPECT_FALSE(NoNetworkSignShown());
+  EXPECT_EQ(Loads(AdFormat::RewardedVideo), videos + 1);
+  Script("wait 1.2");
+  EXPECT_TRUE(WatchButtonInteractable());
+  EXPECT_FALSE(NoNetworkSignShown());
+  Script("tap-object WatchVideoButton\nwait 0.5");
+  EXPECT_TRUE(Shown(AdFormat::RewardedVideo));
 }
 
 TEST_F(AdsSession, NewGameButtonIsBackWhenHomeShowsAgain) {

@@ -1,7 +1,8 @@
 // The more-games panel in the whole game, played through the harness as a finger plays it:
 // the row opens on the first game, flicks move one page, slow drags settle on the nearest,
 // the buttons step and stop at the ends, every page change plays Slash, the Play button opens
-// the game's address (and an address of another scheme opens nothing); one game and none.
+// the game's address (and an address of another scheme opens nothing); one game and none; the
+// arrows beside the row at every screen shape.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,20 +15,26 @@
 #include "platform/core/scene.h"
 #include "platform/services/open_url.h"
 #include "platform/ui/rect_transform.h"
+#include "scene/builder.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 #include "widgets/scroll_snap_rect.h"
 
 namespace {
 
-// The row's centre in window pixels (half the canvas units): x 270, y 295; pages are 600
-// units wide, 300 pixels.
-constexpr float kRowX = 270, kRowY = 295;
+// A rectangle on screen, in pixels with the origin at the bottom left.
+struct ScreenRect {
+  float left, bottom, right, top;
+  bool Overlaps(const ScreenRect& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
 
 class MoreGames : public ::testing::Test {
 protected:
-  // The game with `games` promoted games (the built-in two, repeated), the panel open.
-  void Open(int games, const std::string& url = {}) {
+  // The game with `games` promoted games (the built-in two, repeated), the panel open, in a
+  // window of the given size.
+  void Open(int games, const std::string& url = {}, int width = 540, int height = 960) {
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, std::nullopt};
     ConfigResult config = LoadStartConfig(start);
     ASSERT_TRUE(config.config) << config.error;
@@ -39,16 +46,31 @@ protected:
       e.GameURL = url.empty() ? e.GameURL + "/" + std::to_string(i) : url;
       config.config->moreGames.push_back(e);
     }
+    harness::HarnessOptions options;
+    options.windowWidth = width;
+    options.windowHeight = height;
+    h.reset();
     h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); },
+        options);
     h->scene().AddHook(engine::FramePhase::Render, [this] { CountSlash(); });
     engine::ClearOpenedUrls();
+    lastSlash = {};
+    slashes = 0;
     // A first start asks about ads first.
     ASSERT_TRUE(h->Run("wait 1.5\ntap-object ConsentNoButton\nwait 0.5\n"
                        "tap-object MoreGameButton\nwait 1")
                     .ok);
     snap = h->Find("MoreGameScroll")->GetComponent<ScrollSnapRect>();
     content = h->Find("MoreGameContent")->GetComponent<engine::RectTransform>();
+    row = OnScreen("MoreGameScroll");
+    // Window pixels per canvas unit: the row is 600 units wide.
+    perUnit = (row.right - row.left) / 600;
+  }
+
+  ScreenRect OnScreen(const std::string& name) const {
+    const auto c = h->Find(name)->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
   }
 
   // A new effect object playing the slash clip is one more Slash.
@@ -61,17 +83,24 @@ protected:
     ++slashes;
   }
 
-  // A finger on the row: down, 12 pixels left to start the drag, then `units` more (left when
-  // positive) in even steps over `seconds` (measured from the drag's first move), then up.
-  void Swipe(float units, float seconds) {
-    const float start = units > 0 ? kRowX + 120 : kRowX - 120;
+  // A finger on the row: down at `from` (canvas units right of the row's centre; by default
+  // 240 units on the side it leaves from), 24 units on to start the drag, then `units` more
+  // (left when positive) in even steps over `seconds` (measured from the drag's first move),
+  // then up.
+  void Swipe(float units, float seconds, std::optional<float> from = std::nullopt) {
     const float sign = units > 0 ? -1.f : 1.f;
-    h->Press(start, kRowY);
-    const float begun = start + sign * 12;
-    h->Move(begun, kRowY);
+    const float startUnits = from ? *from : -sign * 240;
+    // Window pixels from the top left.
+    const float y = h->ToWindow({0, (row.bottom + row.top) / 2}).y;
+    auto x = [&](float unitsFromCentre) {
+      return h->ToWindow({(row.left + row.right) / 2 + unitsFromCentre * perUnit, 0}).x;
+    };
+    h->Press(x(startUnits), y);
+    const float begun = startUnits + sign * 24;
+    h->Move(x(begun), y);
     const int moves = std::max(1, static_cast<int>(seconds * 60 + 0.5f) - 1);
-    for (int i = 1; i <= moves; ++i) h->Move(begun - units * 0.5f * i / moves, kRowY);
-    h->Release(begun - units * 0.5f, kRowY);
+    for (int i = 1; i <= moves; ++i) h->Move(x(begun - units * i / moves), y);
+    h->Release(x(begun - units), y);
     h->Step(45);  // the 0.6 s slide
   }
   void Tap(const std::string& name) { ASSERT_TRUE(h->Run("tap-object " + name + "\nwait 0.7").ok); }
@@ -83,6 +112,8 @@ protected:
   engine::RectTransform* content = nullptr;
   engine::ObjectHandle lastSlash;
   int slashes = 0;
+  ScreenRect row{};
+  float perUnit = 0;
 };
 
 TEST_F(MoreGames, OpensOnTheFirstGameWithOnePagePerGame) {
@@ -136,6 +167,38 @@ TEST_F(MoreGames, FlicksMoveOnePageAndSlowDragsSettleOnTheNearest) {
     EXPECT_NEAR(X(), 1200 - 600 * c.page, 0.01);
     EXPECT_EQ(snap->litPage(), c.page);
     EXPECT_EQ(slashes, before + 1);  // a settle on the same page still slides and sounds
+  }
+}
+
+// The arrows stand beside the row, not over it, at every screen shape: a flick that starts
+// just inside the row's edge, next to an arrow, pages the row instead of pressing the arrow.
+TEST_F(MoreGames, TheArrowsStandBesideTheRowAndAFlickAtItsEdgesPages) {
+  struct Shape {
+    int width, height;
+  };
+  for (Shape shape : {Shape{540, 960}, Shape{1080, 2340}, Shape{1536, 2048}, Shape{2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    Open(5, {}, shape.width, shape.height);
+    for (const char* arrow : {"MorePrevButton", "MoreNextButton"}) {
+      const ScreenRect r = OnScreen(arrow);
+      EXPECT_FALSE(r.Overlaps(row)) << arrow;
+      EXPECT_GE(r.left, 0) << arrow;
+      EXPECT_LE(r.right, shape.width) << arrow;
+      // Canvas units: at least a fingertip's target.
+      const engine::Vec2 size =
+          h->Find(arrow)->GetComponent<engine::RectTransform>()->rect().size();
+      EXPECT_GE(size.x, Builder::kTouchTarget) << arrow;
+      EXPECT_GE(size.y, Builder::kTouchTarget) << arrow;
+    }
+    // 10 units inside each edge: leftwards from beside the next arrow, rightwards from beside
+    // the previous one.
+    Swipe(150, 0.2f, 290);
+    EXPECT_EQ(snap->currentPage(), 1);
+    Swipe(150, 0.2f, 290);
+    EXPECT_EQ(snap->currentPage(), 2);
+    Swipe(-150, 0.2f, -290);
+    EXPECT_EQ(snap->currentPage(), 1);
+    EXPECT_NEAR(X(), 600, 0.01);
   }
 }
 

@@ -76,6 +76,7 @@ const char* const kRequired[] = {
     "tile_mask",
     "icon_lock",
     "icon_ad",
+    "icon_no_network",
     "promo_puzzle",
     "promo_racing",
     "button_back",
