@@ -25,6 +25,7 @@ class GridLayoutGroup;
 }  // namespace engine
 class Painter;
 class SetDisablePanel;
+class SetImage;
 
 enum class Game : int32_t { glow = 0, home = 1, fireworks = 2 };
 // Direction of a screen transition.
@@ -112,6 +113,8 @@ public:
   // Opens picture `index` straight into the painting screen, as a tap on its tile would after
   // the animations: selects it, puts its line art on the painter's picture widget and switches
   // the screens behind the opaque overlay (the painter fades in once its canvas is ready).
+  // A locked picture is offered as its tile offers it instead: the gallery opens as from the
+  // home screen and the watch-a-video panel pops up over the tile (OfferLockedPicture).
   // False, with a log line, for an index outside the catalogue or an advertisement tile.
   bool OpenPictureNow(int index);
 
@@ -147,6 +150,11 @@ private:
   void ReleaseLineArt();
   // Plays the unlock of the selected picture's tile, when the gallery has one.
   void UnlockSelectedTile();
+  // The gallery's tile of picture `index`; nullptr when the gallery has none.
+  SetImage* TileOfPicture(int index) const;
+  // After the start-up fade-in: the home screen's way into the gallery, then a tap on the
+  // locked picture's tile.
+  engine::FrameTask OfferLockedPicture(int index);
 
   std::shared_ptr<engine::SpriteImage> shownLineArt_;  // the full-size line art on show
   std::optional<float> newGameButtonHomeX_;            // NewGameButton's x on the home screen

@@ -250,19 +250,18 @@ bool GameManager::OpenPictureNow(int index) {
                 " (the catalogue has " + std::to_string(count) + ")");
     return false;
   }
+  // As on its tile, the lock comes first: a locked picture is not opened for painting.
+  if (catalogue->coloringImage[index].Locked) {
+    StartTask(OfferLockedPicture(index));
+    return true;
+  }
   if (catalogue->coloringImage[index].Ads) {
     engine::Log("--open-picture: picture " + std::to_string(index) + " is a link to another game");
     return false;
   }
   SelectedImageID = index;
   // The tile stands selected as after a tap, so leaving the picture refreshes its thumbnail.
-  if (ScrollRectImage && ScrollRectImage->content) {
-    SceneObject& content = ScrollRectImage->content->object();
-    for (size_t i = 0; i < content.childCount(); ++i)
-      if (const SetImage* tile = content.child(i)->GetComponent<SetImage>();
-          tile && tile->ID == index)
-        SelectedImage = tile->image;
-  }
+  if (const SetImage* tile = TileOfPicture(index)) SelectedImage = tile->image;
   SetActive(BackroundEffect, false);
   ShowSelectedLineArt();
   // A fade already running (the start-up fade-in) would fight this one over the same alpha.
@@ -274,4 +273,27 @@ bool GameManager::OpenPictureNow(int index) {
       SetActive(MainParent, false);
     });
   return true;
+}
+
+FrameTask GameManager::OfferLockedPicture(int index) {
+  // The start-up fade-in releases input when it ends; the gallery's transition, which holds
+  // input until it is done, starts after it so that input stays held throughout.
+  co_await engine::WaitUntil{[this] { return !DisablePanel || !DisablePanel->isBlockRaycast(); }};
+  co_await Do_Animation(EventMode::GoTo_GroupImage, GamePlay::GroupImage);
+  SetImage* tile = TileOfPicture(index);
+  if (!tile) {
+    engine::Log("--open-picture: picture " + std::to_string(index) + " has no tile in the gallery");
+    co_return;
+  }
+  // What a tap on the tile does: selects it and pops up the watch-a-video panel over it.
+  tile->OnClick();
+}
+
+SetImage* GameManager::TileOfPicture(int index) const {
+  if (!ScrollRectImage || !ScrollRectImage->content) return nullptr;
+  SceneObject& content = ScrollRectImage->content->object();
+  for (size_t i = 0; i < content.childCount(); ++i)
+    if (SetImage* tile = content.child(i)->GetComponent<SetImage>(); tile && tile->ID == index)
+      return tile;
+  return nullptr;
 }

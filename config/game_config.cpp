@@ -15,6 +15,12 @@ constexpr float kMaxReference = 16384;
 constexpr float kMaxCell = 4096;
 // The largest configuration file read; an edition's catalogue is a few kilobytes.
 constexpr std::streamsize kMaxConfigBytes = 4 << 20;
+// The most pictures and promoted games an edition may list. Every picture and icon is decoded
+// to be checked and each becomes a tile or a page at start-up, so the start grows with the
+// count. Measured on a release build: 500 pictures start in 0.5 s (16: 0.4 s), 10,000 in 4.4 s;
+// 100 promoted games in 0.6 s (2: 0.4 s), 10,000 in 17 s. Books have a few dozen of each.
+constexpr size_t kMaxPictures = 500;
+constexpr size_t kMaxMoreGames = 100;
 
 // Raised by the readers below with the entry's path; caught once in ParseGameConfig.
 struct ConfigError {
@@ -180,6 +186,9 @@ GameConfig Parse(const json& root, const fs::path& folder, ArtCheck check) {
 
   const json* cat = Member(root, "", "Catalogue", true);
   if (!cat->is_array() || cat->empty()) Fail("Catalogue", "must be a list of at least one picture");
+  if (cat->size() > kMaxPictures)
+    Fail("Catalogue[" + std::to_string(kMaxPictures) + "]",
+         "too many pictures: an edition may have at most " + std::to_string(kMaxPictures));
   for (size_t i = 0; i < cat->size(); ++i) {
     const std::string where = "Catalogue[" + std::to_string(i) + "]";
     const json& e = (*cat)[i];
@@ -195,6 +204,9 @@ GameConfig Parse(const json& root, const fs::path& folder, ArtCheck check) {
 
   if (const json* more = Member(root, "", "MoreGames", false)) {
     if (!more->is_array()) Fail("MoreGames", "must be a list");
+    if (more->size() > kMaxMoreGames)
+      Fail("MoreGames[" + std::to_string(kMaxMoreGames) + "]",
+           "too many games: an edition may promote at most " + std::to_string(kMaxMoreGames));
     for (size_t i = 0; i < more->size(); ++i) {
       const std::string where = "MoreGames[" + std::to_string(i) + "]";
       const json& e = (*more)[i];

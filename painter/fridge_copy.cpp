@@ -1,5 +1,7 @@
 #include "painter/fridge_copy.h"
 
+#include "platform/services/picture_export.h"
+
 namespace paint {
 
 engine::PixelTexture ComposeFridgeCopy(const engine::PixelTexture& canvas,
@@ -23,9 +25,13 @@ engine::PixelTexture ComposeFridgeCopy(const engine::PixelTexture& canvas,
 std::string FridgeCopyName(const std::string& picture, std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  char stamp[32];
+  char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return (picture.empty() ? std::string("picture") : picture) + "-" + stamp;
+  const std::string time = std::string("-") + stamp;
+  // The time tells copies apart, so a long picture name gives way to it: cut between
+  // characters so that the whole name fits in the longest stem a copy may have.
+  const std::string name = picture.empty() ? std::string("picture") : picture;
+  return engine::CutUtf8(name, engine::kPictureStemMaxBytes - time.size()) + time;
 }
 
 }  // namespace paint

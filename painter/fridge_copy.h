@@ -15,7 +15,8 @@ namespace paint {
 engine::PixelTexture ComposeFridgeCopy(const engine::PixelTexture& canvas,
                                        const engine::PixelTexture& art);
 
-// "cat-20261225-124500" for the picture "cat" at that local time.
+// "cat-20261225-124500" for the picture "cat" at that local time. A picture name too long for
+// a copy's stem (engine::kPictureStemMaxBytes) is shortened; the time is always whole.
 std::string FridgeCopyName(const std::string& picture, std::time_t when);
 
 }  // namespace paint

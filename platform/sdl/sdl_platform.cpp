@@ -2,6 +2,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -63,6 +66,31 @@ void ReturnLargeBlocksToTheSystem() {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
+
+// SDL turns SIGINT and SIGTERM into a quit, which the game answers by saving. SIGHUP (the
+// terminal or the session that started the game went away) would end it on the spot and lose
+// the painting in progress, so it is passed on as SIGTERM. A SIGHUP that is already ignored
+// (nohup) or handled by someone else is left as it is.
+void OnHangUp(int) {
+  const int saved = errno;
+  raise(SIGTERM);
+  errno = saved;
+}
+
+void PassHangUpOnAsTerminate(bool on) {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0) return;
+  if (on && current.sa_handler == SIG_DFL) {
+    struct sigaction hangUp {};
+    hangUp.sa_handler = OnHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hangUp, nullptr);
+  } else if (!on && current.sa_handler == OnHangUp) {
+    // SDL puts its own handlers back to the default when it quits; so does this one.
+    signal(SIGHUP, SIG_DFL);
+  }
+}
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, std::string& error) {
@@ -73,6 +101,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformConfig& config, s
     error = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
   }
+  PassHangUpOnAsTerminate(true);
   std::unique_ptr<SdlPlatform> p(new SdlPlatform);
   // With no display SDL falls back to a driver without one, and the game would run unseen
   // until killed. Only a run that asked for such a driver gets one.
@@ -150,6 +179,7 @@ SdlPlatform::~SdlPlatform() {
   if (previousFrame_) glDeleteSync(previousFrame_);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
+  PassHangUpOnAsTerminate(false);
   SDL_Quit();
 }
 

@@ -8,7 +8,8 @@
 // - vsync on request (the game), none headless;
 // - application paused/resumed: hidden, minimised, backgrounded (mobile) pause; shown, restored,
 //   foregrounded resume; one notification per change;
-// - SDL_QUIT (window closed, Ctrl+C, the OS) ends the loop;
+// - SDL_QUIT (window closed, Ctrl+C, SIGTERM, the OS) ends the loop; so does SIGHUP (the
+//   terminal closed), passed on as SIGTERM, so the game saves before it goes;
 // - the back key: Android's Back (trapped, so the activity stays) and Escape reach Input;
 // - pointer events pushed by scripts and tests take the same conversion as real ones.
 // Limits: one window; the context is ES 3.0 whatever the driver offers beyond it.

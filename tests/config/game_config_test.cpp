@@ -152,6 +152,40 @@ TEST_F(ConfigFixture, BrokenVariantsNameTheEntry) {
   }
 }
 
+// Each picture and promoted game costs start-up time, so their counts have a ceiling: at it an
+// edition loads, one more is refused naming the first entry beyond it.
+TEST_F(ConfigFixture, PicturesAndPromotedGamesHaveACeiling) {
+  const struct {
+    const char* list;
+    size_t count;
+    const char* refusal;  // start of the error; nullptr: accepted
+  } cases[] = {
+      {"Catalogue", 500, nullptr},
+      {"Catalogue", 501, "Catalogue[500]: too many pictures: an edition may have at most 500"},
+      {"MoreGames", 0, nullptr},
+      {"MoreGames", 100, nullptr},
+      {"MoreGames", 101, "MoreGames[100]: too many games: an edition may promote at most 100"},
+      {"MoreGames", 10000, "MoreGames[100]: too many games"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " of " + std::to_string(c.count));
+    json j = Valid();
+    const json entry = j[c.list][0];
+    j[c.list] = json::array();
+    for (size_t i = 0; i < c.count; ++i) j[c.list].push_back(entry);
+    const ConfigResult r = ParseGameConfig(j.dump(), dir);
+    if (!c.refusal) {
+      ASSERT_TRUE(r.config) << r.error;
+      EXPECT_EQ(std::string(c.list) == "Catalogue" ? r.config->catalogue.size()
+                                                   : r.config->moreGames.size(),
+                c.count);
+      continue;
+    }
+    EXPECT_FALSE(r.config);
+    EXPECT_EQ(r.error.rfind(c.refusal, 0), 0u) << r.error;
+  }
+}
+
 TEST_F(ConfigFixture, NotJsonMissingAndEndlessFilesAreRefused) {
   EXPECT_EQ(ParseGameConfig("{ nope", dir).error, "the file is not valid JSON");
   ConfigResult r = LoadGameConfig(dir / "absent.json");

@@ -143,6 +143,26 @@ TEST_F(GameStart, OpenPictureFlagPaintsAndBackSavesThePicture) {
   EXPECT_NE(output_.find("there is no picture 99"), std::string::npos) << output_;
 }
 
+// A locked picture is not opened for painting: the gallery opens with the watch-a-video panel
+// over the picture's tile, as a tap on that tile does, and the lock stays.
+TEST_F(GameStart, OpenPictureFlagOffersALockedPictureAsItsTileDoes) {
+  // Picture 5 (the dinosaur) is locked in the built-in catalogue.
+  std::ofstream(dir_ / "locked.txt")
+      << "wait 3.5\ntap-object ConsentNoButton\nwait 1\n"
+         "expect-active ScrollRectImage\nexpect-active AdWatchPanel\n"
+         "expect-inactive painterPanel\ndump scene.json\n";
+  ASSERT_EQ(Run("--open-picture 5 --fixed-dt 0.016667 --script locked.txt --exit-after-script"), 0)
+      << output_;
+  std::ifstream dump(dir_ / "scene.json");
+  const nlohmann::json scene = nlohmann::json::parse(dump, nullptr, false);
+  ASSERT_FALSE(scene.is_discarded());
+  EXPECT_EQ(FieldsOf(scene["objects"], "GameManager")["SelectedImageID"], 5);
+  engine::SettingsStore store;
+  ASSERT_TRUE(store.Open(dir_ / "data"));
+  EXPECT_EQ(store.GetString("LockedImage"), "5;10;15;16");
+  EXPECT_FALSE(store.HasKey("image_5")) << "the locked picture was painted";
+}
+
 // A refused configuration stops the game before anything is written: no data folder, no
 // settings file.
 TEST_F(GameStart, ARefusedConfigurationLeavesNothingBehind) {
