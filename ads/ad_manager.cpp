@@ -35,7 +35,7 @@ void AdManager::Start() {
   }
   RequestBanner();
   RequestInterstitial();
-  RequestRewardBasedVideo();
+  if (RewardedVideos) RequestRewardBasedVideo();
 }
 
 std::optional<ads::AdRequest> AdManager::CreateAdRequest() const {
@@ -139,7 +139,7 @@ void AdManager::SetPersonalizeAds(bool State) {
   store.Save();
   RequestBanner();
   RequestInterstitial();
-  RequestRewardBasedVideo();
+  if (RewardedVideos) RequestRewardBasedVideo();
   if (gm) gm->ShowAdSettingPanel(false);
 }
 
@@ -181,8 +181,10 @@ void AdManager::HandleRewardBasedVideoClosed() {
 }
 
 void AdManager::SetWatchButtonInteractable(bool interactable) {
-  if (GameManager::instance && GameManager::instance->WatchVideoButton)
-    GameManager::instance->WatchVideoButton->interactable = interactable;
+  // Without videos the button is the scene's (a grown-up's unlock does not wait for one).
+  if (!RewardedVideos) return;
+  GameManager* gm = GameManager::instance;
+  if (gm && gm->WatchVideoButton) gm->WatchVideoButton->interactable = interactable;
 }
 
 void AdManager::UnsubscribeVideo() {

@@ -31,6 +31,9 @@ public:
   std::string InterstitialId;
   // A banner reported loaded (cleared by a failed load, not by a replacing request).
   bool BannerIsLoad = false;
+  // Whether locked pictures open by a rewarded video (the edition's Locks): without, none is
+  // ever requested.
+  bool RewardedVideos = true;
 
   AdManager() = default;
   // A copy takes the scene's values (the ad unit ids) only: ads belong to the manager that

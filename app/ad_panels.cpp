@@ -25,8 +25,10 @@ void GameManager::ShowAdSettingPanel(bool State) {
 
 void GameManager::ShowWatchAd(bool State) {
   // A video on screen needs no request: closing it asks for the next one.
+  // A grown-up's unlock needs no video.
+  const bool video = Locks == EditionOptions::LockMode::Video;
   if (AdManager* ads = AdManager::instance;
-      ads && !ads->CheckRewardBasedVideo() && !ads->RewardBasedVideoOnScreen())
+      video && ads && !ads->CheckRewardBasedVideo() && !ads->RewardBasedVideoOnScreen())
     ads->RequestRewardBasedVideo();
   SceneObject* panel = AdWatchPanel;
   SceneObject* dialog = panel && panel->childCount() > 0 ? panel->child(0) : nullptr;

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "ads/ad_manager.h"
 #include "app/banner_size.h"
+#include "app/parent_gate.h"
 #include "app/set_disable_panel.h"
 #include "catalogue/gallery_builder.h"
 #include "catalogue/image_manager.h"
@@ -116,13 +118,28 @@ void GameManager::InitialImage() {
       if (pictures[i].Locked) LockedImageId.push_back(static_cast<int32_t>(i));
     store.SetString(kLockedKey, FormatLockList(LockedImageId));
     store.Save();
+  } else {
+    const std::string stored = store.GetString(kLockedKey);
+    LockedImageId = stored.empty() ? std::vector<int32_t>{} : ParseLockList(stored);
+    for (size_t i = 0; i < pictures.size(); ++i)
+      pictures[i].Locked = std::find(LockedImageId.begin(), LockedImageId.end(),
+                                     static_cast<int32_t>(i)) != LockedImageId.end();
+  }
+  // An edition without locks shows every picture open; the stored list stays for the others.
+  if (Locks == EditionOptions::LockMode::Open)
+    for (auto& picture : pictures) picture.Locked = false;
+}
+
+void GameManager::WatchOrUnlock() {
+  if (Locks != EditionOptions::LockMode::Gate) {
+    if (AdManager::instance) AdManager::instance->WatchAd();
     return;
   }
-  const std::string stored = store.GetString(kLockedKey);
-  LockedImageId = stored.empty() ? std::vector<int32_t>{} : ParseLockList(stored);
-  for (size_t i = 0; i < pictures.size(); ++i)
-    pictures[i].Locked = std::find(LockedImageId.begin(), LockedImageId.end(),
-                                   static_cast<int32_t>(i)) != LockedImageId.end();
+  ParentGate::Through([] {
+    if (!GameManager::instance) return;
+    GameManager::instance->ShowWatchAd(false);
+    GameManager::instance->UnlockImage();
+  });
 }
 
 void GameManager::UnlockImage() {

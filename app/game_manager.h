@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/edition_options.h"
 #include "platform/anim/value_animation.h"
 #include "platform/core/single_instance.h"
 #include "platform/gfx/sprite.h"
@@ -84,6 +85,9 @@ public:
   engine::RectTransform* CustomSize = nullptr;
   float offsetMin = 0;
   std::vector<int32_t> LockedImageId;
+  // How locked pictures open (the edition's Locks): Open shows every picture unlocked while
+  // the stored lock list stays as it is; Gate unlocks through the grown-ups' gate, no video.
+  EditionOptions::LockMode Locks = EditionOptions::LockMode::Video;
   bool ImageLoaded = false;
   engine::ValueAnimation myAnimation;
   engine::ValueAnimation EffectAnimation;
@@ -98,6 +102,8 @@ public:
   void InitialImage();
   // Removes the selected picture from the lock list, stores it, plays the tile's unlock.
   void UnlockImage();
+  // The watch panel's button: the video, or with Locks Gate a grown-up's unlock.
+  void WatchOrUnlock();
   // Builds the gallery tiles, or refreshes the selected one once built (see GalleryBuilder).
   void LoadImage();
 

@@ -1,6 +1,7 @@
 #include "app/watch_panel_content.h"
 
 #include "ads/ad_manager.h"
+#include "app/game_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/sprite.h"
 #include "platform/services/device.h"
@@ -13,6 +14,9 @@ void WatchPanelContent::ShowPicture(std::shared_ptr<engine::SpriteImage> picture
 }
 
 bool WatchPanelContent::VideoUnavailable() {
+  // A grown-up's unlock needs no video, nor a network.
+  if (GameManager::instance && GameManager::instance->Locks == EditionOptions::LockMode::Gate)
+    return false;
   const bool reachable = engine::Device::networkReachable();
   const AdManager* ads = AdManager::instance;
   if (!ads) return !reachable;

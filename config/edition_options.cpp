@@ -1,5 +1,6 @@
-// Reading the "Edition" object of the configuration: booleans, and CloseGaps a whole number of
-// pixels from 0 to 8 (wider gaps would swallow the thin parts of a picture's regions).
+// Reading the "Edition" object of the configuration: booleans, CloseGaps a whole number of
+// pixels from 0 to 8 (wider gaps would swallow the thin parts of a picture's regions), and
+// Locks one of "Video", "Open" and "Gate".
 #include "config/edition_options.h"
 
 #include <nlohmann/json.hpp>
@@ -44,9 +45,28 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
     }
     out.CloseGaps = static_cast<int>(n);
   }
+  if (e.contains("Locks")) {
+    const nlohmann::json& l = e.at("Locks");
+    const std::string mode = l.is_string() ? l.get<std::string>() : "";
+    if (mode == "Video")
+      out.Locks = EditionOptions::LockMode::Video;
+    else if (mode == "Open")
+      out.Locks = EditionOptions::LockMode::Open;
+    else if (mode == "Gate")
+      out.Locks = EditionOptions::LockMode::Gate;
+    else {
+      error = "Edition.Locks: must be \"Video\", \"Open\" or \"Gate\"";
+      return false;
+    }
+    // Without the gate a child's tap would unlock the picture.
+    if (out.Locks == EditionOptions::LockMode::Gate && !out.ParentGate) {
+      error = "Edition.Locks: \"Gate\" needs ParentGate on";
+      return false;
+    }
+  }
   for (auto it = e.begin(); it != e.end(); ++it) {
     const std::string& k = it.key();
-    bool known = k == "CloseGaps";
+    bool known = k == "CloseGaps" || k == "Locks";
     for (const Flag& f : flags) known = known || k == f.key;
     if (!known) {
       error = "Edition." + k + ": unknown option";

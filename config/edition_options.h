@@ -17,6 +17,10 @@ struct EditionOptions {
   int CloseGaps = 0;
   bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
   bool ParentGate = false;  // outside links, consent and the copy wait for a grown-up's task
+  // How a locked picture opens: a rewarded video (as designed), not at all because no picture
+  // is locked, or a grown-up's unlock through the gate (needs ParentGate).
+  enum class LockMode { Video, Open, Gate };
+  LockMode Locks = LockMode::Video;
 };
 
 // Reads root["Edition"] (absent: the defaults above). On a bad entry returns false and sets

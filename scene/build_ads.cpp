@@ -25,6 +25,7 @@ void Builder::Advertising() {
   ads->BannerId = c.BannerId;
   ads->InterstitialId = c.InterstitialId;
   ads->RewardBasedVideoadId = c.RewardBasedVideoadId;
+  ads->RewardedVideos = assets.config().edition.Locks == EditionOptions::LockMode::Video;
 }
 
 void Builder::AdConsentPanel(SceneObject* canvas) {
@@ -86,9 +87,9 @@ void Builder::WatchVideoPanel(SceneObject* canvas) {
 
   gm->WatchVideoButton =
       &Button("WatchVideoButton", dialog, At({0.5f, 0.5f}, {205, -60}, {300, 300}), "button_watch");
-  // Disabled until a video has loaded.
-  gm->WatchVideoButton->interactable = false;
-  gm->WatchVideoButton->onClick.Bind(ads, [](AdManager& a) { a.WatchAd(); });
+  // Disabled until a video has loaded, unless a grown-up unlocks (no video then).
+  gm->WatchVideoButton->interactable = gm->Locks == EditionOptions::LockMode::Gate;
+  gm->WatchVideoButton->onClick.Bind(gm, [](GameManager& m) { m.WatchOrUnlock(); });
   // A badge on the button's lower right corner, like the lock on a tile: no network, so the
   // button cannot play. Words would mean nothing to the child.
   engine::Image& sign = ui::Image(scene, "NoNetworkSign", &gm->WatchVideoButton->object(),

@@ -31,6 +31,7 @@ void Builder::Managers() {
   gm->UrlPrivacyPolicy = c.UrlPrivacyPolicy;
   gm->UrlNewGame = c.UrlNewGame;
   gm->Notification = c.Notification;
+  gm->Locks = c.edition.Locks;
   Catalogue(scene.CreateObject("ImageManager")->AddComponent<ImageManager>());
   Sounds(scene.CreateObject("SoundManager")->AddComponent<SoundManager>());
 }

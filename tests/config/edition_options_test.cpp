@@ -18,14 +18,17 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom);
   EXPECT_EQ(o.CloseGaps, 0);
   EXPECT_FALSE(o.TouchHelp || o.ParentGate);
+  EXPECT_EQ(o.Locks, EditionOptions::LockMode::Video);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
-      "PinchZoom": false, "CloseGaps": 3, "TouchHelp": true, "ParentGate": true}})"),
+      "PinchZoom": false, "CloseGaps": 3, "TouchHelp": true, "ParentGate": true,
+      "Locks": "Gate"}})"),
                                  o, error))
       << error;
   EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom);
   EXPECT_EQ(o.CloseGaps, 3);
   EXPECT_TRUE(o.TouchHelp && o.ParentGate);
+  EXPECT_EQ(o.Locks, EditionOptions::LockMode::Gate);
 }
 
 TEST(EditionOptions, BadEntriesAreRefusedByName) {
@@ -36,6 +39,9 @@ TEST(EditionOptions, BadEntriesAreRefusedByName) {
       {R"({"Edition": {"CloseGaps": -1}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"Zoom": true}})", "Edition.Zoom: unknown option"},
+      {R"({"Edition": {"Locks": "Never"}})", "Edition.Locks: must be \"Video\", \"Open\" or"},
+      // A child's tap would unlock the picture.
+      {R"({"Edition": {"Locks": "Gate"}})", "Edition.Locks: \"Gate\" needs ParentGate on"},
   };
   for (const auto& [text, expected] : cases) {
     EditionOptions o;
@@ -54,5 +60,6 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_EQ(e.CloseGaps, 0);
   EXPECT_FALSE(e.TouchHelp);
   EXPECT_FALSE(e.ParentGate);
+  EXPECT_EQ(e.Locks, EditionOptions::LockMode::Video);
   EXPECT_TRUE(e.Redo);
 }

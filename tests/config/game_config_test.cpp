@@ -237,6 +237,7 @@ TEST(ShippedConfig, TheFamilyEditionIsTheBookWithChildSafeAdsAndTheGate) {
   EXPECT_EQ(family.config->catalogue.size(), book.config->catalogue.size());
   EXPECT_TRUE(family.config->edition.ParentGate);
   EXPECT_TRUE(family.config->edition.TouchHelp);
+  EXPECT_EQ(family.config->edition.Locks, EditionOptions::LockMode::Open);
   EXPECT_FALSE(book.config->edition.ParentGate || book.config->edition.TouchHelp);
   EXPECT_EQ(family.config->ads.InterstitialStartSeconds, 60);
   EXPECT_EQ(family.config->ads.InterstitialGapSeconds, 180);

@@ -530,3 +530,40 @@ TEST_F(AdsSession, WithTheGateOnlyAGrownUpAllowsPersonalisedAdsAndVisitsAnAdvert
   ASSERT_EQ(engine::OpenedUrls().size(), 1u);
   EXPECT_EQ(engine::OpenedUrls()[0].rfind("https://example.com/games/", 0), 0u);
 }
+
+TEST_F(AdsSession, AnEditionOpensLockedPicturesOrLetsAGrownUpUnlockThem) {
+  using LockMode = EditionOptions::LockMode;
+  // Open: no picture is locked and the stored lock list is kept for the built-in edition.
+  StartOptions open;
+  open.consent = 1;
+  open.edit = [](GameConfig& g) { g.edition.Locks = LockMode::Open; };
+  Start(open);
+  OpenGallery();
+  EXPECT_FALSE(Tile(kLockedPicture)->Locked);
+  EXPECT_FALSE(Tile(kLockedPicture)->LockedIcon->object().activeSelf());
+  Script("tap-object Image " + std::to_string(kLockedPicture) + "\nframes 2");
+  if (h->Find("Card")) CloseFullScreenAd();
+  Script("wait 2.5\nexpect-active painterPanel\nexpect-inactive AdWatchPanel");
+  EXPECT_EQ(h->store().GetString("LockedImage"), LockListWithout({}));
+
+  // Gate: the watch button unlocks past the gate, offline too, and no video is asked for.
+  StartOptions gate;
+  gate.consent = 1;
+  gate.offline = true;
+  gate.edit = [](GameConfig& g) {
+    g.edition.ParentGate = true;
+    g.edition.Locks = LockMode::Gate;
+  };
+  Start(gate);
+  OpenGallery();
+  ASSERT_TRUE(Tile(kLockedPicture)->Locked);
+  Script("tap-object Image " + std::to_string(kLockedPicture) + "\nwait 0.5");
+  Script("expect-active AdWatchPanel\nexpect-inactive NoNetworkSign");
+  EXPECT_TRUE(WatchButtonInteractable());
+  Script("tap-object WatchVideoButton\nframes 2\nexpect-active ParentGatePanel");
+  EXPECT_TRUE(Tile(kLockedPicture)->Locked) << "a child's tap unlocks nothing";
+  Script(PassGate() + "wait 1");
+  EXPECT_FALSE(Tile(kLockedPicture)->Locked);
+  EXPECT_EQ(h->store().GetString("LockedImage"), LockListWithout({kLockedPicture}));
+  EXPECT_EQ(Loads(AdFormat::RewardedVideo), 0);
+}
