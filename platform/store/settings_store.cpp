@@ -179,6 +179,12 @@ SettingsStore::OpenOutcome SettingsStore::OpenFile(std::string* reason) {
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK)
     return failed();
+  // SQLite falls back to reading a file it may not write (a read-only folder or mount); that
+  // file is left alone like any other this run cannot use, and its values are read without it.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    *reason = "the file or its folder is read-only";
+    return OpenOutcome::Passing;
+  }
   sqlite3_busy_timeout(db_, 2000);
   // Write-ahead log with full sync: a commit is durable once Save returns, and a process killed
   // mid-transaction leaves the previous commit intact (the log is rolled back on the next open).
