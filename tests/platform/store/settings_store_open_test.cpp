@@ -38,10 +38,14 @@ struct SettingsOpen : ::testing::Test {
 
   fs::path file() const { return folder / SettingsStore::kFileName; }
 
+  // Databases moved aside; each keeps its own log and shared memory beside it.
   size_t MovedAsideCount() const {
     size_t n = 0;
-    for (const auto& e : fs::directory_iterator(folder))
-      n += e.path().filename().string().starts_with("settings.sqlite.corrupt-");
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      n += name.starts_with("settings.sqlite.corrupt-") && !name.ends_with("-wal") &&
+           !name.ends_with("-shm");
+    }
     return n;
   }
 
