@@ -80,14 +80,14 @@ bool SettingsStore::Open(const std::filesystem::path& folder) {
   // or empty beside a damaged copy is recovered again.
   settings_recovery::Tidy(path_);
   if (!std::filesystem::exists(path_, ec) && !ec && !settings_recovery::Copies(path_).empty())
-    return Restore("is missing beside a damaged copy (a recovery was cut short)");
+    return Restore("is missing beside a damaged copy (as a recovery cut short leaves it)");
 
   std::string reason;
   const OpenOutcome outcome = OpenFile(&reason);
   if (outcome == OpenOutcome::Ok) {
     if (!LostItsValues()) return true;
     CloseFile();
-    return Restore("holds no values beside a damaged copy (a recovery was cut short)");
+    return Restore("holds no values beside a damaged copy (as a recovery cut short leaves it)");
   }
   // A file this run does not use is closed as it was found: its log is not folded into it.
   if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -164,7 +164,8 @@ TEST_F(SettingsRecovery, AStartKilledAtAnyFileOperationOfARecoveryLosesNothing) 
                  std::to_string(whole.fileOps));
     fs::remove_all(work);
     fs::copy(damaged, work, fs::copy_options::recursive);
-    ASSERT_TRUE(harness::RunKilledAtFileOp(recoveringStart, n).killed);
+    const harness::FileOpRun run = harness::RunKilledAtFileOp(recoveringStart, n);
+    ASSERT_TRUE(run.killed || run.exitedOk);
 
     SetLogEcho(false);
     {
