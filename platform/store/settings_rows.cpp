@@ -82,11 +82,14 @@ bool ReadAll(const std::filesystem::path& file, std::vector<Row>* rows, std::str
   rows->clear();
   std::error_code ec;
   sqlite3* db = OpenReadOnly(file, false, reason);
-  // Without room for the shared-memory file a read-only connection cannot join the log; when
-  // there is no log to miss, the database file alone holds every value.
+  // Without a shared-memory file it may create (a full disk, a folder it may not write to) a
+  // read-only connection cannot join the log; when there is no log to miss (a clean quit
+  // removes it), the database file alone holds every value and is read as it lies.
   std::filesystem::path wal = file;
   wal += "-wal";
-  if (!db && std::filesystem::file_size(wal, ec) == 0) db = OpenReadOnly(file, true, nullptr);
+  const bool noLog =
+      (!std::filesystem::exists(wal, ec) && !ec) || std::filesystem::file_size(wal, ec) == 0;
+  if (!db && noLog) db = OpenReadOnly(file, true, nullptr);
   if (!db) return false;
   const bool ok = Scan(db, "SELECT key, kind, value FROM settings", [&](sqlite3_stmt* stmt) {
     if (std::optional<Row> row = RowAt(stmt, 0)) rows->push_back(std::move(*row));

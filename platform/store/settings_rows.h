@@ -14,6 +14,13 @@ namespace engine::settings_rows {
 inline constexpr const char* kIntKind = "int";
 inline constexpr const char* kStringKind = "string";
 
+inline constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind TEXT, value)";
+// The file's user_version once its values no longer depend on a copy beside it: written with
+// the rows a recovery carried over, and by a save that empties the store on purpose. An empty
+// file without it, beside a damaged copy, is what a recovery cut short leaves.
+inline constexpr int kSettled = 1;
+
 struct Row {
   std::string key;
   bool isInt = false;

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <limits>
 #include <system_error>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/store/settings_recovery.h"
 #include "platform/store/settings_rows.h"
 
 // A file system without shared memory (a browser's) builds with the rollback journal instead.
@@ -21,10 +21,6 @@ SettingsStore* g_current = nullptr;
 
 using settings_rows::kIntKind;
 using settings_rows::kStringKind;
-
-// SQLite's companion files travel with the database when it is moved aside: a stale write-ahead
-// log next to a fresh database would be replayed into it.
-constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
 
 bool Exec(sqlite3* db, const char* sql, std::string* reason) {
   char* message = nullptr;
@@ -52,38 +48,6 @@ bool QueryColumn(sqlite3* db, const char* sql, int column, std::vector<std::stri
   return rc == SQLITE_DONE;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
-  std::filesystem::path out = p;
-  out += std::string(suffix);
-  return out;
-}
-
-// Renames the database and its companions to "<name>.corrupt-<unix time>" (plus a counter if
-// that name is taken). Returns the new name of the database, or empty when it could not move.
-std::filesystem::path MoveAside(const std::filesystem::path& db) {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::string stamp =
-      ".corrupt-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-  std::error_code ec;
-  std::filesystem::path target = WithSuffix(db, stamp);
-  for (int n = 2; std::filesystem::exists(target, ec); ++n)
-    target = WithSuffix(db, stamp + "-" + std::to_string(n));
-
-  std::filesystem::path moved;
-  for (const char* companion : kCompanions) {
-    std::filesystem::path from = WithSuffix(db, companion);
-    if (!std::filesystem::exists(from, ec)) continue;
-    std::filesystem::path to = WithSuffix(target, companion);
-    std::filesystem::rename(from, to, ec);
-    if (ec) {
-      // A companion that will not move is removed instead so it cannot join the fresh file.
-      if (*companion) std::filesystem::remove(from, ec);
-      continue;
-    }
-    if (!*companion) moved = to;
-  }
-  return moved;
-}
 }  // namespace
 
 SettingsStore::~SettingsStore() {
@@ -112,9 +76,21 @@ bool SettingsStore::Open(const std::filesystem::path& folder) {
     return false;
   }
 
+  // What a start killed while recovering left is put right first, and a store it left missing
+  // or empty beside a damaged copy is recovered again.
+  settings_recovery::Tidy(path_);
+  if (!std::filesystem::exists(path_, ec) && !ec && !settings_recovery::Copies(path_).empty())
+    return Restore("is missing beside a damaged copy (as a recovery cut short leaves it)");
+
   std::string reason;
   const OpenOutcome outcome = OpenFile(&reason);
-  if (outcome == OpenOutcome::Ok) return true;
+  if (outcome == OpenOutcome::Ok) {
+    if (!LostItsValues()) return true;
+    CloseFile();
+    return Restore("holds no values beside a damaged copy (as a recovery cut short leaves it)");
+  }
+  // A file this run does not use is closed as it was found: its log is not folded into it.
+  if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   CloseFile();
   if (outcome == OpenOutcome::Passing) {
     // A full disk, a lock held elsewhere, a refused permission: the file may be perfectly
@@ -130,34 +106,42 @@ bool SettingsStore::Open(const std::filesystem::path& folder) {
 
   // Damaged: moved aside (never deleted), and whatever can still be read from it goes into
   // the fresh file.
-  const std::filesystem::path moved = MoveAside(path_);
-  const std::vector<settings_rows::Row> recovered =
-      settings_rows::Recover(moved.empty() ? path_ : moved);
+  const std::filesystem::path moved = settings_recovery::MoveAside(path_);
   if (moved.empty()) {
+    const std::vector<settings_rows::Row> recovered = settings_rows::Recover(path_);
     KeepInMemory(recovered);
     Log("Settings store: " + path_.string() + " is damaged (" + reason +
         ") and could not be moved aside; this run keeps settings in memory (" +
         std::to_string(recovered.size()) + " values recovered)");
     return false;
   }
-  const std::string damage = reason;
-  reason.clear();
-  if (OpenFile(&reason) != OpenOutcome::Ok) {
+  return Restore("is damaged (" + reason + "); moved aside to " + moved.filename().string());
+}
+
+bool SettingsStore::Restore(const std::string& what) {
+  const settings_recovery::Recovered recovered = settings_recovery::FromCopies(path_);
+  const std::string from = recovered.from.filename().string();
+  const std::string count = std::to_string(recovered.rows.size());
+  std::string reason = recovered.reason;
+  if (!recovered.written || OpenFile(&reason) != OpenOutcome::Ok) {
     CloseFile();
-    KeepInMemory(recovered);
-    Log("Settings store: cannot open a fresh " + path_.string() + " (" + reason +
-        "); settings are kept in memory only (" + std::to_string(recovered.size()) +
-        " values recovered from " + moved.filename().string() + ")");
+    KeepInMemory(recovered.rows);
+    Log("Settings store: " + path_.string() + " " + what + "; cannot start afresh (" + reason +
+        "); this run keeps settings in memory (" + count + " values recovered from " + from + ")");
     return false;
   }
-  for (const settings_rows::Row& row : recovered)
-    Set(row.key, row.isInt ? Value{Kind::Int, row.number, {}} : Value{Kind::String, 0, row.text});
-  const bool saved = Save();
-  Log("Settings store: " + path_.string() + " is damaged (" + damage + "); moved aside to " +
-      moved.filename().string() + " and started afresh with the " +
-      std::to_string(recovered.size()) + " values still readable" +
-      (saved ? "" : ", not yet saved"));
+  Log("Settings store: " + path_.string() + " " + what + "; started afresh with the " + count +
+      " values still readable in " + from);
   return true;
+}
+
+bool SettingsStore::LostItsValues() {
+  std::vector<std::string> any, version;
+  std::string reason;
+  return QueryColumn(db_, "SELECT EXISTS(SELECT 1 FROM settings)", 0, &any, &reason) &&
+         QueryColumn(db_, "PRAGMA user_version", 0, &version, &reason) &&
+         any == std::vector<std::string>{"0"} && version == std::vector<std::string>{"0"} &&
+         !settings_recovery::Copies(path_).empty();
 }
 
 void SettingsStore::KeepInMemory(const std::vector<settings_rows::Row>& rows) {
@@ -179,6 +163,12 @@ SettingsStore::OpenOutcome SettingsStore::OpenFile(std::string* reason) {
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK)
     return failed();
+  // SQLite falls back to reading a file it may not write (a read-only folder or mount); that
+  // file is left alone like any other this run cannot use, and its values are read without it.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    *reason = "the file or its folder is read-only";
+    return OpenOutcome::Passing;
+  }
   sqlite3_busy_timeout(db_, 2000);
   // Write-ahead log with full sync: a commit is durable once Save returns, and a process killed
   // mid-transaction leaves the previous commit intact (the log is rolled back on the next open).
@@ -196,9 +186,7 @@ SettingsStore::OpenOutcome SettingsStore::OpenFile(std::string* reason) {
     return OpenOutcome::Damaged;
   }
 
-  if (!Exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind TEXT, value)",
-            reason))
-    return failed();
+  if (!Exec(db_, settings_rows::kCreateTable, reason)) return failed();
   std::vector<std::string> columns, primary;
   if (!QueryColumn(db_, "PRAGMA table_info(settings)", 1, &columns, reason) ||
       !QueryColumn(db_, "PRAGMA table_info(settings)", 5, &primary, reason))
@@ -332,7 +320,10 @@ bool SettingsStore::Save() {
 
   std::string reason;
   bool ok = Exec(db_, "BEGIN IMMEDIATE", &reason);
-  if (ok && clearAll_) ok = Exec(db_, "DELETE FROM settings", &reason);
+  // Emptied on purpose: settled, so an empty store is not taken for one a recovery left empty.
+  static const std::string kEmpty =
+      "DELETE FROM settings; PRAGMA user_version=" + std::to_string(settings_rows::kSettled);
+  if (ok && clearAll_) ok = Exec(db_, kEmpty.c_str(), &reason);
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     const std::string& key = it->first;
     sqlite3_stmt* stmt = it->second ? upsert_ : remove_;

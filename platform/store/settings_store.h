@@ -3,10 +3,12 @@
 //
 // Writes are held in memory and reach the disk together, in one transaction, at Save(); reads
 // see unsaved writes. A damaged file (not a database, a failed integrity check, another
-// program's table) is renamed "settings.sqlite.corrupt-<unix time>" and a fresh file is started
-// holding every value still readable from it. Any other failure to open (a full disk, a file
-// locked by another process, permissions) may pass: the file is left untouched and this run
-// works in memory on the values it could read from it. Either way one log line says what
+// program's table) is renamed "settings.sqlite.corrupt-<unix time>" and a fresh file holding
+// every value still readable from it is built aside and renamed into place; a start that finds
+// the file missing or empty beside such a copy (a recovery cut short) recovers from the newest
+// copy anything can be read from. Any other failure to open (a full disk, a file locked by
+// another process, a folder it may not write to) may pass: the file is left untouched and this
+// run works in memory on the values it could read from it. Either way one log line says what
 // happened; in memory Save() fails. Main thread only.
 #pragma once
 
@@ -84,6 +86,10 @@ private:
   std::optional<Value> Lookup(std::string_view key) const;
   enum class OpenOutcome { Ok, Damaged, Passing };
   OpenOutcome OpenFile(std::string* reason);
+  // Starts a fresh file from the newest readable damaged copy; `what` says why, for the log.
+  bool Restore(const std::string& what);
+  // The open file is empty, no recovery wrote it, and a damaged copy lies beside it.
+  bool LostItsValues();
   void KeepInMemory(const std::vector<settings_rows::Row>& rows);
   void CloseFile();
   void Set(std::string_view key, std::optional<Value> value);

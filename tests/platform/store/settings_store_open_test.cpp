@@ -1,12 +1,18 @@
-// SettingsStore when its file cannot be opened: a full disk and a file locked by another
-// process leave the file untouched and this run in memory; a damaged file is moved aside and
-// every value still readable in it comes back in the fresh one.
+// SettingsStore when its file cannot be opened: a full disk, a file locked by another process
+// and a folder it may not write to leave the file untouched and this run in memory; a damaged
+// file is moved aside and every value still readable in it comes back in the fresh one.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +38,14 @@ struct SettingsOpen : ::testing::Test {
 
   fs::path file() const { return folder / SettingsStore::kFileName; }
 
+  // Databases moved aside; each keeps its own log and shared memory beside it.
   size_t MovedAsideCount() const {
     size_t n = 0;
-    for (const auto& e : fs::directory_iterator(folder))
-      n += e.path().filename().string().starts_with("settings.sqlite.corrupt-");
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      n += name.starts_with("settings.sqlite.corrupt-") && !name.ends_with("-wal") &&
+           !name.ends_with("-shm");
+    }
     return n;
   }
 
@@ -117,6 +127,95 @@ TEST_F(SettingsOpen, AFullDiskOrABusyFileLeavesTheFileAndItsValuesAlone) {
     ASSERT_TRUE(store.Open(folder)) << c.name;
     ExpectHealthyValues(store, c.name);
     EXPECT_EQ(MovedAsideCount(), 0u) << c.name;
+  }
+}
+
+namespace {
+// Runs `reader` in a child process that may not write to `folder` and hands back what it
+// returned, or why it could not run. Root ignores permission bits, so as root the child
+// becomes the unprivileged user "nobody" first; either way it checks that writing is refused.
+std::string ReadWithoutWriteAccess(const fs::path& folder,
+                                   const std::function<std::string()>& reader) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::string out;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      out = "cannot drop root";
+    else if (access(folder.c_str(), W_OK) == 0)
+      out = "the folder is still writable";
+    else
+      out = reader();
+    if (write(fds[1], out.data(), out.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? out : "the reader crashed";
+}
+}  // namespace
+
+TEST_F(SettingsOpen, AFolderItMayNotWriteToStillGivesEveryValue) {
+  struct Case {
+    const char* name;
+    bool killed;  // a writer killed after its save leaves its log and shared memory beside it
+  };
+  for (const Case c : {Case{"after a clean quit", false}, Case{"after a kill", true}}) {
+    fs::remove_all(folder);
+    if (!c.killed) {
+      WriteHealthyStore();
+    } else {
+      fs::create_directories(folder);
+      const pid_t writer = fork();
+      if (writer == 0) {
+        WriteHealthyStore();
+        SettingsStore store;
+        store.Open(folder);
+        store.SetString("late", "in the log only");
+        _exit(store.Save() ? 0 : 1);  // the log is not folded back into the file
+      }
+      int status = 0;
+      waitpid(writer, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+      ASSERT_TRUE(fs::exists(folder / "settings.sqlite-wal")) << c.name;
+    }
+    std::vector<std::string> before;
+    for (const auto& e : fs::directory_iterator(folder)) before.push_back(e.path().filename());
+    std::sort(before.begin(), before.end());
+    for (const auto& e : fs::directory_iterator(folder)) fs::permissions(e.path(), fs::perms(0444));
+    fs::permissions(folder, fs::perms(0555));
+
+    const std::string seen = ReadWithoutWriteAccess(folder, [&] {
+      LogCapture log;
+      SetLogEcho(false);
+      SettingsStore store;
+      const bool opened = store.Open(folder);
+      std::string out = std::string(opened ? "opened" : "in memory") + "|" +
+                        (log.Contains("leaves the file untouched") ? "said so" : "silent");
+      out += "|" + store.GetString("LockedImage") + "|" + store.GetString("SoundStatut") + "|" +
+             std::to_string(store.GetInt("PersonalizeAds"));
+      out += store.GetString("image_0") == std::string(20000, 'A') ? "|picture 0" : "|";
+      out += store.GetString("image_4") == std::string(30000, 'B') ? "|picture 4" : "|";
+      if (c.killed) out += "|" + store.GetString("late");
+      return out;
+    });
+    fs::permissions(folder, fs::perms(0755));
+    if (seen == "cannot drop root") GTEST_SKIP() << "no unprivileged user to read as";
+    EXPECT_EQ(seen, std::string("in memory|said so|2;5|True|1|picture 0|picture 4") +
+                        (c.killed ? "|in the log only" : ""))
+        << c.name;
+    // Nothing was added or moved.
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(folder)) after.push_back(e.path().filename());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << c.name;
   }
 }
 

@@ -32,11 +32,15 @@ struct Settings : ::testing::Test {
 
   fs::path file() const { return folder / SettingsStore::kFileName; }
 
+  // Databases moved aside; each keeps its own log and shared memory beside it.
   std::vector<fs::path> MovedAside() const {
     std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.path().filename().string().starts_with("settings.sqlite.corrupt-"))
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with("settings.sqlite.corrupt-") && !name.ends_with("-wal") &&
+          !name.ends_with("-shm"))
         out.push_back(e.path());
+    }
     return out;
   }
 };
