@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/scene.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/tools/command_line.h"
 #include "platform/tools/scene_dump.h"
@@ -264,12 +265,24 @@ std::string ScriptPlayer::PointerAt(const std::string& name, bool release) {
   return {};
 }
 
-std::string ScriptPlayer::NotTappable(const std::string& name) {
+std::string ScriptPlayer::NotTappable(const std::string& name,
+                                      std::optional<ScreenRect>& lastFrame) {
   ScreenRect rect;
   SceneObject* object = nullptr;
+  std::optional<ScreenRect> before = lastFrame;
+  lastFrame.reset();
   if (std::string why = OnScreen(name, &rect, &object); !why.empty()) return why;
+  lastFrame = rect;
+  const Vec2 centre = rect.center();
+  if (centre.x < 0 || centre.y < 0 || centre.x >= float(Screen::width) ||
+      centre.y >= float(Screen::height))
+    return "its centre is off the screen";
+  // A control still sliding or growing in may leave the finger between press and release.
+  if (!before || before->x != rect.x || before->y != rect.y || before->width != rect.width ||
+      before->height != rect.height)
+    return "it is moving";
   // Nothing that takes presses there (the sky of a world camera) lets the tap through too.
-  const SceneObject* front = PressTargets::Frontmost(rect.center());
+  const SceneObject* front = PressTargets::Frontmost(centre);
   if (!front || IsInside(front, object)) return {};
   return front->path() + " is in front of it";
 }
@@ -338,7 +351,8 @@ std::string ScriptPlayer::Execute(const ScriptCommand& c) {
     });
     if (!why.empty()) return why + " after " + FormatSeconds(n[0]);
   } else if (v == "wait-tappable") {
-    const std::string why = WaitFor(n[0], [&] { return NotTappable(c.text); });
+    std::optional<ScreenRect> lastFrame;
+    const std::string why = WaitFor(n[0], [&] { return NotTappable(c.text, lastFrame); });
     if (!why.empty())
       return "'" + c.text + "' cannot be tapped after " + FormatSeconds(n[0]) + ": " + why;
   } else if (v == "screenshot" || v == "dump") {

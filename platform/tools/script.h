@@ -10,8 +10,9 @@
 //   tap-object NAME | press-object NAME    the same at the centre of the active object NAME
 //   tap-object-if-active NAME  tap-object when an object NAME is active, else nothing (no frame)
 //   wait-active S NAME         run frames until an object NAME is active, failing after S seconds
-//   wait-tappable S NAME       the same until a tap on NAME would reach it: it is active, on
-//                              screen, and nothing in front of its centre takes the press
+//   wait-tappable S NAME       the same until a tap on NAME would reach it: it is active, its
+//                              centre on the screen, it stands still (where it was a frame
+//                              earlier), and nothing in front of its centre takes the press
 //   back                       the system's back key, then one frame
 //   screenshot NAME            NAME.png of the last frame, in the screenshot folder
 //   dump FILE                  JSON of the whole scene, in the screenshot folder
@@ -92,8 +93,9 @@ private:
   std::string PointerAt(const std::string& name, bool release);
   // The first active object NAME with a rectangle on screen, or why there is none.
   std::string OnScreen(const std::string& name, ScreenRect* rect, SceneObject** object);
-  // Why a tap on NAME would not reach it now, or an empty string.
-  std::string NotTappable(const std::string& name);
+  // Why a tap on NAME would not reach it now, or an empty string; lastFrame is where it was
+  // when last asked (a frame earlier), and becomes where it is now.
+  std::string NotTappable(const std::string& name, std::optional<ScreenRect>& lastFrame);
   // Runs frames until notYet() has no reason left, for at most seconds of frame time; returns
   // its last reason when the time is up.
   std::string WaitFor(float seconds, const std::function<std::string()>& notYet);

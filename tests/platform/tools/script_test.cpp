@@ -89,6 +89,22 @@ protected:
   }
 };
 
+// Slides a target's rectangle down by 10 pixels a frame for a number of frames, as a panel
+// drops in from above the screen.
+class Slider : public Cloneable<Slider> {
+public:
+  Target* target = nullptr;
+  int frames = 0;
+
+  void Reflect(FieldVisitor&) override {}
+  std::string TypeName() const override { return "Slider"; }
+
+protected:
+  void Update() override {
+    if (target && frames > 0 && frames--) target->rect.y -= 10;
+  }
+};
+
 void SwitchAfter(Scene& s, SceneObject* target, int frames, bool show) {
   Switcher& sw = s.CreateObject("Switcher")->AddComponent<Switcher>();
   sw.target = target;
@@ -111,22 +127,31 @@ TEST(Script, WaitsEndOnceTheObjectIsReady) {
     const char* script;
     int showAfter;        // frames until Later appears (0: never)
     int coverFor;         // frames until Cover goes (0: never)
+    int slideFor;         // frames Drop slides down into the screen (from 1000 to 1000 - 10 n)
     int frames;           // frames the script ran
     const char* message;  // empty when it succeeds
   };
   const Case cases[] = {
-      {"wait-active 1 Later", 5, 1, 5, ""},
-      {"wait-active 1 Later", 1, 1, 1, ""},
-      {"wait-active 0.5 Later", 0, 1, 30,
+      {"wait-active 1 Later", 5, 1, 0, 5, ""},
+      {"wait-active 1 Later", 1, 1, 0, 1, ""},
+      {"wait-active 0.5 Later", 0, 1, 0, 30,
        "script:1: no object named 'Later' is active after 0.5 s"},
-      {"wait-tappable 1 Play", 0, 1, 1, ""},
-      {"wait-tappable 1 Play", 0, 12, 12, ""},
-      {"wait-tappable 0.5 Play", 0, 0, 30,
+      // A tap needs the target to stand still for a frame, so the wait runs at least one.
+      {"wait-tappable 1 Play", 0, 1, 0, 1, ""},
+      {"wait-tappable 1 Play", 0, 12, 0, 12, ""},
+      {"wait-tappable 0.5 Play", 0, 0, 0, 30,
        "script:1: 'Play' cannot be tapped after 0.5 s: Cover is in front of it"},
-      {"wait-tappable 0.5 Later", 0, 1, 30,
+      {"wait-tappable 0.5 Later", 0, 1, 0, 30,
        "script:1: 'Later' cannot be tapped after 0.5 s: no active object named 'Later'"},
-      {"wait-tappable 1 Later", 3, 1, 3, ""},
+      {"wait-tappable 1 Later", 3, 1, 0, 4, ""},
+      // Drop's centre enters the 960-pixel screen in frame 7 and stops after frame 20.
+      {"wait-tappable 1 Drop", 0, 1, 20, 21, ""},
+      {"wait-tappable 0.05 Drop", 0, 1, 20, 3,
+       "script:1: 'Drop' cannot be tapped after 0.05 s: its centre is off the screen"},
+      {"wait-tappable 0.2 Drop", 0, 1, 20, 12,
+       "script:1: 'Drop' cannot be tapped after 0.2 s: it is moving"},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.script) + " after " + std::to_string(c.showAfter));
     Harness h([&](Scene& s) {
@@ -137,6 +162,9 @@ TEST(Script, WaitsEndOnceTheObjectIsReady) {
       if (c.showAfter) SwitchAfter(s, later, c.showAfter, true);
       cover = s.CreateObject("Cover");
       if (c.coverFor) SwitchAfter(s, cover, c.coverFor, false);
+      Slider& slider = s.CreateObject("Slider")->AddComponent<Slider>();
+      slider.target = &AddTarget(s, "Drop", {300, c.slideFor ? 1000.f : 900.f, 50, 40});
+      slider.frames = c.slideFor;
     });
     const int64_t before = Time::frameCount;
     const ScriptResult r = h.Run(c.script);
