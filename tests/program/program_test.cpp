@@ -74,8 +74,24 @@ TEST_F(Program, FailingScriptExitsWithOneAndNamesTheLine) {
   // An endless file is read only up to the limit.
   EXPECT_EQ(Run("--script /dev/zero"), 1);
   EXPECT_NE(output_.find("'/dev/zero' is larger than 16 MB"), std::string::npos) << output_;
-  EXPECT_EQ(Run("--config /dev/zero"), 1);
-  EXPECT_NE(output_.find("/dev/zero: larger than 4 MB"), std::string::npos) << output_;
+}
+
+// A configuration that cannot be used stops the game with status 1 and says why, before the
+// data folder is made.
+TEST_F(Program, RefusedConfigurationExitsWithOne) {
+  WriteFile("partial.json", R"({"Edition": {}})");
+  const std::pair<const char*, const char*> cases[] = {
+      {"/dev/zero", "/dev/zero: larger than 4 MB"},
+      {"missing.json", "missing.json: cannot be read"},
+      {"partial.json", "partial.json: ProductName: missing"},
+  };
+  for (const auto& [file, why] : cases) {
+    EXPECT_EQ(Run(std::string("--config ") + file), 1) << file;
+    EXPECT_NE(output_.find(std::string("the configuration cannot be used: ") + why),
+              std::string::npos)
+        << output_;
+    EXPECT_FALSE(fs::exists(dir_ / "data")) << file;
+  }
 }
 
 // The script waits until each tap can land (the start-up fade, the consent panel of a first
