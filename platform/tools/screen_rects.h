@@ -1,6 +1,7 @@
-// Where scene objects are on screen, for scripts (tap-object) and the scene dump. Other layers
-// register providers: the UI toolkit for objects with a RectTransform, a camera and renderer pair
-// for world objects. The tools library knows nothing of the UI; the UI toolkit registers itself.
+// Where scene objects are on screen, for scripts (tap-object) and the scene dump, and what a
+// press would land on (wait-tappable). Other layers register providers: the UI toolkit for
+// objects with a RectTransform, a camera and renderer pair for world objects. The tools library
+// knows nothing of the UI; the UI toolkit registers itself.
 //
 // For the UI toolkit: register once (for example when the toolkit starts):
 //   engine::ScreenRects::Register([](const engine::SceneObject& o) -> std::optional<ScreenRect> {
@@ -89,6 +90,29 @@ public:
   static void Unregister(int id) { list().Remove(id); }
   static void Visit(SceneObject& object, FieldVisitor& visitor) {
     for (auto& [id, provider] : list().snapshot()) provider(object, visitor);
+  }
+
+private:
+  static detail::ProviderList<Provider>& list() {
+    static detail::ProviderList<Provider> providers;
+    return providers;
+  }
+};
+
+// What a press at a screen point would land on, for scripts that wait until a tap on an object
+// would reach it. The UI toolkit registers one: the frontmost element there that takes the
+// pointer (a fade overlay that blocks input catches it over the whole screen). The first
+// provider that names an object answers; nothing means no layer takes a press there.
+class PressTargets {
+public:
+  using Provider = std::function<SceneObject*(Vec2 screen)>;
+
+  static int Register(Provider provider) { return list().Add(std::move(provider)); }
+  static void Unregister(int id) { list().Remove(id); }
+  static SceneObject* Frontmost(Vec2 screen) {
+    for (auto& [id, provider] : list().snapshot())
+      if (SceneObject* o = provider(screen)) return o;
+    return nullptr;
   }
 
 private:

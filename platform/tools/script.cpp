@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/core/scene.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/tools/command_line.h"
 #include "platform/tools/scene_dump.h"
@@ -37,7 +39,7 @@ std::string FileNameRefusal(std::string_view name) {
 struct Syntax {
   std::string_view verb;
   int numbers;  // how many numbers follow
-  bool text;    // the rest of the line is a NAME or FILE
+  bool text;    // the rest of the line (after the numbers) is a NAME or FILE
   std::string_view usage;
 };
 
@@ -51,6 +53,9 @@ constexpr Syntax kCommands[] = {
     {"drag", 5, false, "drag X1 Y1 X2 Y2 N"},
     {"tap-object", 0, true, "tap-object NAME"},
     {"press-object", 0, true, "press-object NAME"},
+    {"tap-object-if-active", 0, true, "tap-object-if-active NAME"},
+    {"wait-active", 1, true, "wait-active SECONDS NAME"},
+    {"wait-tappable", 1, true, "wait-tappable SECONDS NAME"},
     {"back", 0, false, "back"},
     {"screenshot", 0, true, "screenshot NAME"},
     {"dump", 0, true, "dump FILE"},
@@ -62,6 +67,13 @@ std::string_view Trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// "2.5 s", for messages.
+std::string FormatSeconds(float seconds) {
+  std::ostringstream text;
+  text << seconds << " s";
+  return text.str();
 }
 
 bool IsWholeNumber(float v) {
@@ -76,6 +88,9 @@ std::string CheckNumbers(const ScriptCommand& c) {
     return "frames takes a whole number from 0 to 1000000";
   if (v == "wait" && (c.numbers[0] < 0 || c.numbers[0] > kMaxWaitSeconds))
     return "wait takes seconds from 0 to 3600";
+  if ((v == "wait-active" || v == "wait-tappable") &&
+      (c.numbers[0] < 0 || c.numbers[0] > kMaxWaitSeconds))
+    return v + " takes seconds from 0 to 3600 before the NAME";
   if (v == "drag" &&
       (!IsWholeNumber(c.numbers[4]) || c.numbers[4] < 1 || c.numbers[4] > kMaxDragMoves))
     return "drag takes a whole number of moves from 1 to 10000";
@@ -99,6 +114,19 @@ std::string ParseLine(std::string_view raw, int lineNumber, ScriptCommand& out) 
     if (s.verb == verb) syntax = &s;
   if (!syntax) return "unknown command '" + std::string(verb) + "'";
   out.verb = verb;
+  // The numbers come first, so that a NAME may hold spaces and digits ("Image 0").
+  if (syntax->text && syntax->numbers > 0) {
+    const size_t end = rest.find_first_of(" \t");
+    const std::string word(rest.substr(0, end));
+    float value = 0;
+    if (rest.empty() || end == std::string_view::npos)
+      return "expected " + std::string(syntax->usage);
+    if (!ParseFloat(word, value))
+      return "'" + word + "' is not a number; expected " + std::string(syntax->usage);
+    out.numbers.push_back(value);
+    out.text = Trim(rest.substr(end));
+    return CheckNumbers(out);
+  }
   if (syntax->text) {
     if (rest.empty()) return "expected " + std::string(syntax->usage);
     out.text = rest;
@@ -130,6 +158,12 @@ std::vector<SceneObject*> Named(Scene& scene, const std::string& name) {
   for (SceneObject* o : scene.AllObjects())
     if (o->name() == name) found.push_back(o);
   return found;
+}
+
+bool IsInside(const SceneObject* o, const SceneObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
 }
 
 }  // namespace
@@ -206,20 +240,64 @@ void ScriptPlayer::Pointer(PointerAction action, Vec2 window) {
   host_.StepFrame();
 }
 
-std::string ScriptPlayer::PointerAt(const std::string& name, bool release) {
+std::string ScriptPlayer::OnScreen(const std::string& name, ScreenRect* rect,
+                                   SceneObject** object) {
   bool anyActive = false;
   for (SceneObject* o : Named(host_.scene(), name)) {
     if (!o->activeInHierarchy()) continue;
     anyActive = true;
-    if (auto rect = ScreenRects::Find(*o)) {
-      const Vec2 at = host_.ScreenToWindow(rect->center());
-      Pointer(PointerAction::Down, at);
-      if (release) Pointer(PointerAction::Up, at);
+    if (auto found = ScreenRects::Find(*o)) {
+      *rect = *found;
+      if (object) *object = o;
       return {};
     }
   }
   if (!anyActive) return "no active object named '" + name + "'";
   return "the object '" + name + "' has no rectangle on screen";
+}
+
+std::string ScriptPlayer::PointerAt(const std::string& name, bool release) {
+  ScreenRect rect;
+  if (std::string why = OnScreen(name, &rect, nullptr); !why.empty()) return why;
+  const Vec2 at = host_.ScreenToWindow(rect.center());
+  Pointer(PointerAction::Down, at);
+  if (release) Pointer(PointerAction::Up, at);
+  return {};
+}
+
+std::string ScriptPlayer::NotTappable(const std::string& name,
+                                      std::optional<ScreenRect>& lastFrame) {
+  ScreenRect rect;
+  SceneObject* object = nullptr;
+  std::optional<ScreenRect> before = lastFrame;
+  lastFrame.reset();
+  if (std::string why = OnScreen(name, &rect, &object); !why.empty()) return why;
+  lastFrame = rect;
+  const Vec2 centre = rect.center();
+  if (centre.x < 0 || centre.y < 0 || centre.x >= float(Screen::width) ||
+      centre.y >= float(Screen::height))
+    return "its centre is off the screen";
+  // A control still sliding or growing in may leave the finger between press and release.
+  if (!before || before->x != rect.x || before->y != rect.y || before->width != rect.width ||
+      before->height != rect.height)
+    return "it is moving";
+  // Nothing that takes presses there (the sky of a world camera) lets the tap through too.
+  const SceneObject* front = PressTargets::Frontmost(centre);
+  if (!front || IsInside(front, object)) return {};
+  return front->path() + " is in front of it";
+}
+
+std::string ScriptPlayer::WaitFor(float seconds, const std::function<std::string()>& notYet) {
+  double elapsed = 0;
+  for (int64_t frame = 0;; ++frame) {
+    std::string why = notYet();
+    if (why.empty()) return {};
+    if (host_.closing()) return "the program closed while waiting: " + why;
+    // The same tolerance and frame bound as wait's.
+    if (elapsed >= seconds - 1e-5 || frame >= int64_t(kMaxWaitFrames)) return why;
+    host_.StepFrame();
+    elapsed += Time::unscaledDeltaTime;
+  }
 }
 
 std::string ScriptPlayer::Execute(const ScriptCommand& c) {
@@ -260,6 +338,23 @@ std::string ScriptPlayer::Execute(const ScriptCommand& c) {
     host_.StepFrame();
   } else if (v == "tap-object" || v == "press-object") {
     return PointerAt(c.text, v == "tap-object");
+  } else if (v == "tap-object-if-active") {
+    // A panel that only some starts show (a first start's question) is answered when it is
+    // there; otherwise no frame runs.
+    for (SceneObject* o : Named(host_.scene(), c.text))
+      if (o->activeInHierarchy()) return PointerAt(c.text, true);
+  } else if (v == "wait-active") {
+    const std::string why = WaitFor(n[0], [&]() -> std::string {
+      for (SceneObject* o : Named(host_.scene(), c.text))
+        if (o->activeInHierarchy()) return {};
+      return "no object named '" + c.text + "' is active";
+    });
+    if (!why.empty()) return why + " after " + FormatSeconds(n[0]);
+  } else if (v == "wait-tappable") {
+    std::optional<ScreenRect> lastFrame;
+    const std::string why = WaitFor(n[0], [&] { return NotTappable(c.text, lastFrame); });
+    if (!why.empty())
+      return "'" + c.text + "' cannot be tapped after " + FormatSeconds(n[0]) + ": " + why;
   } else if (v == "screenshot" || v == "dump") {
     const bool screenshot = v == "screenshot";
     const std::string name = screenshot && std::filesystem::path(c.text).extension() != ".png"

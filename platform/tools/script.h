@@ -8,17 +8,23 @@
 //   tap X Y                    press, one frame, release, one frame
 //   drag X1 Y1 X2 Y2 N         press, N evenly spaced moves, release (a frame after each)
 //   tap-object NAME | press-object NAME    the same at the centre of the active object NAME
+//   tap-object-if-active NAME  tap-object when an object NAME is active, else nothing (no frame)
+//   wait-active S NAME         run frames until an object NAME is active, failing after S seconds
+//   wait-tappable S NAME       the same until a tap on NAME would reach it: it is active, its
+//                              centre on the screen, it stands still (where it was a frame
+//                              earlier), and nothing in front of its centre takes the press
 //   back                       the system's back key, then one frame
 //   screenshot NAME            NAME.png of the last frame, in the screenshot folder
 //   dump FILE                  JSON of the whole scene, in the screenshot folder
+//   expect-active NAME | expect-inactive NAME
 // Limits: a script file of at most 16 MB; screenshot and dump names are plain file names (no
 // folders, no ".."), written only inside the screenshot folder and never through a link.
-//   expect-active NAME | expect-inactive NAME
 //
 // NAME is the rest of the line; a NAME with '/' is a path from the top of the scene.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +32,12 @@
 
 #include "platform/core/vec.h"
 #include "platform/tools/pointer_action.h"
+#include "platform/tools/screen_rects.h"
 
 namespace engine {
 
 class Scene;
+class SceneObject;
 
 struct ScriptCommand {
   int line = 0;
@@ -83,6 +91,14 @@ private:
   // Returns an error message or an empty string.
   std::string Execute(const ScriptCommand& c);
   std::string PointerAt(const std::string& name, bool release);
+  // The first active object NAME with a rectangle on screen, or why there is none.
+  std::string OnScreen(const std::string& name, ScreenRect* rect, SceneObject** object);
+  // Why a tap on NAME would not reach it now, or an empty string; lastFrame is where it was
+  // when last asked (a frame earlier), and becomes where it is now.
+  std::string NotTappable(const std::string& name, std::optional<ScreenRect>& lastFrame);
+  // Runs frames until notYet() has no reason left, for at most seconds of frame time; returns
+  // its last reason when the time is up.
+  std::string WaitFor(float seconds, const std::function<std::string()>& notYet);
   // Where a screenshot or dump called name goes, or why it may not be written.
   std::string OutputFile(const std::string& name, std::filesystem::path* file) const;
   void Pointer(PointerAction action, Vec2 window);

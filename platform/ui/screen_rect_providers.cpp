@@ -1,7 +1,10 @@
 #include "platform/ui/screen_rect_providers.h"
 
+#include <vector>
+
 #include "platform/tools/screen_rects.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {
@@ -22,6 +25,16 @@ void RegisterUiScreenRectProviders() {
       v.Field("anchoredPosition", anchored);
       v.Field("sizeDelta", delta);
       v.Field("size", size);
+    });
+    // The element a press there would go to, as the event system's own press finds it.
+    PressTargets::Register([](Vec2 screen) -> SceneObject* {
+      const EventSystem* events = EventSystem::current();
+      if (!events) return nullptr;
+      PointerEventData data;
+      data.position = screen;
+      std::vector<RaycastResult> hits;
+      events->RaycastAll(data, hits);
+      return hits.empty() ? nullptr : hits.front().object;
     });
     return true;
   }();

@@ -17,27 +17,30 @@
 
 namespace {
 
-// The waits are real seconds; `frames` steps as fast as the machine draws.
-constexpr const char* kPlay = R"(wait 1
+// Real time: a loaded machine draws long frames, and a change of screen then takes longer than
+// its seconds, so each tap after one waits until its control can take it (wait-tappable, with
+// a generous limit) rather than for fixed seconds. The fixed waits left are the moments the
+// dumps are taken at; `frames` steps as fast as the machine draws.
+constexpr const char* kPlay = R"(wait-tappable 30 ConsentYesButton
 tap-object ConsentYesButton
-wait 0.6
+wait-tappable 30 SettingsButton
 tap-object SettingsButton
-wait 0.6
+wait-tappable 30 SoundButton
 tap-object SoundButton
 tap-object SoundButton
 tap-object MusicButton
 tap-object MusicButton
 dump options.json
 tap-object CloseOptionsButton
-wait 0.8
+wait-tappable 30 DrawButton
 tap-object DrawButton
 frames 5
 dump into-gallery.json
-wait 3
+wait-tappable 30 Image 0
 tap-object Image 0
 frames 10
 dump into-painting.json
-wait 2.5
+wait-tappable 30 BrushButton
 tap-object BrushButton
 drag 100 300 400 300 10
 press 120 500
@@ -68,18 +71,18 @@ tap 200 450
 tap-object BackButton
 frames 2
 dump saving.json
-wait 3.5
+wait-tappable 30 Image 1
 tap-object Image 1
-wait 3
+wait-tappable 30 BrushButton
 drag 100 300 400 500 10
 tap-object BackButton
 frames 1
 dump saving-again.json
-wait 3.5
+wait-tappable 30 GalleryBackButton
 tap-object GalleryBackButton
-wait 3
+wait-tappable 30 FireWorksButton
 tap-object FireWorksButton
-wait 3
+wait-tappable 30 BackFromFireWorksButton
 drag 100 700 300 300 10
 wait 0.3
 drag 300 700 100 300 10
@@ -91,7 +94,7 @@ dump bursts.json
 tap-object BackFromFireWorksButton
 frames 3
 dump leaving-fireworks.json
-wait 3
+wait-tappable 30 DrawButton
 )";
 constexpr int kDumps = 10;
 

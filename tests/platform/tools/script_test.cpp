@@ -73,6 +73,126 @@ TEST(Script, TapObjectPressesTheCentreOfTheActiveObjectOfThatName) {
   EXPECT_TRUE(Input::releasedThisFrame());
 }
 
+// Shows or hides an object after a number of frames, as a screen change does.
+class Switcher : public Cloneable<Switcher> {
+public:
+  SceneObject* target = nullptr;
+  int frames = 0;
+  bool show = true;
+
+  void Reflect(FieldVisitor&) override {}
+  std::string TypeName() const override { return "Switcher"; }
+
+protected:
+  void Update() override {
+    if (target && frames > 0 && --frames == 0) target->SetActive(show);
+  }
+};
+
+// Slides a target's rectangle down by 10 pixels a frame for a number of frames, as a panel
+// drops in from above the screen.
+class Slider : public Cloneable<Slider> {
+public:
+  Target* target = nullptr;
+  int frames = 0;
+
+  void Reflect(FieldVisitor&) override {}
+  std::string TypeName() const override { return "Slider"; }
+
+protected:
+  void Update() override {
+    if (target && frames > 0 && frames--) target->rect.y -= 10;
+  }
+};
+
+void SwitchAfter(Scene& s, SceneObject* target, int frames, bool show) {
+  Switcher& sw = s.CreateObject("Switcher")->AddComponent<Switcher>();
+  sw.target = target;
+  sw.frames = frames;
+  sw.show = show;
+}
+
+// The waits that replace fixed seconds: each ends in the frame its condition first holds, and
+// fails with what still stood in the way when its time is up.
+TEST(Script, WaitsEndOnceTheObjectIsReady) {
+  const auto rects = TargetRects();
+  // A press at a point lands on Cover (an overlay over everything) while it is active, and
+  // else on the target under it; Label is a part of Play, so a press on it is a press on Play.
+  SceneObject *cover = nullptr, *label = nullptr;
+  const ScopedProvider<PressTargets> presses([&](Vec2 at) -> SceneObject* {
+    if (cover && cover->activeInHierarchy()) return cover;
+    return ScreenRect{100, 100, 50, 50}.Contains(at) ? label : nullptr;
+  });
+  struct Case {
+    const char* script;
+    int showAfter;        // frames until Later appears (0: never)
+    int coverFor;         // frames until Cover goes (0: never)
+    int slideFor;         // frames Drop slides down into the screen (from 1000 to 1000 - 10 n)
+    int frames;           // frames the script ran
+    const char* message;  // empty when it succeeds
+  };
+  const Case cases[] = {
+      {"wait-active 1 Later", 5, 1, 0, 5, ""},
+      {"wait-active 1 Later", 1, 1, 0, 1, ""},
+      {"wait-active 0.5 Later", 0, 1, 0, 30,
+       "script:1: no object named 'Later' is active after 0.5 s"},
+      // A tap needs the target to stand still for a frame, so the wait runs at least one.
+      {"wait-tappable 1 Play", 0, 1, 0, 1, ""},
+      {"wait-tappable 1 Play", 0, 12, 0, 12, ""},
+      {"wait-tappable 0.5 Play", 0, 0, 0, 30,
+       "script:1: 'Play' cannot be tapped after 0.5 s: Cover is in front of it"},
+      {"wait-tappable 0.5 Later", 0, 1, 0, 30,
+       "script:1: 'Later' cannot be tapped after 0.5 s: no active object named 'Later'"},
+      {"wait-tappable 1 Later", 3, 1, 0, 4, ""},
+      // Drop's centre enters the 960-pixel screen in frame 7 and stops after frame 20.
+      {"wait-tappable 1 Drop", 0, 1, 20, 21, ""},
+      {"wait-tappable 0.05 Drop", 0, 1, 20, 3,
+       "script:1: 'Drop' cannot be tapped after 0.05 s: its centre is off the screen"},
+      {"wait-tappable 0.2 Drop", 0, 1, 20, 12,
+       "script:1: 'Drop' cannot be tapped after 0.2 s: it is moving"},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " after " + std::to_string(c.showAfter));
+    Harness h([&](Scene& s) {
+      SceneObject* play = &AddTarget(s, "Play", {100, 100, 50, 50}).object();
+      label = s.CreateObject("Label", play);
+      SceneObject* later = &AddTarget(s, "Later", {0, 0, 10, 10}).object();
+      later->SetActive(false);
+      if (c.showAfter) SwitchAfter(s, later, c.showAfter, true);
+      cover = s.CreateObject("Cover");
+      if (c.coverFor) SwitchAfter(s, cover, c.coverFor, false);
+      Slider& slider = s.CreateObject("Slider")->AddComponent<Slider>();
+      slider.target = &AddTarget(s, "Drop", {300, c.slideFor ? 1000.f : 900.f, 50, 40});
+      slider.frames = c.slideFor;
+    });
+    const int64_t before = Time::frameCount;
+    const ScriptResult r = h.Run(c.script);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(Time::frameCount - before, c.frames);
+    cover = label = nullptr;
+  }
+}
+
+// A question only some starts ask is answered when it is there and skipped when it is not.
+TEST(Script, TapObjectIfActiveTapsOnlyAShownObject) {
+  const auto rects = TargetRects();
+  Target* consent = nullptr;
+  Harness h([&](Scene& s) { consent = &AddTarget(s, "Consent", {10, 10, 40, 40}); });
+  int64_t before = Time::frameCount;
+  ASSERT_TRUE(h.Run("tap-object-if-active Consent").ok);
+  EXPECT_EQ(consent->presses, 1);
+  EXPECT_EQ(Time::frameCount - before, 2);
+  consent->object().SetActive(false);
+  for (const char* line : {"tap-object-if-active Consent", "tap-object-if-active Nobody"}) {
+    before = Time::frameCount;
+    const ScriptResult r = h.Run(line);
+    EXPECT_TRUE(r.ok) << line << ": " << r.message;
+    EXPECT_EQ(Time::frameCount - before, 0) << line;
+  }
+  EXPECT_EQ(consent->presses, 1);
+}
+
 TEST(Script, PressObjectKeepsThePointerDown) {
   const auto rects = TargetRects();
   Harness h([&](Scene& s) { AddTarget(s, "Brush", {10, 10, 40, 40}); });
@@ -138,6 +258,11 @@ TEST(Script, FailuresNameTheLine) {
       {"screenshot ../../tmp/x", "script:1: screenshot takes a file name inside the screenshot"},
       {"screenshot new/folders/x", "script:1: screenshot takes a file name inside"},
       {"dump ..", "script:1: dump '..' is not a file name"},
+      // The seconds come first, so that a NAME may end in a number.
+      {"wait-active Image 0", "script:1: 'Image' is not a number; expected wait-active SECONDS"},
+      {"wait-tappable 5", "script:1: expected wait-tappable SECONDS NAME"},
+      {"wait-active -1 Play", "script:1: wait-active takes seconds from 0 to 3600"},
+      {"tap-object-if-active", "script:1: expected tap-object-if-active NAME"},
   };
   Harness h([&](Scene& s) {
     AddTarget(s, "Play", {0, 0, 10, 10});

@@ -5,6 +5,7 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/renderer.h"
 #include "platform/tools/scene_dump.h"
+#include "platform/tools/screen_rects.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_mask.h"
@@ -101,8 +102,11 @@ TEST(EventSystem, CanvasGroupCatchesOrPassesThePointer) {
   }
   ui.Tap(kCentre);
   EXPECT_EQ(clicks, 0);
+  // Scripts that wait for a tap to land see the same: the overlay takes the press.
+  EXPECT_EQ(PressTargets::Frontmost(kCentre), &overlay.object());
 
   group.blocksRaycasts = false;  // lets everything through, including its own children
+  EXPECT_EQ(PressTargets::Frontmost(kCentre), ui.scene.FindPath("Canvas/Button"));
   ui.Box("Inside", {300, 300}, {50, 50}, &overlay.object());
   EXPECT_FALSE(ui.events->IsPointerOverGameObject({5, 995}));
   EXPECT_FALSE(ui.events->IsPointerOverGameObject(kCentre + Vec2{300, 300}));
