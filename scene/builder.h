@@ -38,7 +38,14 @@ struct Builder {
   // Marks the control that closes or leaves its screen or panel: the system's back key
   // presses it (engine::BackAction). Returns the same button.
   static engine::Button& OnBackKey(engine::Button& button);
-  // A root (or nested) interface canvas sized to the configured reference height.
+  // Gives o a placement of its own on a landscape screen (wider than tall); the placement it
+  // was built with stays its portrait one. The interface follows the screen's shape from then
+  // on (engine::OrientedPlace), starting now.
+  static void Landscape(engine::SceneObject* o, const ui::Place& landscape);
+  // The bottom banner's height in canvas units with this screen held portrait or landscape.
+  float BannerUnits(bool landscape) const;
+  // A root (or nested) interface canvas sized to the configured reference height, turned with
+  // a landscape screen.
   engine::SceneObject* Canvas(const std::string& name, int order,
                               engine::SceneObject* parent = nullptr);
   // A full-screen panel: a dim backdrop that catches every tap, and its dialog as first child
