@@ -30,7 +30,7 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
   SceneObject* dialog = consent->child(0);
   // On a landscape screen the card is wide and low: the text runs across it and the two
   // choices stand side by side under it.
-  Landscape(dialog, At({0.5f, 1}, {0, -24}, {1700, 900}));
+  Landscape(dialog, At({0.5f, 1}, {0, -24}, {1700, 800}));
   const ConsentTexts& texts = ConsentTextsFor(engine::PreferredLocales());
   // Two text sizes, so the panel bakes two glyph atlases.
   engine::Text& title =
@@ -41,7 +41,7 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
                texts.explanation, 50, kInk);
   explanation.alignment = engine::TextAnchor::UpperLeft;
   explanation.lineSpacing = 1.15f;
-  Landscape(&explanation.object(), At({0.5f, 1}, {0, -200}, {1540, 420}));
+  Landscape(&explanation.object(), At({0.5f, 1}, {0, -200}, {1540, 320}));
 
   // The stored value 1 is what makes every request ask for non-personalised ads, so the
   // declining choice passes true and the allowing one false (see the README).

@@ -19,7 +19,7 @@ using ui::At;
 namespace {
 // Over every screen and the consent panel's canvas (50), under the fade.
 constexpr int kCanvasOrder = 60;
-constexpr float kKey = 180, kKeyGap = 30;
+constexpr float kKey = 180, kKeyGap = 30, kLandscapeKeyGap = 24;
 }  // namespace
 
 void Builder::ParentGatePanel() {
@@ -32,18 +32,19 @@ void Builder::ParentGatePanel() {
   SceneObject* panel = Panel("ParentGatePanel", canvas, At({0.5f, 0.5f}, {0, 0}, {900, 1120}));
   SceneObject* dialog = panel->child(0);
   // On a landscape screen the task stands on the left of a wide card, the keypad on its right.
-  Landscape(dialog, At({0.5f, 0.5f}, {0, 20}, {1500, 840}));
+  Landscape(dialog, At({0.5f, 0.5f}, {0, 20}, {1500, 860}));
   gate.Prompt = &ui::Text(scene, "ParentGatePrompt", dialog, At({0.5f, 1}, {0, -170}, {760, 140}),
                           "", 54, ColorF{0.25f, 0.2f, 0.35f, 1});
-  Landscape(&gate.Prompt->object(), At({0.5f, 0.5f}, {-360, 0}, {620, 400}));
+  Landscape(&gate.Prompt->object(), At({0.5f, 0.5f}, {-400, 0}, {560, 400}));
   for (int digit = 1; digit <= 9; ++digit) {
     const int col = (digit - 1) % 3, row = (digit - 1) / 3;
     const engine::Vec2 at{(col - 1) * (kKey + kKeyGap), -330 - row * (kKey + kKeyGap)};
     engine::Image& key =
         ui::Image(scene, "GateKey " + std::to_string(digit), dialog,
                   At({0.5f, 1}, at, {kKey, kKey}), nullptr, ColorF{1, 0.79f, 0.24f, 1});
-    // Under the close button's corner, clear of it.
-    const engine::Vec2 side{300 + (col - 1) * (kKey + kKeyGap), 120 - row * (kKey + kKeyGap)};
+    // Left of the close button's corner and clear of the card's rim.
+    constexpr float kStep = kKey + kLandscapeKeyGap;
+    const engine::Vec2 side{280 + (col - 1) * kStep, -34 + (1 - row) * kStep};
     Landscape(&key.object(), At({0.5f, 0.5f}, side, {kKey, kKey}));
     auto& button = key.object().AddComponent<engine::Button>();
     button.targetGraphic = &key;
