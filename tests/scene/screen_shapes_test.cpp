@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,9 @@ struct Device {
   float inches;  // the diagonal
   float dpi() const { return std::hypot(float(w), float(h)) / inches; }
 };
+void PrintTo(const Device& d, std::ostream* os) {
+  *os << d.name;
+}
 class RealScreen : public ::testing::TestWithParam<Device> {};
 
 // The texts on show: active, with words, drawn, and at least partly on the screen.
