@@ -1,8 +1,6 @@
 // The home screen under MainParent (background, logo, the two mode buttons, the corner
 // buttons) and the gallery of picture tiles that opens over it.
-#include "app/banner_size.h"
 #include "app/game_manager.h"
-#include "platform/core/screen.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
