@@ -20,7 +20,8 @@ class SoundManager;
 struct Builder {
   // The smallest side of anything a child presses, in canvas units: 10 mm on a 5-inch
   // 1080 x 1920 phone, the densest screen a phone layout meets at one unit per pixel (a
-  // 6.5-inch 1080 x 2340 one needs 157 units, a 6-inch one 169).
+  // 6.5-inch 1080 x 2340 one needs 157 units, a 6-inch one 169). The canvases turn with a
+  // landscape screen, so it holds held either way.
   static constexpr float kTouchTarget = 176;
   static constexpr float kCorner = kTouchTarget;  // corner buttons
   // The close button in a dialog's top-right corner.

@@ -1,7 +1,8 @@
 // The whole game on the screen shapes of today's phones and tablets, portrait and landscape:
 // every control a child can press lies on the screen on each screen and panel, is large
-// enough for a finger on a 6-inch phone, and the back key does what each screen's visible
-// back or close control does.
+// enough for a finger (9 mm on real screens held either way, 10 mm on a 6-inch phone), each
+// text is large enough to read, a turned screen is laid out anew, and the back key does what
+// each screen's visible back or close control does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
