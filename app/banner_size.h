@@ -6,4 +6,6 @@
 class GetBannerSize {
 public:
   static float adHeight();
+  // The same on a screen of that height at this density (the screen turned, say).
+  static float adHeightFor(float screenHeightPixels);
 };

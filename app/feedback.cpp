@@ -10,6 +10,7 @@
 #include "platform/gfx/particle_system.h"
 #include "platform/services/open_url.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/oriented_place.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_animations.h"
 #include "sound/sound_manager.h"
@@ -60,7 +61,10 @@ void GameManager::SlidePanel(SceneObject* panel, bool State) {
     if (State) {
       rect->SetAnchoredPosition({0, H});
       panel->SetActive(true);
-      engine::AnimateAnchoredY(rect, -80, kPanelSeconds, Ease::OutBounce);
+      // It comes to rest where the layout places it for the screen's shape.
+      const auto* place = dialog->GetComponent<engine::OrientedPlace>();
+      const float rest = place ? place->current().anchoredPosition.y : -80;
+      engine::AnimateAnchoredY(rect, rest, kPanelSeconds, Ease::OutBounce);
     } else {
       engine::AnimateAnchoredY(rect, H, kPanelSeconds).OnComplete([panel] { HidePanel(panel); });
     }

@@ -138,8 +138,11 @@ void GalleryBuilder::OfferSavedThumbnail(int id, engine::PixelTexture thumbnail)
 }
 
 float GalleryBuilder::GridHeight(int items, const engine::GridLayoutGroup& grid) {
-  const int columns = std::max(1, grid.constraintCount);
-  const float rows = std::ceil(static_cast<float>(items) / static_cast<float>(columns));
+  // The grid's own count of columns: a gallery that fits its columns to the width has more
+  // on a wide screen.
+  int columns = 0, shapeRows = 0;
+  grid.GridShape(items, columns, shapeRows);
+  const float rows = static_cast<float>(shapeRows);
   return (grid.cellSize.y + grid.spacing.y) * rows + static_cast<float>(grid.padding.top) +
          static_cast<float>(grid.padding.bottom) - grid.spacing.y;
 }

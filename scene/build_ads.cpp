@@ -32,20 +32,27 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
   // The dialog drops from above like the options (anchored at the top, pivot on its top edge).
   SceneObject* consent = Panel("AdSettingsPanel", canvas, At({0.5f, 1}, {0, -80}, {960, 1140}));
   SceneObject* dialog = consent->child(0);
+  // On a landscape screen the card is wide and low: the text runs across it and the two
+  // choices stand side by side under it.
+  Landscape(dialog, At({0.5f, 1}, {0, -24}, {1700, 800}));
   const ConsentTexts& texts = ConsentTextsFor(engine::PreferredLocales());
   // Two text sizes, so the panel bakes two glyph atlases.
-  ui::Text(scene, "Title", dialog, At({0.5f, 1}, {0, -70}, {840, 110}), texts.title, 64, kInk);
+  engine::Text& title =
+      ui::Text(scene, "Title", dialog, At({0.5f, 1}, {0, -70}, {840, 110}), texts.title, 64, kInk);
+  Landscape(&title.object(), At({0.5f, 1}, {0, -70}, {1540, 110}));
   engine::Text& explanation =
       ui::Text(scene, "Explanation", dialog, At({0.5f, 1}, {0, -200}, {840, 540}),
                texts.explanation, 50, kInk);
   explanation.alignment = engine::TextAnchor::UpperLeft;
   explanation.lineSpacing = 1.15f;
+  Landscape(&explanation.object(), At({0.5f, 1}, {0, -200}, {1540, 320}));
 
   // The stored value 1 is what makes every request ask for non-personalised ads, so the
   // declining choice passes true and the allowing one false (see the README).
-  auto choice = [&](const char* name, float y, const std::string& label, bool State) {
-    engine::Button& b =
-        Button(name, dialog, At({0.5f, 0}, {0, y}, {780, kTouchTarget}), "button_choice");
+  auto choice = [&](const char* name, float y, float landscapeX, const std::string& label,
+                    bool State) {
+    constexpr engine::Vec2 kSize{780, kTouchTarget};
+    engine::Button& b = Button(name, dialog, At({0.5f, 0}, {0, y}, kSize), "button_choice");
     // Allowing personalised ads is a grown-up's choice: it waits for the gate (when the edition
     // has it); declining never needs it.
     b.onClick.Bind(ads, [State](AdManager& a) {
@@ -57,9 +64,10 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
         });
     });
     ui::Text(scene, "Label", &b.object(), ui::Stretch(30, 12, 30, 0), label, 50, ColorF::White());
+    Landscape(&b.object(), At({0.5f, 0}, {landscapeX, 60}, kSize));
   };
-  choice("ConsentYesButton", 250, texts.personalised, false);
-  choice("ConsentNoButton", 60, texts.nonPersonalised, true);
+  choice("ConsentYesButton", 250, -410, texts.personalised, false);
+  choice("ConsentNoButton", 60, 410, texts.nonPersonalised, true);
   gm->AdSettingsPanel = consent;
 }
 

@@ -1,8 +1,6 @@
 // The home screen under MainParent (background, logo, the two mode buttons, the corner
 // buttons) and the gallery of picture tiles that opens over it.
-#include "app/banner_size.h"
 #include "app/game_manager.h"
-#include "platform/core/screen.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -15,11 +13,10 @@ using ui::At;
 using ui::Stretch;
 
 namespace {
-// The banner's height in canvas units, as the gallery and the painter keep it free.
-float BannerCanvasHeight(float referenceHeight) {
-  if (engine::Screen::height <= 0) return 0;
-  return GetBannerSize::adHeight() * referenceHeight / static_cast<float>(engine::Screen::height);
-}
+// On a landscape screen the logo and the two mode buttons stand side by side, centred in the
+// height between the corner buttons' rows.
+constexpr float kLandscapeSideBySide = 480;  // each one's centre from the screen's centre
+constexpr float kLandscapeRaise = 84;
 }  // namespace
 
 SceneObject* Builder::Home(SceneObject* canvas) {
@@ -39,17 +36,21 @@ SceneObject* Builder::Home(SceneObject* canvas) {
   logo.raycastTarget = false;
   gm->Logo = &logo.object();
   gm->Logo->SetLocalScale({0.9f, 0.9f, 1});
+  Landscape(gm->Logo, At({0.5f, 0.5f}, {-kLandscapeSideBySide, kLandscapeRaise}, {760, 420}));
 
   gm->ModeGameParent =
       ui::Rect(scene, "ModeGameParent", main, At({0.5f, 0.5f}, {0, -120}, {900, 420}));
+  Landscape(gm->ModeGameParent,
+            At({0.5f, 0.5f}, {kLandscapeSideBySide, kLandscapeRaise}, {900, 420}));
   gm->DrawButton =
       &Button("DrawButton", gm->ModeGameParent, At({0, 0.5f}, {0, 0}, {420, 420}), "button_draw");
   gm->FireWorksButton = &Button("FireWorksButton", gm->ModeGameParent,
                                 At({1, 0.5f}, {0, 0}, {420, 420}), "button_fireworks");
 
   // Corner buttons rest where the transitions bring them back: x 10, 90, -12 from their anchors.
-  // The bottom row stands above the banner's space.
-  const float bottom = 60 + BannerCanvasHeight(assets.config().ReferenceResolution.y);
+  // The bottom row stands above the banner's space, which is lower on a landscape screen.
+  const float bottom = 60 + BannerUnits(false);
+  const float landscapeBottom = 60 + BannerUnits(true);
   gm->RateUsButton =
       &Button("RateUsButton", main, At({0, 1}, {10, -24}, {kCorner, kCorner}), "button_rate");
   gm->SettingsButton = &Button("SettingsButton", main, At({0, 0}, {90, bottom}, {kCorner, kCorner}),
@@ -61,6 +62,12 @@ SceneObject* Builder::Home(SceneObject* canvas) {
   gm->PrivacyPolicyButton =
       &Button("PrivacyPolicyButton", main, At({0.5f, 0}, {0, bottom}, {kTouchTarget, kTouchTarget}),
               "button_privacy");
+  for (engine::Button* b : {gm->SettingsButton, gm->NewGameButton, gm->PrivacyPolicyButton}) {
+    auto* rt = b->object().GetComponent<engine::RectTransform>();
+    ui::Place place = At(rt->anchorMin(), rt->anchoredPosition(), rt->sizeDelta());
+    place.position.y = landscapeBottom;
+    Landscape(&b->object(), place);
+  }
   gm->RateUsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowRateUsPanel(true); });
   gm->SettingsButton->onClick.Bind(gm, [](GameManager& g) { g.ShowOption(true); });
   gm->MoreGameButton->onClick.Bind(gm, [](GameManager& g) { g.ShowMoreGame(true); });
@@ -84,8 +91,11 @@ void Builder::Gallery(SceneObject* mainParent) {
   grid.cellSize = g.CellSize;
   grid.spacing = g.Spacing;
   grid.padding = {g.PaddingLeft, g.PaddingRight, g.PaddingTop, g.PaddingBottom};
-  grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+  // The configured columns at least, more where they fit (a tablet, a landscape screen); the
+  // content's height follows the rows when the screen changes.
+  grid.constraint = engine::GridLayoutGroup::Constraint::MinColumnCount;
   grid.constraintCount = g.Columns;
+  grid.fitsHeightToRows = true;
   grid.childAlignment = engine::TextAnchor::UpperCenter;
   scroll.viewport = viewport->GetComponent<engine::RectTransform>();
   scroll.content = content->GetComponent<engine::RectTransform>();

@@ -32,6 +32,22 @@ constexpr int kToolRows = 2;
 constexpr float kToolRowsHeight = kToolRows * kTool + (kToolRows + 1) * kToolGap;
 constexpr float kBottomToolsHeight = kPaletteHeight + kToolRowsHeight;
 constexpr float kBelowToolsHeight = 1000;  // more than any banner
+// On a landscape screen the drawing area takes the height: Back, the fridge copy, Undo and
+// Redo stand in a column on its left (the top toolbar, which then spans the screen), the seven
+// tools in two columns on its right with Clear alone above them, and the palette strip under it.
+constexpr float kSideColumn = kTool + 2 * kToolGap;
+constexpr float kToolBlockWidth = 2 * kTool + 3 * kToolGap;
+constexpr int kToolBlockRows = 4;
+constexpr float kLandscapeBottomHeight = kToolBlockRows * kTool + (kToolBlockRows + 1) * kToolGap;
+constexpr ColorF kBarColor{1, 0.93f, 0.75f, 0.95f};  // the toolbars' (Builder::Toolbar)
+
+// A part of the bottom toolbar beside the tool block, kPaletteHeight high along its bottom edge.
+ui::Place PaletteRow(float height) {
+  ui::Place p = ui::EdgeStrip(0, height);
+  p.position.x = (kSideColumn - kToolBlockWidth) / 2;
+  p.size.x = -(kSideColumn + kToolBlockWidth);
+  return p;
+}
 }  // namespace
 
 void Builder::PaintingScreen() {
@@ -46,9 +62,18 @@ void Builder::PaintingScreen() {
   SceneObject* canvas = Canvas("PainterCanvas", 1, screen);
   SceneObject* area =
       ui::Rect(scene, "CustomSize", canvas, Stretch(0, kBottomToolsHeight, 0, kTopToolsHeight));
+  Landscape(area, Stretch(kSideColumn, kPaletteHeight, kToolBlockWidth, kToolGap));
   engine::Image& ground =
       ui::Image(scene, "PaperEdge", canvas, Stretch(), nullptr, ColorF::Clear());
   ground.raycastTarget = false;
+  // The landscape tool column's backdrop, from the bottom edge to the top (none in portrait).
+  ui::Place column = Stretch();
+  column.anchorMin = {1, 0};
+  column.pivot = {1, 0.5f};
+  SceneObject* backdrop =
+      &ui::Image(scene, "ToolColumnBar", canvas, column, nullptr, kBarColor).object();
+  column.size.x = kToolBlockWidth;
+  Landscape(backdrop, column);
   SceneObject* targetObject = ui::Rect(scene, "TargetTex", area, Stretch());
   auto& target = targetObject->AddComponent<engine::RawImage>();
   target.color = ColorF::Clear();  // captured into the line-art target, never shown directly
@@ -56,6 +81,21 @@ void Builder::PaintingScreen() {
 
   SceneObject* top = Toolbar("TopTools", "TopBar", canvas, 1, kTopToolsHeight);
   SceneObject* bottom = Toolbar("BottomTools", "BottomBar", canvas, 0, kBottomToolsHeight);
+  // In landscape the top toolbar spans the screen above the banner's space (it slides away
+  // whole while a finger paints) with its bar as the left column; the bottom one is as high as
+  // the tool block, its bar under the palette strip only.
+  ui::Place topLandscape = Stretch();
+  topLandscape.pivot = {0.5f, 1};
+  topLandscape.position = {0, 0};
+  topLandscape.size = {0, -BannerUnits(true)};
+  Landscape(top, topLandscape);
+  ui::Place leftColumn = Stretch();
+  leftColumn.anchorMax = {0, 1};
+  leftColumn.pivot = {0, 0.5f};
+  leftColumn.size.x = kSideColumn;
+  Landscape(top->FindChild("TopBar"), leftColumn);
+  Landscape(bottom, ui::EdgeStrip(0, kLandscapeBottomHeight));
+  Landscape(bottom->FindChild("BottomBar"), PaletteRow(kPaletteHeight));
   // Below the bottom toolbar (the banner's space) a zoomed picture stays hidden, behind the
   // colour the screen shows there at 1x. Taps go through it as before.
   ui::Place below{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kBelowToolsHeight}};
@@ -109,22 +149,37 @@ void Builder::PaintingScreen() {
 void Builder::PainterTopTools(SceneObject* top) {
   // Clear wipes everything: it stands alone in the middle, away from Undo and Redo, which a
   // child presses often and in a hurry.
-  OnBackKey(Button("BackButton", top, At({0, 0.5f}, {24, 0}, {kTool, kTool}), "button_back"))
-      .onClick.Bind(painter, [](Painter& p) { p.Back(); });
+  // In landscape Back and the fridge copy head the left column, Undo and Redo end it, and
+  // Clear stands in the top right corner, above the tool block.
+  constexpr engine::Vec2 kButton{kTool, kTool};
+  constexpr float kSecond = 2 * kToolGap + kTool;  // the second place in the column
+  engine::Button& back =
+      OnBackKey(Button("BackButton", top, At({0, 0.5f}, {24, 0}, kButton), "button_back"));
+  back.onClick.Bind(painter, [](Painter& p) { p.Back(); });
+  Landscape(&back.object(), At({0, 1}, {kToolGap, -kToolGap}, kButton));
   constexpr float kNext = 24 + kTool + kToolGap;  // the second button from either end
-  if (assets.config().edition.FridgeCopy)
-    Button("FridgeButton", top, At({0, 0.5f}, {kNext, 0}, {kTool, kTool}), "button_fridge")
-        .onClick.Bind(painter, [](Painter& p) { p.FridgeButton(); });
-  Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, {kTool, kTool}), "button_clear")
-      .onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+  if (assets.config().edition.FridgeCopy) {
+    engine::Button& fridge =
+        Button("FridgeButton", top, At({0, 0.5f}, {kNext, 0}, kButton), "button_fridge");
+    fridge.onClick.Bind(painter, [](Painter& p) { p.FridgeButton(); });
+    Landscape(&fridge.object(), At({0, 1}, {kToolGap, -kSecond}, kButton));
+  }
+  engine::Button& clear =
+      Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, kButton), "button_clear");
+  clear.onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+  Landscape(&clear.object(), At({1, 1}, {-kToolGap, -kToolGap}, kButton));
   // With Redo, Undo moves one place in and Redo takes the end.
   const bool redo = assets.config().edition.Redo;
-  Button("UndoButton", top, At({1, 0.5f}, {redo ? -kNext : -24.f, 0}, {kTool, kTool}),
-         "button_undo")
-      .onClick.Bind(painter, [](Painter& p) { p.Undo(); });
-  if (redo)
-    Button("RedoButton", top, At({1, 0.5f}, {-24, 0}, {kTool, kTool}), "button_redo")
-        .onClick.Bind(painter, [](Painter& p) { p.Redo(); });
+  engine::Button& undo =
+      Button("UndoButton", top, At({1, 0.5f}, {redo ? -kNext : -24.f, 0}, kButton), "button_undo");
+  undo.onClick.Bind(painter, [](Painter& p) { p.Undo(); });
+  Landscape(&undo.object(), At({0, 0}, {kToolGap, redo ? kSecond : kToolGap}, kButton));
+  if (redo) {
+    engine::Button& again =
+        Button("RedoButton", top, At({1, 0.5f}, {-24, 0}, kButton), "button_redo");
+    again.onClick.Bind(painter, [](Painter& p) { p.Redo(); });
+    Landscape(&again.object(), At({0, 0}, {kToolGap, kToolGap}, kButton));
+  }
 }
 
 void Builder::PainterBottomTools(SceneObject* bottom) {
@@ -155,9 +210,25 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
     ui::Place place = At({x, 0}, {0, kToolGap + (firstRow ? kTool + kToolGap : 0)}, {kTool, kTool});
     place.pivot = {0.5f, 0};
     auto press = tools[i].press;
-    Button(tools[i].name, bottom, place, tools[i].art).onClick.Bind(painter, [press](Painter& p) {
-      press(p);
-    });
+    engine::Button& button = Button(tools[i].name, bottom, place, tools[i].art);
+    button.onClick.Bind(painter, [press](Painter& p) { press(p); });
+    // Landscape: the tools down the block's left column from its top, the effects in its
+    // right column standing on its bottom, so the cell under Clear stays empty.
+    const int row = firstRow ? kToolBlockRows - 1 - column : inRow - 1 - column;
+    const float fromRight = kToolBlockWidth - kToolGap - kTool / 2 -
+                            (firstRow ? 0.f : static_cast<float>(kTool + kToolGap));
+    ui::Place side = At({1, 0}, {-fromRight, kToolGap + row * (kTool + kToolGap)}, {kTool, kTool});
+    side.pivot = {0.5f, 0};
+    Landscape(&button.object(), side);
   }
   PaletteStrip(bottom, kPaletteHeight);
+  // The strip (hanging from the toolbar's top in portrait) runs beside the tool block.
+  if (SceneObject* strip = bottom->FindChild("Palette")) {
+    auto* rt = strip->GetComponent<engine::RectTransform>();
+    ui::Place row = PaletteRow(kPaletteHeight);
+    ui::Place place =
+        At({0.5f, 0}, {row.position.x, kPaletteHeight + rt->anchoredPosition().y}, rt->sizeDelta());
+    place.pivot = rt->pivot();
+    Landscape(strip, place);
+  }
 }

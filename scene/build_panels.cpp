@@ -94,6 +94,9 @@ void Builder::OptionsPanel(SceneObject* canvas) {
 void Builder::MoreGamePanel(SceneObject* canvas) {
   SceneObject* more = Panel("MoreGamePanel", canvas, At({0.5f, 1}, {0, -80}, {900, 1100}));
   SceneObject* dialog = more->child(0);
+  // A landscape screen is lower than the row and its dots in the portrait card: the card comes
+  // nearer the top and is wider instead (the row keeps its size in its middle).
+  Landscape(dialog, At({0.5f, 1}, {0, -24}, {1400, 920}));
   SceneObject* row = ui::Rect(scene, "MoreGameScroll", dialog,
                               At({0.5f, 0.5f}, {0, kMoreGameRowY}, kMoreGamePage));
   // Catches the finger over the whole row, between a page's widgets too.

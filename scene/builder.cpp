@@ -2,9 +2,15 @@
 // canvases, dimmed panels with a dialog, toolbars, numbered sound variants.
 #include "scene/builder.h"
 
+#include <algorithm>
+
+#include "app/banner_size.h"
+#include "platform/core/screen.h"
+
 #include "platform/ui/back_action.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/oriented_place.h"
 #include "platform/ui/rect_transform.h"
 
 using engine::ColorF;
@@ -20,6 +26,28 @@ engine::Button& Builder::OnBackKey(engine::Button& button) {
   return button;
 }
 
+void Builder::Landscape(SceneObject* o, const ui::Place& landscape) {
+  auto* rt = o->GetComponent<engine::RectTransform>();
+  if (!rt) return;
+  auto& place = o->AddComponent<engine::OrientedPlace>();
+  place.portrait = {rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->anchoredPosition(),
+                    rt->sizeDelta()};
+  place.landscape = {landscape.anchorMin, landscape.anchorMax, landscape.pivot, landscape.position,
+                     landscape.size};
+  place.Follow();
+}
+
+float Builder::BannerUnits(bool landscape) const {
+  const float W = static_cast<float>(engine::Screen::width);
+  const float H = static_cast<float>(engine::Screen::height);
+  if (W <= 0 || H <= 0) return 0;
+  const float shortSide = std::min(W, H), longSide = std::max(W, H);
+  // A turned canvas has the same scale either way.
+  const engine::Vec2 reference = assets.config().ReferenceResolution;
+  const float scale = std::min(shortSide / reference.x, longSide / reference.y);
+  return GetBannerSize::adHeightFor(landscape ? shortSide : longSide) / scale;
+}
+
 SceneObject* Builder::Canvas(const std::string& name, int order, SceneObject* parent) {
   SceneObject* o = scene.CreateObject(name, parent);
   o->AddComponent<engine::RectTransform>();
@@ -27,6 +55,7 @@ SceneObject* Builder::Canvas(const std::string& name, int order, SceneObject* pa
   c.referenceWidth = assets.config().ReferenceResolution.x;
   c.referenceHeight = assets.config().ReferenceResolution.y;
   c.sortingOrder = order;
+  c.turnsWithScreen = true;
   return o;
 }
 

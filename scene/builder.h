@@ -20,7 +20,8 @@ class SoundManager;
 struct Builder {
   // The smallest side of anything a child presses, in canvas units: 10 mm on a 5-inch
   // 1080 x 1920 phone, the densest screen a phone layout meets at one unit per pixel (a
-  // 6.5-inch 1080 x 2340 one needs 157 units, a 6-inch one 169).
+  // 6.5-inch 1080 x 2340 one needs 157 units, a 6-inch one 169). The canvases turn with a
+  // landscape screen, so it holds held either way.
   static constexpr float kTouchTarget = 176;
   static constexpr float kCorner = kTouchTarget;  // corner buttons
   // The close button in a dialog's top-right corner.
@@ -38,7 +39,14 @@ struct Builder {
   // Marks the control that closes or leaves its screen or panel: the system's back key
   // presses it (engine::BackAction). Returns the same button.
   static engine::Button& OnBackKey(engine::Button& button);
-  // A root (or nested) interface canvas sized to the configured reference height.
+  // Gives o a placement of its own on a landscape screen (wider than tall); the placement it
+  // was built with stays its portrait one. The interface follows the screen's shape from then
+  // on (engine::OrientedPlace), starting now.
+  static void Landscape(engine::SceneObject* o, const ui::Place& landscape);
+  // The bottom banner's height in canvas units with this screen held portrait or landscape.
+  float BannerUnits(bool landscape) const;
+  // A root (or nested) interface canvas sized to the configured reference height, turned with
+  // a landscape screen.
   engine::SceneObject* Canvas(const std::string& name, int order,
                               engine::SceneObject* parent = nullptr);
   // A full-screen panel: a dim backdrop that catches every tap, and its dialog as first child

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/scene.h"
+#include "platform/core/screen.h"
 #include "platform/tools/screen_rects.h"
 
 namespace engine {
@@ -94,7 +95,8 @@ json DumpScene(Scene& scene) {
   const LiveSet live(scene);
   json objects = json::array();
   for (SceneObject* o : scene.AllObjects()) objects.push_back(Dump(*o, live));
-  return {{"frame", scene.frameCount()}, {"objects", std::move(objects)}};
+  const json screen = {{"width", Screen::width}, {"height", Screen::height}, {"dpi", Screen::dpi}};
+  return {{"frame", scene.frameCount()}, {"screen", screen}, {"objects", std::move(objects)}};
 }
 
 json DumpObject(SceneObject& object) {

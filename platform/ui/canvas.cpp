@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/oriented_place.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_rect_providers.h"
 #include "platform/ui/ui_renderer.h"
@@ -20,6 +21,8 @@ std::vector<Canvas*>& Enabled() {
 
 void SyncTree(SceneObject& o) {
   if (!o.activeInHierarchy()) return;
+  // A change of the screen's shape places the element anew before it is laid out.
+  if (auto* place = o.GetComponent<OrientedPlace>(); place && place->enabled()) place->Follow();
   if (auto* rt = o.GetComponent<RectTransform>()) rt->Sync();
   for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
     if (g->isActiveAndEnabled()) g->Arrange();
@@ -27,11 +30,22 @@ void SyncTree(SceneObject& o) {
 }
 }  // namespace
 
+bool Canvas::ScreenIsLandscape() {
+  return Screen::width > Screen::height;
+}
+
 float Canvas::scaleFactor() const {
   if (referenceHeight <= 0 || Screen::height <= 0 || Screen::width <= 0) return 1;
-  const float byHeight = static_cast<float>(Screen::height) / referenceHeight;
+  const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+  // Turned, the reference height spans the screen's width; a reference width of 0 still
+  // leaves the other side free.
+  if (turnsWithScreen && ScreenIsLandscape()) {
+    const float byWidth = W / referenceHeight;
+    return referenceWidth > 0 ? std::min(byWidth, H / referenceWidth) : byWidth;
+  }
+  const float byHeight = H / referenceHeight;
   if (referenceWidth <= 0) return byHeight;
-  return std::min(byHeight, static_cast<float>(Screen::width) / referenceWidth);
+  return std::min(byHeight, W / referenceWidth);
 }
 
 Vec2 Canvas::size() const {
@@ -90,6 +104,7 @@ void Canvas::Reflect(FieldVisitor& v) {
   v.Field("referenceWidth", referenceWidth);
   v.Field("referenceHeight", referenceHeight);
   v.Field("sortingOrder", sortingOrder);
+  v.Field("turnsWithScreen", turnsWithScreen);
 }
 
 void RefreshUserInterface() {

@@ -5,6 +5,9 @@
 // The reference rectangle thus always fits: a screen narrower than the reference matches its
 // width (the canvas grows taller), a wider one its height (the canvas grows wider). With no
 // reference width (0) the height alone decides.
+// A canvas that turns with the screen swaps the reference's width and height on a screen wider
+// than tall: a phone held either way then shows the same units per pixel, so a control keeps
+// its size in millimetres and the layout, not the scale, follows the shape (OrientedPlace).
 // The canvas object sits at the screen's centre with that scale, so world positions of
 // user-interface elements are screen pixels (origin bottom-left).
 #pragma once
@@ -21,6 +24,10 @@ public:
   float referenceWidth = 0;      // canvas units that always fit across; 0: height only
   float referenceHeight = 1920;  // canvas units that always fit from bottom to top
   int sortingOrder = 0;          // canvases with a higher order draw over and catch input first
+  bool turnsWithScreen = false;  // a landscape screen turns the reference rectangle too
+
+  // Whether the screen is wider than tall: the shape turned canvases and OrientedPlace follow.
+  static bool ScreenIsLandscape();
 
   float scaleFactor() const;
   Vec2 size() const;  // the screen in canvas units

@@ -49,12 +49,14 @@ void GridLayoutGroup::GridShape(int n, int& columns, int& rows) const {
     rows = std::min(count, n);
     columns = (n + count - 1) / count;
   } else {
-    // As many cells across as fit the width (at least one).
+    // As many cells across as fit the width (at least one, or the minimum).
     const auto* rt = object().GetComponent<RectTransform>();
     const float width = rt ? rt->size().x : 0;
     const float usable = width - padding.horizontal() + spacing.x + 0.001f;
     const float step = cellSize.x + spacing.x;
-    columns = step > 0 ? std::clamp(static_cast<int>(std::floor(usable / step)), 1, n) : n;
+    const int fit = step > 0 ? static_cast<int>(std::floor(usable / step)) : n;
+    const int least = constraint == Constraint::MinColumnCount ? count : 1;
+    columns = std::clamp(fit, std::min(least, n), n);
     rows = (n + columns - 1) / columns;
   }
 }
@@ -71,6 +73,10 @@ void GridLayoutGroup::Arrange() {
   if (!self) return;
   const std::vector<RectTransform*> children = LayoutChildren();
   const int n = static_cast<int>(children.size());
+  if (fitsHeightToRows && self->anchorMin().y == self->anchorMax().y) {
+    const float height = PreferredSize().y;
+    if (self->sizeDelta().y != height) self->SetSizeDelta({self->sizeDelta().x, height});
+  }
   int columns = 0, rows = 0;
   GridShape(n, columns, rows);
   if (n == 0) return;
@@ -115,6 +121,7 @@ void GridLayoutGroup::Reflect(FieldVisitor& v) {
   v.Field("startAxis", startAxis);
   v.Field("constraint", constraint);
   v.Field("constraintCount", constraintCount);
+  v.Field("fitsHeightToRows", fitsHeightToRows);
 }
 
 }  // namespace engine

@@ -58,7 +58,9 @@ class GridLayoutGroup : public Cloneable<GridLayoutGroup, LayoutGroup> {
 public:
   enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
   enum class Axis { Horizontal, Vertical };
-  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+  // Flexible: as many columns as fit the width; MinColumnCount: as many as fit, and at least
+  // constraintCount.
+  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount, MinColumnCount };
 
   Vec2 cellSize{100, 100};
   Vec2 spacing{};
@@ -66,6 +68,9 @@ public:
   Axis startAxis = Axis::Horizontal;
   Constraint constraint = Constraint::Flexible;
   int constraintCount = 2;
+  // The group's own height follows its rows (a scrolling list's content, whose columns change
+  // with the width); only for a group whose top and bottom anchors are the same.
+  bool fitsHeightToRows = false;
 
   void Arrange() override;
   // Columns and rows for n children in the current rectangle.

@@ -25,6 +25,14 @@ void RegisterUiScreenRectProviders() {
       v.Field("anchoredPosition", anchored);
       v.Field("sizeDelta", delta);
       v.Field("size", size);
+      // On screen, in pixels (its lower-left corner and its size): with the screen's density
+      // in the dump, what a finger meets in millimetres.
+      if (o.GetComponentInParent<Canvas>()) {
+        const Rect r = rt->worldRect();
+        Vec2 corner = r.min(), pixels = r.size();
+        v.Field("screenCorner", corner);
+        v.Field("screenSize", pixels);
+      }
     });
     // The element a press there would go to, as the event system's own press finds it.
     PressTargets::Register([](Vec2 screen) -> SceneObject* {

@@ -1,13 +1,15 @@
 // The whole game on the screen shapes of today's phones and tablets, portrait and landscape:
 // every control a child can press lies on the screen on each screen and panel, is large
-// enough for a finger on a 6-inch phone, and the back key does what each screen's visible
-// back or close control does.
+// enough for a finger (9 mm on real screens held either way, 10 mm on a 6-inch phone), each
+// text is large enough to read, a turned screen is laid out anew, and the back key does what
+// each screen's visible back or close control does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "scene/builder.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 
@@ -31,10 +35,12 @@ namespace {
 // frame time keeps the screens' changes short in frames.
 class Game {
 public:
-  explicit Game(int width, int height, float dpi = 160) {
+  // `gate`: the edition with the grown-ups' gate before the parents' settings.
+  explicit Game(int width, int height, float dpi = 160, bool gate = false) {
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, std::nullopt};
     ConfigResult config = LoadStartConfig(start);
     if (!config.config) throw std::runtime_error(config.error);
+    config.config->edition.ParentGate = gate;
     harness::HarnessOptions options;
     options.windowWidth = width;
     options.windowHeight = height;
@@ -54,10 +60,11 @@ public:
     const engine::ScriptResult r = h->Run(lines);
     ASSERT_TRUE(r.ok) << r.message;
   }
-  // Goes to a place, closing the interstitial a change of screen may show on the way.
-  void Reach(const std::string& lines) {
+  // Goes to a place, closing the interstitial a change of screen may show on the way (unless
+  // the place is the interstitial).
+  void Reach(const std::string& lines, bool keepCard = false) {
     Run(lines);
-    if (h->Find("Card")) Run("tap-object Close\nframes 2");
+    if (!keepCard && h->Find("Card")) Run("tap-object Close\nframes 2");
   }
   GameManager& gm() { return *GameManager::instance; }
 
@@ -101,6 +108,8 @@ std::vector<Control> PressableControls(engine::Scene& scene) {
 struct Place {
   const char* name;
   const char* reach;
+  bool gate = false;  // in the edition with the grown-ups' gate
+  bool card = false;  // the interstitial ad stays up
 };
 const Place kPlaces[] = {
     {"home", "expect-active DrawButton"},
@@ -116,7 +125,21 @@ const Place kPlaces[] = {
     {"ad consent",
      "tap-object SettingsButton\nwait 0.6\ntap-object AdSettingsButton\nwait 0.6\n"
      "expect-active AdSettingsPanel"},
+    {"grown-ups' gate",
+     "tap-object SettingsButton\nwait 0.6\ntap-object AdSettingsButton\nwait 0.6\n"
+     "expect-active ParentGatePanel",
+     true},
+    {"interstitial",
+     "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nframes 2\nexpect-active Card", false,
+     true},
 };
+
+// A game at one place, as a child or a parent reaches it.
+std::unique_ptr<Game> GameAt(const Place& place, int width, int height, float dpi = 160) {
+  auto game = std::make_unique<Game>(width, height, dpi, place.gate);
+  game->Reach(place.reach, place.card);
+  return game;
+}
 
 struct Size {
   int w, h;
@@ -137,9 +160,8 @@ TEST_P(ScreenShape, EveryControlLiesOnTheScreen) {
   const float W = static_cast<float>(size.w), H = static_cast<float>(size.h);
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.name);
-    Game game(size.w, size.h);
-    game.Reach(place.reach);
-    const std::vector<Control> controls = PressableControls(game.h->scene());
+    auto game = GameAt(place, size.w, size.h);
+    const std::vector<Control> controls = PressableControls(game->h->scene());
     EXPECT_FALSE(controls.empty());
     for (const Control& c : controls) {
       const engine::Rect& r = c.rect;
@@ -164,10 +186,10 @@ TEST_P(ScreenShape, EveryControlLiesOnTheScreen) {
   }
 }
 
-// Phones of 19.5:9 and 16:9, a 4:3 tablet, and landscape.
+// Phones of 19.5:9 and 16:9, a 4:3 tablet, and each of them turned.
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShape,
                          ::testing::Values(Size{1080, 2340}, Size{1080, 1920}, Size{1536, 2048},
-                                           Size{1920, 1080}),
+                                           Size{2340, 1080}, Size{1920, 1080}, Size{2048, 1536}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
@@ -177,14 +199,149 @@ TEST(ScreenShapes, EveryControlIsTenMillimetresOnASixInchPhone) {
   const float dpi = std::hypot(1080.f, 2340.f) / 6;
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.name);
-    Game game(1080, 2340, dpi);
-    game.Reach(place.reach);
-    for (const Control& c : PressableControls(game.h->scene())) {
+    auto game = GameAt(place, 1080, 2340, dpi);
+    for (const Control& c : PressableControls(game->h->scene())) {
       const engine::Rect& r = c.rect;
       const float mm = std::min(r.width, r.height) / dpi * 25.4f;
       EXPECT_GE(mm, 10.f) << c.control->object().path() << " is " << mm << " mm";
     }
   }
+}
+
+// Real screens with their real densities, held upright and turned: on every screen and panel
+// each control is at least 9 mm on its smaller side and each text at least 2.5 mm high.
+struct Device {
+  const char* name;
+  int w, h;
+  float inches;  // the diagonal
+  float dpi() const { return std::hypot(float(w), float(h)) / inches; }
+};
+void PrintTo(const Device& d, std::ostream* os) {
+  *os << d.name;
+}
+class RealScreen : public ::testing::TestWithParam<Device> {};
+
+// The texts on show: active, with words, drawn, and at least partly on the screen.
+std::vector<const engine::Text*> ShownTexts(engine::Scene& scene) {
+  std::vector<const engine::Text*> out;
+  for (SceneObject* o : scene.AllObjects()) {
+    const auto* text = o->GetComponent<engine::Text>();
+    const auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!o->activeInHierarchy() || !text || !rt || text->text.empty() || text->color.a <= 0)
+      continue;
+    const engine::Rect r = rt->worldRect();
+    if (r.x < engine::Screen::width && r.y < engine::Screen::height && r.x + r.width > 0 &&
+        r.y + r.height > 0)
+      out.push_back(text);
+  }
+  return out;
+}
+
+TEST_P(RealScreen, EveryControlIsNineMillimetresAndEveryTextTwoAndAHalf) {
+  const Device d = GetParam();
+  const float mmPerPixel = 25.4f / d.dpi();
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE(place.name);
+    auto game = GameAt(place, d.w, d.h, d.dpi());
+    const std::vector<Control> controls = PressableControls(game->h->scene());
+    EXPECT_FALSE(controls.empty());
+    for (const Control& c : controls) {
+      const float mm = std::min(c.rect.width, c.rect.height) * mmPerPixel;
+      EXPECT_GE(mm, 9.f) << c.control->object().path() << " is " << mm << " mm";
+    }
+    for (const engine::Text* text : ShownTexts(game->h->scene())) {
+      const engine::Mat4 m = text->object().localToWorld();
+      const float mm = text->fontSize * m.TransformVector({0, 1, 0}).Length() * mmPerPixel;
+      EXPECT_GE(mm, 2.5f) << text->object().path() << " is " << mm << " mm high";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, RealScreen,
+    ::testing::Values(Device{"Phone5inQhd", 540, 960, 5}, Device{"Phone5inQhdTurned", 960, 540, 5},
+                      Device{"Phone5inHd", 720, 1280, 5}, Device{"Phone5inHdTurned", 1280, 720, 5},
+                      Device{"Phone61in", 1080, 2340, 6.1f},
+                      Device{"Phone61inTurned", 2340, 1080, 6.1f},
+                      Device{"Tablet97in", 1536, 2048, 9.7f},
+                      Device{"Tablet97inTurned", 2048, 1536, 9.7f}),
+    [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+
+// The screen rectangle of an active object.
+engine::Rect RectOf(Game& game, const char* name) {
+  SceneObject* o = game.h->Find(name);
+  EXPECT_NE(o, nullptr) << name;
+  const auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+  return rt ? rt->worldRect() : engine::Rect{};
+}
+
+void Resize(Game& game, int width, int height) {
+  std::string error;
+  ASSERT_TRUE(game.h->platform().ResizeWindow(width, height, error)) << error;
+  game.Run("frames 3");
+}
+
+const char* const kTools[] = {"BrushButton",  "MarkerButton",  "PenButton",
+                              "BucketButton", "GlitterButton", "AnimatedGlitterButton",
+                              "PatternButton"};
+
+// Turned, the painting screen is laid out anew, not scaled: the drawing area takes most of
+// the height, the seven tools stand in a column beside it, the palette under it; turned
+// back, every control is where it was.
+TEST(ScreenShapes, TurningThePhoneLaysThePaintingScreenOutForItsShape) {
+  Game game(1080, 2340, 420);
+  game.Reach(kPlaces[6].reach);
+  std::vector<engine::Rect> upright;
+  for (const Control& c : PressableControls(game.h->scene())) upright.push_back(c.rect);
+
+  Resize(game, 2340, 1080);
+  const engine::Rect area = RectOf(game, "CustomSize");
+  EXPECT_GE(area.height, 0.6f * 1080) << "the drawing area is a strip";
+  for (const char* tool : kTools) {
+    const engine::Rect r = RectOf(game, tool);
+    EXPECT_GE(r.x, area.x + area.width) << tool << " is not beside the drawing area";
+    EXPECT_GE(std::min(r.width, r.height), Builder::kTouchTarget - 0.5f) << tool;
+  }
+  const engine::Rect palette = RectOf(game, "Palette");
+  EXPECT_LE(palette.y + palette.height, area.y + 0.5f) << "the palette is not under the area";
+  EXPECT_GE(palette.x, 0);
+  EXPECT_LE(palette.x + palette.width, area.x + area.width + 0.5f);
+
+  Resize(game, 1080, 2340);
+  std::vector<engine::Rect> again;
+  for (const Control& c : PressableControls(game.h->scene())) again.push_back(c.rect);
+  ASSERT_EQ(again.size(), upright.size());
+  for (size_t i = 0; i < again.size(); ++i) {
+    EXPECT_NEAR(again[i].x, upright[i].x, 0.5f) << i;
+    EXPECT_NEAR(again[i].y, upright[i].y, 0.5f) << i;
+    EXPECT_NEAR(again[i].width, upright[i].width, 0.5f) << i;
+    EXPECT_NEAR(again[i].height, upright[i].height, 0.5f) << i;
+  }
+}
+
+// The gallery shows as many columns of tiles as fit: three on a phone, more on a tablet and
+// on a turned phone, re-counted when the window changes.
+TEST(ScreenShapes, TheGalleryFitsItsColumnsToTheWidth) {
+  auto columns = [](Game& game) {
+    std::vector<float> xs;
+    for (int i = 0; i < 17; ++i) {
+      const float x = RectOf(game, ("Image " + std::to_string(i)).c_str()).x;
+      if (std::none_of(xs.begin(), xs.end(), [x](float o) { return std::fabs(o - x) < 1; }))
+        xs.push_back(x);
+    }
+    return xs.size();
+  };
+  Game game(1080, 2340, 420);
+  game.Reach(kPlaces[1].reach);
+  EXPECT_EQ(columns(game), 3u);
+  Resize(game, 2340, 1080);
+  EXPECT_EQ(columns(game), 6u);
+  // The content is as tall as its rows: the last row can be scrolled to, no further.
+  const engine::Rect last = RectOf(game, "Image 16");
+  const engine::Rect content = RectOf(game, "Content");
+  EXPECT_NEAR(last.y - content.y, 24, 1) << "the bottom padding under the last row";
+  Resize(game, 1536, 2048);
+  EXPECT_EQ(columns(game), 4u);
 }
 
 // The back key, screen by screen: what it leads to, and that the home screen stays.

@@ -112,7 +112,10 @@ void AdOverlay::LateUpdate() {
 SceneObject* InstallAdOverlay(Scene& scene, AdCreatives creatives) {
   SceneObject* root = scene.CreateObject("AdOverlay");
   root->AddComponent<RectTransform>();
-  root->AddComponent<Canvas>().sortingOrder = AdOverlay::kSortingOrder;
+  auto& canvas = root->AddComponent<Canvas>();
+  canvas.sortingOrder = AdOverlay::kSortingOrder;
+  // Turned with a landscape screen, the close keeps its size in millimetres.
+  canvas.turnsWithScreen = true;
   auto& overlay = root->AddComponent<AdOverlay>();
 
   RectTransform& banner = Rect(scene, "Banner", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0});

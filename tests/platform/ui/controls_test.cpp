@@ -70,6 +70,33 @@ TEST(GridLayoutGroup, SevenItemsInThreeColumnsMakeThreeRows) {
   EXPECT_NEAR(items[1]->rectInParent().min().x, -470, 1e-3);
 }
 
+// At least the minimum of columns, more where they fit; the group's height follows the rows.
+TEST(GridLayoutGroup, MinColumnCountFitsTheColumnsToTheWidthAndTheHeightToTheRows) {
+  struct Case {
+    int width;
+    int columns;
+  };
+  for (Case c : {Case{1080, 3}, Case{1440, 4}, Case{2340, 6}, Case{500, 3}}) {
+    SCOPED_TRACE(c.width);
+    UiScene ui(c.width, 1920, 1920);
+    RectTransform& content = ui.Rect("Content", {0, 1}, {1, 1}, {}, {0, 10}, nullptr, {0.5f, 1});
+    auto& grid = content.object().AddComponent<GridLayoutGroup>();
+    grid.cellSize = {320, 320};
+    grid.spacing = {24, 24};
+    grid.padding = {24, 24, 24, 24};
+    grid.constraint = GridLayoutGroup::Constraint::MinColumnCount;
+    grid.constraintCount = 3;
+    grid.fitsHeightToRows = true;
+    for (int i = 0; i < 17; ++i) ui.Rect("Tile", {}, {}, {}, {10, 10}, &content.object());
+    ui.Frames();
+    int columns = 0, rows = 0;
+    grid.GridShape(17, columns, rows);
+    EXPECT_EQ(columns, c.columns);
+    EXPECT_EQ(rows, (17 + c.columns - 1) / c.columns);
+    EXPECT_EQ(content.size().y, 48 + rows * 320 + (rows - 1) * 24);
+  }
+}
+
 TEST(Animator, BoolParametersMoveSmoothlyToTheirStates) {
   UiScene ui(1000, 1000, 1000);
   Image& icon = ui.Box("Brush", {0, 0}, {100, 100});

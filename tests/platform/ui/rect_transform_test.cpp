@@ -10,6 +10,7 @@
 #include "platform/gfx/sprite.h"
 #include "platform/tools/screen_rects.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/oriented_place.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace engine;
@@ -131,24 +132,32 @@ TEST(RectTransform, ReportsScreenRectanglesToTheTools) {
 
 // With a reference width the reference rectangle always fits: narrower screens than 9:16
 // match its width (the canvas grows taller), wider ones its height (the canvas grows wider).
+// A canvas that turns with the screen turns the reference on a landscape screen: a phone held
+// either way has the same units per pixel.
 TEST(Canvas, TheReferenceRectangleFitsEveryScreenShape) {
   struct Case {
     int w, h;
     float referenceWidth;
+    bool turns;
     float scale, canvasWidth, canvasHeight;
   };
   const Case cases[] = {
-      {1080, 1920, 1080, 1, 1080, 1920},                   // 9:16, the reference itself
-      {1080, 2340, 1080, 1, 1080, 2340},                   // 19.5:9: width decides
-      {540, 1170, 1080, 0.5f, 1080, 2340},                 // the same shape, smaller
-      {1536, 2048, 1080, 2048 / 1920.f, 1440, 1920},       // 4:3 tablet: height decides
-      {1920, 1080, 1080, 1080 / 1920.f, 3413.333f, 1920},  // landscape
-      {1080, 2340, 0, 2340 / 1920.f, 886.154f, 1920},      // no reference width: height only
+      {1080, 1920, 1080, false, 1, 1080, 1920},                   // 9:16, the reference itself
+      {1080, 2340, 1080, false, 1, 1080, 2340},                   // 19.5:9: width decides
+      {540, 1170, 1080, false, 0.5f, 1080, 2340},                 // the same shape, smaller
+      {1536, 2048, 1080, false, 2048 / 1920.f, 1440, 1920},       // 4:3 tablet: height decides
+      {1920, 1080, 1080, false, 1080 / 1920.f, 3413.333f, 1920},  // landscape, not turned
+      {1080, 2340, 0, false, 2340 / 1920.f, 886.154f, 1920},      // no reference width
+      {1080, 2340, 1080, true, 1, 1080, 2340},                    // upright: as not turned
+      {2340, 1080, 1080, true, 1, 2340, 1080},                    // turned: as upright
+      {2048, 1536, 1080, true, 2048 / 1920.f, 1920, 1440},        // a turned tablet
+      {2340, 1080, 0, true, 2340 / 1920.f, 1920, 886.154f},       // the long side spans 1920
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.turns ? " turned" : ""));
     UiScene ui(c.w, c.h, 1920);
     ui.canvas->referenceWidth = c.referenceWidth;
+    ui.canvas->turnsWithScreen = c.turns;
     ui.Frames();
     EXPECT_NEAR(ui.canvas->scaleFactor(), c.scale, 1e-5);
     ExpectRect(ui.rootRect->rect(), -c.canvasWidth / 2, -c.canvasHeight / 2, c.canvasWidth,
@@ -156,6 +165,33 @@ TEST(Canvas, TheReferenceRectangleFitsEveryScreenShape) {
     // The full-screen rectangle covers exactly the screen.
     ExpectRect(ui.rootRect->worldRect(), 0, 0, float(c.w), float(c.h));
   }
+}
+
+// An element placed for each shape of the screen takes the placement of the shape it meets,
+// and keeps what was done to it in between: slid away before a turn, it is as far away from
+// its new place after it, and back where it was when turned back.
+TEST(OrientedPlace, TakesThePlacementOfTheScreensShapeAndKeepsItsOffset) {
+  UiScene ui(1080, 1920, 1920);
+  ui.canvas->referenceWidth = 1080;
+  ui.canvas->turnsWithScreen = true;
+  RectTransform& r = ui.Rect("Button", {0, 0}, {0, 0}, {}, {10, 10}, nullptr, {0, 0});
+  auto& place = r.object().AddComponent<OrientedPlace>();
+  place.portrait = {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {176, 176}};
+  place.landscape = {{1, 1}, {1, 1}, {1, 1}, {-12, -12}, {176, 176}};
+  ui.Frames();
+  ExpectRect(r.worldRect(), 100, 200, 176, 176);
+  r.SetAnchoredPosition({100 - 176, 200});  // slid off by its width
+  ui.Frames();
+  ExpectRect(r.worldRect(), -76, 200, 176, 176);
+
+  Screen::width = 1920;
+  Screen::height = 1080;
+  ui.Frames();
+  ExpectRect(r.worldRect(), 1920 - 12 - 176 - 176, 1080 - 12 - 176, 176, 176);
+  Screen::width = 1080;
+  Screen::height = 1920;
+  ui.Frames();
+  ExpectRect(r.worldRect(), -76, 200, 176, 176);
 }
 
 // A cover image fills its rectangle in the sprite's proportions: the overflow is cropped from
