@@ -69,17 +69,15 @@ OfferedThumbnail& Offered() {
 }
 
 // The saved colouring of a picture, or its line art when nothing usable is stored.
-std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record,
-                                            TextureStore::Bounds bounds) {
-  if (auto texture = TextureStore::ReadWithin(TextureStore::KeyFor(id), bounds).texture)
+std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record) {
+  if (auto texture = TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id)))
     return Thumbnail(*texture);
   return record.OriginImage;
 }
 }  // namespace
 
-GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery,
-                               TextureStore::Bounds saved)
-    : catalogue_(catalogue), gallery_(gallery), saved_(saved) {}
+GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery)
+    : catalogue_(catalogue), gallery_(gallery) {}
 
 bool GalleryBuilder::Built() const {
   return gallery_.content && gallery_.content->object().childCount() > 0;
@@ -93,7 +91,7 @@ void GalleryBuilder::Refresh(int id, const engine::Image* picture) {
     std::shared_ptr<SpriteImage> sprite;
     if (Offered().id == id) sprite = std::move(Offered().sprite);
     Offered() = {};
-    if (!sprite) sprite = SavedOrLineArt(id, record, saved_);
+    if (!sprite) sprite = SavedOrLineArt(id, record);
     tile->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
   }
@@ -117,7 +115,7 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
     tile->SetName("Image " + std::to_string(id));
     // Only pictures with a stored key are decoded, so a first start reads nothing.
     std::shared_ptr<SpriteImage> sprite = store.HasKey(TextureStore::KeyFor(id))
-                                              ? SavedOrLineArt(id, record, saved_)
+                                              ? SavedOrLineArt(id, record)
                                               : record.OriginImage;
     SetImage* setImage = tile->GetComponent<SetImage>();
     setImage->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
