@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite.h"
+#include "platform/imaging/resample.h"
 #include "platform/imaging/shrink.h"
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
@@ -70,9 +71,22 @@ OfferedThumbnail& Offered() {
 
 // The saved colouring of a picture, or its line art when nothing usable is stored.
 std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record) {
-  if (auto texture = TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id)))
-    return Thumbnail(*texture);
-  return record.OriginImage;
+  std::optional<engine::PixelTexture> texture =
+      TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id));
+  if (!texture) return record.OriginImage;
+  // An earlier version stored its screen's whole drawing area, the picture fitted inside it
+  // with paper beside it: the tile shows that part, as the canvas does. The line art's own
+  // copy gives the picture's proportions; a stored picture of about those proportions (this
+  // version stores the picture alone) is taken whole.
+  const engine::PixelTexture* art =
+      record.OriginImage ? record.OriginImage->texture.get() : nullptr;
+  if (art && art->width() > 0 && art->height() > 0) {
+    const engine::Placement part =
+        engine::FitInside(art->width(), art->height(), texture->width(), texture->height());
+    if (part.width * 100 < texture->width() * 99 || part.height * 100 < texture->height() * 99)
+      return Thumbnail(engine::Cut(*texture, part));
+  }
+  return Thumbnail(*texture);
 }
 }  // namespace
 
@@ -114,9 +128,8 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
     tile->SetActive(true);
     tile->SetName("Image " + std::to_string(id));
     // Only pictures with a stored key are decoded, so a first start reads nothing.
-    std::shared_ptr<SpriteImage> sprite = store.HasKey(TextureStore::KeyFor(id))
-                                              ? SavedOrLineArt(id, record)
-                                              : record.OriginImage;
+    std::shared_ptr<SpriteImage> sprite =
+        store.HasKey(TextureStore::KeyFor(id)) ? SavedOrLineArt(id, record) : record.OriginImage;
     SetImage* setImage = tile->GetComponent<SetImage>();
     setImage->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     setImage->ID = id;

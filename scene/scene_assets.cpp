@@ -24,7 +24,7 @@ SceneAssets::SceneAssets(fs::path assetDir, GameConfig config)
     : assetDir_(std::move(assetDir)), config_(std::move(config)) {}
 
 namespace {
-// SVG art shown as it is (not as line art on the canvas) is drawn at the canvas width, its
+// SVG art shown as it is (not as line art on the canvas) is drawn at the reference width, its
 // height from its aspect ratio, on white.
 constexpr int kSvgWidth = 1080;
 // Gallery tiles show copies of about this width.
@@ -97,8 +97,7 @@ std::optional<engine::PixelTexture> MakeLineArt(const fs::path& picture, int wid
 }
 
 // The line art at the canvas size of the picture's own size, each file read once.
-std::optional<engine::PixelTexture> MakeCanvasLineArt(const fs::path& picture,
-                                                      std::string& error) {
+std::optional<engine::PixelTexture> MakeCanvasLineArt(const fs::path& picture, std::string& error) {
   const fs::path path = engine::DrawablePicture(picture);
   if (IsSvg(path)) {
     std::ifstream in(path, std::ios::binary);

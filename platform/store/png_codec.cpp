@@ -222,8 +222,8 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
   PngDecodeResult result;
   std::vector<png_bytep> rows;
   std::string error;
-  if (!PngSizeProblem(s.width, s.height, limits).empty() ||
-      s.width > PixelTexture::kMaxSide || s.height > PixelTexture::kMaxSide) {
+  if (!PngSizeProblem(s.width, s.height, limits).empty() || s.width > PixelTexture::kMaxSide ||
+      s.height > PixelTexture::kMaxSide) {
     error = "PNG: image larger than the limit";
   } else {
     try {

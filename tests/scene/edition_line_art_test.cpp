@@ -1,6 +1,6 @@
 // An edition's own line art through --config, in the whole game: pictures with transparency,
-// pale thin lines and narrow gaps (PNG and SVG), each painted on a canvas of its own size, soft edges
-// enlarged, a region joined to itself only through column 0. Every picture opens from its
+// pale thin lines and narrow gaps (PNG and SVG), each painted on a canvas of its own size, soft
+// edges enlarged, a region joined to itself only through column 0. Every picture opens from its
 // gallery tile; a bucket tap in each region paints exactly that region (an independent
 // reference, tests/painter/line_art_reference.h) with no pale rim left against the outline; a
 // brush stroke stays in its region; the tiles show the art on white.
