@@ -13,10 +13,11 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// At most the pixels of a 1080 x 1920 phone screen (what a phone can show of a picture), at
-// least half of that, so a small picture is still painted finely. The built-in pictures
-// (1080 x 1600) are painted at their own size.
-inline constexpr int64_t kMaxPixels = 1080 * 1920;
+// At most about what the tallest phones show of a picture upright (a 19.5:9 screen 1080 pixels
+// wide: some 1.5 million), held to what keeps the painting screen of a 1080 x 1920 phone within
+// its memory goal (bench/game_memory_bench); at least half of that, so a small picture is still
+// painted finely. The built-in pictures (drawn at 1080 x 1600) are painted at 965 x 1431.
+inline constexpr int64_t kMaxPixels = 1080 * 1280;
 inline constexpr int64_t kMinPixels = kMaxPixels / 2;
 // The largest texture every OpenGL ES 3.0 device takes.
 inline constexpr int kMaxSide = 2048;

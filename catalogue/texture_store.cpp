@@ -58,8 +58,11 @@ TextureStore::Read TextureStore::ReadStored(const std::string& key) {
 }
 
 namespace {
+// "<key>.unreadable", and from n = 2 on the numbered keys earlier versions made.
 std::string AsideKey(const std::string& key, int n) {
-  return key + ".unreadable" + (n < 2 ? "" : "-" + std::to_string(n));
+  std::string aside = key + ".unreadable";
+  if (n >= 2) aside.append("-").append(std::to_string(n));
+  return aside;
 }
 }  // namespace
 

@@ -14,10 +14,11 @@
 class TextureStore {
 public:
   // The most pixels a stored picture may have: a header claiming more is refused before any
-  // pixel memory is taken. Far more than any canvas (picture_canvas.h), so every picture the
-  // game saved opens; and enough for the screen-sized pictures earlier versions stored, up to
-  // a 32:9 screen turned sideways.
-  static constexpr uint64_t kMaxPixels = 4 * picture_canvas::kMaxPixels;
+  // pixel memory is taken (32 MB at most). Far more than any canvas (picture_canvas.h), so
+  // every picture the game saves opens again; and enough for the pictures of a whole drawing
+  // area that earlier versions stored, up to a 32:9 screen turned sideways (6827 x 1092).
+  static constexpr uint64_t kMaxPixels = uint64_t{8} << 20;
+  static_assert(kMaxPixels >= 6 * picture_canvas::kMaxPixels);
 
   struct Read {
     std::optional<engine::PixelTexture> texture;

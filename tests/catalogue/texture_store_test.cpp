@@ -111,7 +111,7 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
 }  // namespace
 
 TEST_F(StoreFixture, ReadsEveryPictureTheGameStoresAndRefusesAbsurdSizesFromTheHeader) {
-  const picture_canvas::Size largest = picture_canvas::SizeFor(1080, 1920);
+  const picture_canvas::Size largest = picture_canvas::SizeFor(1080, 1280);
   const picture_canvas::Size widest = picture_canvas::SizeFor(1e6, 1);
   const picture_canvas::Size square = picture_canvas::SizeFor(9000, 9000);
   const struct {
@@ -128,7 +128,7 @@ TEST_F(StoreFixture, ReadsEveryPictureTheGameStoresAndRefusesAbsurdSizesFromTheH
       {"an earlier version's 32:9 landscape picture", 6827, 1092, true},
       {"8192 x 8192", 8192, 8192, false},
       {"100000 x 100000", 100000, 100000, false},
-      {"each side within 8192, too many pixels", 8192, 1024, false},
+      {"each side within 8192, one row more than the pixels allowed", 8192, 1025, false},
   };
   for (const auto& c : cases) {
     engine::LogCapture log;
@@ -188,15 +188,15 @@ TEST(PictureCanvas, APictureKeepsItsOwnSizeWithinTheRangeAndItsProportionsOutsid
     double width, height;
     Size canvas;
   } cases[] = {
-      {"the built-in pictures", 1080, 1600, {1080, 1600}},
-      {"the most pixels", 1080, 1920, {1080, 1920}},
-      {"the fewest pixels", 1080, 960, {1080, 960}},
-      {"a large scan, shrunk", 4000, 3000, {1662, 1247}},
-      {"a small picture, enlarged", 300, 200, {1248, 832}},
+      {"the built-in pictures, shrunk", 1080, 1600, {965, 1431}},
+      {"the most pixels", 1080, 1280, {1080, 1280}},
+      {"the fewest pixels", 1080, 640, {1080, 640}},
+      {"a large scan, shrunk", 4000, 3000, {1357, 1018}},
+      {"a small picture, enlarged", 300, 200, {1019, 679}},
       {"a thin strip, at most 2048 long", 100000, 10, {2048, 1}},
-      {"a document of a fraction of pixels", 1080.4, 1600, {1081, 1600}},
-      {"no size: a square", 0, 0, {1019, 1019}},
-      {"not a number: a square", std::nan(""), 5, {1019, 1019}},
+      {"a document of a fraction of pixels", 1000.4, 1000, {1001, 1000}},
+      {"no size: a square", 0, 0, {832, 832}},
+      {"not a number: a square", std::nan(""), 5, {832, 832}},
   };
   for (const auto& c : cases) {
     const Size got = SizeFor(c.width, c.height);

@@ -57,7 +57,8 @@ std::vector<bool> PaintedPixels(const PixelTexture& canvas, const PixelTexture& 
 class EditionLineArt : public ::testing::Test {
 protected:
   fs::path folder;
-  fixtures::Canvas canvas;
+  // The pictures made for it are painted at their own size (at most picture_canvas::kMaxPixels).
+  fixtures::Canvas canvas{1000, 1380};
   std::vector<fixtures::Fixture> pictures;
   std::unique_ptr<SceneAssets> assets;
   std::unique_ptr<harness::Harness> h;
