@@ -49,8 +49,7 @@ void GameManager::LoadImage() {
     engine::Log("Gallery: no catalogue or no gallery content; nothing to show");
     return;
   }
-  GalleryBuilder gallery(*catalogue, *ScrollRectImage,
-                         painter ? painter->SavedPictureBounds() : TextureStore::Bounds{});
+  GalleryBuilder gallery(*catalogue, *ScrollRectImage);
   if (gallery.Built()) {
     // The painter has just saved the selected picture.
     gallery.Refresh(SelectedImageID, SelectedImage);

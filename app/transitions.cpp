@@ -11,7 +11,6 @@
 #include "platform/anim/animations.h"
 #include "platform/core/log.h"
 #include "platform/gfx/gpu_texture.h"
-#include "platform/gfx/render_target.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -227,12 +226,9 @@ void GameManager::ShowSelectedLineArt() {
   if (SelectedImageID < 0 || SelectedImageID >= static_cast<int>(catalogue->coloringImage.size()))
     return;
   const ColoringImage& record = catalogue->coloringImage[SelectedImageID];
-  // Made at the size of the target the line art is captured into, so it is copied pixel for
-  // pixel.
-  const engine::RenderTarget* target = painter->CustomRenderTex;
-  shownLineArt_ = record.LoadLineArt ? record.LoadLineArt(target ? target->width() : 0,
-                                                          target ? target->height() : 0)
-                                     : record.OriginImage;
+  // Made at the picture's canvas size: the painter sizes its canvas to it, whatever the
+  // screen's shape, and captures it pixel for pixel.
+  shownLineArt_ = record.LoadLineArt ? record.LoadLineArt() : record.OriginImage;
   if (shownLineArt_ && shownLineArt_->texture)
     painter->TargetTex->texture = engine::TextureRef(shownLineArt_->texture.get());
 }

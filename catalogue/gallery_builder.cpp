@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/sprite.h"
+#include "platform/imaging/resample.h"
 #include "platform/imaging/shrink.h"
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
@@ -69,17 +70,28 @@ OfferedThumbnail& Offered() {
 }
 
 // The saved colouring of a picture, or its line art when nothing usable is stored.
-std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record,
-                                            TextureStore::Bounds bounds) {
-  if (auto texture = TextureStore::ReadWithin(TextureStore::KeyFor(id), bounds).texture)
-    return Thumbnail(*texture);
-  return record.OriginImage;
+std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record) {
+  std::optional<engine::PixelTexture> texture =
+      TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id));
+  if (!texture) return record.OriginImage;
+  // An earlier version stored its screen's whole drawing area, the picture fitted inside it
+  // with paper beside it: the tile shows that part, as the canvas does. The line art's own
+  // copy gives the picture's proportions; a stored picture of about those proportions (this
+  // version stores the picture alone) is taken whole.
+  const engine::PixelTexture* art =
+      record.OriginImage ? record.OriginImage->texture.get() : nullptr;
+  if (art && art->width() > 0 && art->height() > 0) {
+    const engine::Placement part =
+        engine::FitInside(art->width(), art->height(), texture->width(), texture->height());
+    if (part.width * 100 < texture->width() * 99 || part.height * 100 < texture->height() * 99)
+      return Thumbnail(engine::Cut(*texture, part));
+  }
+  return Thumbnail(*texture);
 }
 }  // namespace
 
-GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery,
-                               TextureStore::Bounds saved)
-    : catalogue_(catalogue), gallery_(gallery), saved_(saved) {}
+GalleryBuilder::GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery)
+    : catalogue_(catalogue), gallery_(gallery) {}
 
 bool GalleryBuilder::Built() const {
   return gallery_.content && gallery_.content->object().childCount() > 0;
@@ -93,7 +105,7 @@ void GalleryBuilder::Refresh(int id, const engine::Image* picture) {
     std::shared_ptr<SpriteImage> sprite;
     if (Offered().id == id) sprite = std::move(Offered().sprite);
     Offered() = {};
-    if (!sprite) sprite = SavedOrLineArt(id, record, saved_);
+    if (!sprite) sprite = SavedOrLineArt(id, record);
     tile->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
   }
@@ -116,9 +128,8 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
     tile->SetActive(true);
     tile->SetName("Image " + std::to_string(id));
     // Only pictures with a stored key are decoded, so a first start reads nothing.
-    std::shared_ptr<SpriteImage> sprite = store.HasKey(TextureStore::KeyFor(id))
-                                              ? SavedOrLineArt(id, record, saved_)
-                                              : record.OriginImage;
+    std::shared_ptr<SpriteImage> sprite =
+        store.HasKey(TextureStore::KeyFor(id)) ? SavedOrLineArt(id, record) : record.OriginImage;
     SetImage* setImage = tile->GetComponent<SetImage>();
     setImage->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     setImage->ID = id;

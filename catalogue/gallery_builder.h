@@ -18,9 +18,8 @@ class ImageManager;
 class GalleryBuilder {
 public:
   // The gallery is the scroll view whose content holds the tiles; it must have a content.
-  // Saved pictures larger than `saved` are not decoded (the line art shows instead).
-  GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery,
-                 TextureStore::Bounds saved = {});
+  // Saved pictures beyond the store's limit are not decoded (the line art shows instead).
+  GalleryBuilder(const ImageManager& catalogue, engine::ScrollRect& gallery);
 
   // Whether the tiles exist already (the content has children).
   bool Built() const;
@@ -44,5 +43,4 @@ public:
 private:
   const ImageManager& catalogue_;
   engine::ScrollRect& gallery_;
-  TextureStore::Bounds saved_;
 };

@@ -12,9 +12,10 @@
 
 struct ColoringImage {
   std::shared_ptr<engine::SpriteImage> OriginImage;  // the line art, as the gallery shows it
-  // The line art for the painting screen at exactly the canvas's width x height, made when the
-  // picture opens (the gallery keeps only small copies); unset, OriginImage serves both.
-  std::function<std::shared_ptr<engine::SpriteImage>(int width, int height)> LoadLineArt;
+  // The line art for the painting screen at the picture's canvas size (picture_canvas.h),
+  // made when the picture opens (the gallery keeps only small copies); unset, OriginImage
+  // serves both.
+  std::function<std::shared_ptr<engine::SpriteImage>()> LoadLineArt;
   bool Ads = false;  // a tile that links to another game instead of a picture
   std::string URL = "https://example.com/";
   bool Locked = false;  // overwritten from the lock list at start-up

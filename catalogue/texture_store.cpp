@@ -38,10 +38,10 @@ bool TextureStore::WriteRowsToStore(const std::string& key, int width, int heigh
 }
 
 std::optional<engine::PixelTexture> TextureStore::ReadTextureFromStore(const std::string& key) {
-  return ReadWithin(key, {}).texture;
+  return ReadStored(key).texture;
 }
 
-TextureStore::Read TextureStore::ReadWithin(const std::string& key, Bounds bounds) {
+TextureStore::Read TextureStore::ReadStored(const std::string& key) {
   const std::string text = engine::SettingsStore::Current().GetString(key, "");
   if (text.empty()) return {};
   std::optional<std::vector<uint8_t>> bytes = engine::Base64Decode(text);
@@ -49,10 +49,7 @@ TextureStore::Read TextureStore::ReadWithin(const std::string& key, Bounds bound
     engine::Log("TextureStore: " + key + " is not valid Base64");
     return {std::nullopt, true};
   }
-  engine::PngLimits limits;
-  if (bounds.maxWidth > 0) limits.maxWidth = static_cast<uint32_t>(bounds.maxWidth);
-  if (bounds.maxHeight > 0) limits.maxHeight = static_cast<uint32_t>(bounds.maxHeight);
-  engine::PngDecodeResult decoded = engine::DecodePng(*bytes, limits);
+  engine::PngDecodeResult decoded = engine::DecodePng(*bytes, {.maxPixels = kMaxPixels});
   if (!decoded.ok()) {
     engine::Log("TextureStore: " + key + " does not decode: " + decoded.error);
     return {std::nullopt, true};
@@ -60,11 +57,34 @@ TextureStore::Read TextureStore::ReadWithin(const std::string& key, Bounds bound
   return {std::move(decoded.texture), false};
 }
 
+namespace {
+// "<key>.unreadable", and from n = 2 on the numbered keys earlier versions made.
+std::string AsideKey(const std::string& key, int n) {
+  std::string aside = key + ".unreadable";
+  if (n >= 2) aside.append("-").append(std::to_string(n));
+  return aside;
+}
+}  // namespace
+
 std::string TextureStore::KeepAside(const std::string& key) {
   engine::SettingsStore& store = engine::SettingsStore::Current();
-  std::string aside = key + ".unreadable";
-  for (int n = 2; store.HasKey(aside); ++n) aside = key + ".unreadable-" + std::to_string(n);
+  const std::string aside = AsideKey(key, 1);
   store.SetString(aside, store.GetString(key, ""));
+  // What earlier versions kept beside it is older than this value.
+  for (int n = 2; store.HasKey(AsideKey(key, n)); ++n) store.DeleteKey(AsideKey(key, n));
   engine::Log("TextureStore: the unreadable " + key + " is kept under " + aside);
   return aside;
+}
+
+bool TextureStore::TidyKeptAside(const std::string& key) {
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  // They were numbered from 2 up, each the next free number: the last one is the newest.
+  int newest = 1;
+  while (store.HasKey(AsideKey(key, newest + 1))) ++newest;
+  if (newest < 2) return false;
+  store.SetString(AsideKey(key, 1), store.GetString(AsideKey(key, newest), ""));
+  for (int n = 2; n <= newest; ++n) store.DeleteKey(AsideKey(key, n));
+  engine::Log("TextureStore: kept the newest of " + std::to_string(newest) + " copies of " + key +
+              " under " + AsideKey(key, 1));
+  return true;
 }

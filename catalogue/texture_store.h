@@ -5,17 +5,21 @@
 #include <optional>
 #include <string>
 
+#include <cstdint>
+
+#include "catalogue/picture_canvas.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/store/png_codec.h"
 
 class TextureStore {
 public:
-  // The largest picture a read decodes; a header claiming more is refused before any pixel
-  // memory is taken. Zero: the decoder's own limit.
-  struct Bounds {
-    int maxWidth = 0;
-    int maxHeight = 0;
-  };
+  // The most pixels a stored picture may have: a header claiming more is refused before any
+  // pixel memory is taken (32 MB at most). Far more than any canvas (picture_canvas.h), so
+  // every picture the game saves opens again; and enough for the pictures of a whole drawing
+  // area that earlier versions stored, up to a 32:9 screen turned sideways (6827 x 1092).
+  static constexpr uint64_t kMaxPixels = uint64_t{8} << 20;
+  static_assert(kMaxPixels >= 6 * picture_canvas::kMaxPixels);
+
   struct Read {
     std::optional<engine::PixelTexture> texture;
     // A value is stored but could not be read (not Base64, not a PNG, too large, out of
@@ -32,13 +36,17 @@ public:
   static bool WriteRowsToStore(const std::string& key, int width, int height,
                                const engine::PngRowSource& rows);
   // The texture stored under key, or none when the key is absent or empty, the text is not
-  // Base64, or the bytes are not a decodable PNG within the decoder's limits.
+  // Base64, or the bytes are not a decodable PNG of at most kMaxPixels.
   static std::optional<engine::PixelTexture> ReadTextureFromStore(const std::string& key);
-  // The same, within bounds, telling an absent value from one that could not be read.
-  static Read ReadWithin(const std::string& key, Bounds bounds);
-  // Copies the value under key to a side key of its own ("<key>.unreadable", then
-  // "<key>.unreadable-2" and so on), so that replacing it loses nothing. Returns the side key.
+  // The same, telling an absent value from one that could not be read.
+  static Read ReadStored(const std::string& key);
+  // Copies the value under key to its side key ("<key>.unreadable"), replacing what an earlier
+  // one kept there, so that replacing the value loses nothing. Returns the side key.
   static std::string KeepAside(const std::string& key);
+  // Earlier versions kept every unreadable value under a side key of its own
+  // ("<key>.unreadable-2", "-3" and so on): the newest of them is kept under the side key and
+  // the others go. Nothing changes when there are none. True when the store changed.
+  static bool TidyKeptAside(const std::string& key);
   // The key of picture n.
   static std::string KeyFor(int pictureIndex) { return "image_" + std::to_string(pictureIndex); }
 };

@@ -126,7 +126,10 @@ engine::TextureRef Painter::LineArtTexture() const {
 void Painter::Awake() {
   if (!MainCanvas || !CustomSize) return;
   FitAboveBanner();
-  LayOutCanvas();
+  // Until a picture opens (and gives the canvas its size) the canvas fills the drawing area.
+  SizeCanvas(static_cast<int>(std::floor(CustomSize->rect().width)),
+             static_cast<int>(std::floor(CustomSize->rect().height)));
+  FitCanvasIntoArea();
 }
 
 void Painter::FitAboveBanner() {
@@ -140,33 +143,28 @@ void Painter::FitAboveBanner() {
   if (BottomTools) BottomTools->SetAnchoredPosition({0, bc});
 }
 
-void Painter::LayOutCanvas() {
-  const int w = static_cast<int>(std::floor(CustomSize->rect().width));
-  const int h = static_cast<int>(std::floor(CustomSize->rect().height));
+void Painter::SizeCanvas(int w, int h) {
   for (engine::RenderTarget* t : {CustomRenderTex, OriginalRendererTexture, FinalRendererTexture}) {
-    if (!t) continue;
+    if (!t || (t->width() == w && t->height() == h)) continue;
     t->Release();
     t->Resize(w, h);
   }
-  object().SetLocalScale({1, CustomSize->rect().height / MainCanvas->rect().height, 1});
-  if (Maincam) {
-    CustomSize->SyncWithAncestors();
-    const Vec3 p = CustomSize->object().position();
-    const Vec3 world = Maincam->ScreenToWorldPoint({p.x, p.y, 0});
-    object().SetPosition({world.x, world.y, 0});
-  }
+}
+
+picture_canvas::Size Painter::CanvasForPicture() const {
+  if (TargetTex && TargetTex->texture && TargetTex->texture.width() > 0 &&
+      TargetTex->texture.height() > 0)
+    return picture_canvas::SizeFor(TargetTex->texture.width(), TargetTex->texture.height());
+  const engine::RenderTarget* canvas = FinalRendererTexture;
+  if (canvas && canvas->width() > 0 && canvas->height() > 0)
+    return {canvas->width(), canvas->height()};
+  if (!CustomSize) return {};
+  return {static_cast<int>(CustomSize->rect().width), static_cast<int>(CustomSize->rect().height)};
 }
 
 void Painter::FollowScreen() {
   if (!MainCanvas || !CustomSize) return;
   FitAboveBanner();
-  // A canvas in use (loaded, or being captured) keeps its size and its paint; otherwise the
-  // targets follow the area now.
-  const bool inUse = canvasLoaded_ || OriginalTexture != nullptr;
-  if (!inUse) {
-    LayOutCanvas();
-    return;
-  }
   auto* filter = object().GetComponent<engine::MeshFilter>();
   if (filter && filter->mesh) {
     filter->mesh->SetVertices(engine::ScreenCornersInWorld(Maincam));
@@ -194,7 +192,10 @@ void Painter::FitCanvasIntoArea() {
 void Painter::CreateQuad() {
   auto* filter = object().GetComponent<engine::MeshFilter>();
   engine::Material* mat = CanvasMaterial();
-  const Vec2 size = CustomSize ? CustomSize->rect().size() : Vec2{};
+  // The glitter's flakes are laid out in canvas pixels.
+  const Vec2 size = FinalRendererTexture ? Vec2{static_cast<float>(FinalRendererTexture->width()),
+                                                static_cast<float>(FinalRendererTexture->height())}
+                                         : Vec2{};
   if (filter && filter->mesh && mat) {
     mat->SetTexture("_MainTex", nullptr);
     mat->SetVector("_Size", {size.x, size.y, 0, 0});
@@ -234,7 +235,7 @@ void Painter::Update() {
 }
 
 engine::FrameTask Painter::Initialization() {
-  // 1: a fresh line-art texture at the drawing area's size; the scene renders the selected
+  // 1: a fresh line-art texture at the picture's canvas size; the scene renders the selected
   // picture into CustomRenderTex during this frame. The fills' view of the old one goes first.
   // Its pixels are only made when they are read back, so that they never coexist with the
   // picture being decoded and uploaded for the capture.
@@ -242,13 +243,12 @@ engine::FrameTask Painter::Initialization() {
   closedArt_ = {};
   lineArtCaptured_ = false;
   canvasLoaded_ = false;
-  const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
-  const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
-  // The screen changed shape since the targets were sized: they follow the area now, before
-  // the capture renders into them this frame.
-  if (MainCanvas && FinalRendererTexture &&
-      (FinalRendererTexture->width() != w || FinalRendererTexture->height() != h))
-    LayOutCanvas();
+  // The canvas is the picture's size whatever the screen's shape; the targets take it before
+  // the capture renders into them this frame, and the quad shows it fitted into the area.
+  const picture_canvas::Size canvas = CanvasForPicture();
+  const int w = canvas.width, h = canvas.height;
+  SizeCanvas(w, h);
+  if (MainCanvas && CustomSize) FitCanvasIntoArea();
   OriginalTexture = std::make_unique<engine::PixelTexture>(0, 0, "CustomTexture");
   OriginalTexture->SetFilterMode(engine::FilterMode::Bilinear);
   OriginalTexture->SetWrapMode(engine::WrapMode::Clamp);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/picture_canvas.h"
 #include "catalogue/texture_store.h"
 #include "painter/canvas_snapshot.h"
 #include "painter/paint_records.h"
@@ -117,9 +118,8 @@ public:
   // Builds the screen quad (and its collider, once).
   void CreateQuad();
   // The screen changed size or shape (a resize, a rotation): the drawing area is fitted above
-  // the banner again. A picture on the canvas keeps every stroke: the canvas keeps its size
-  // and is shown as large as the new drawing area allows, in its own proportions; the next
-  // opening sizes the canvas for the new area.
+  // the banner again. The canvas keeps its size (the picture's, never the screen's) and every
+  // stroke, and is shown as large as the new drawing area allows, in its own proportions.
   void FollowScreen();
   void Undo();
   // Re-applies the last undone step (painter_redo.cpp); a new press forgets what can be redone.
@@ -132,13 +132,11 @@ public:
   // browser, the name the download was offered under), or an empty path.
   void FridgeButton();
   std::filesystem::path SaveFridgeCopy();
-  // Stores the canvas under the selected picture's key as Back does, without leaving; an
-  // unreadable stored value is kept aside first. False when nothing could be stored.
+  // Stores the canvas under the selected picture's key, without leaving; an unreadable stored
+  // value is kept aside first. False when nothing could be stored.
   bool SaveCanvas();
   // Whether the child has pressed, cleared or undone since the picture opened or was saved.
   bool paintedSinceSave() const { return paintedSinceSave_; }
-  // The largest stored picture a read of this canvas decodes.
-  TextureStore::Bounds SavedPictureBounds() const;
 
   // Tool and effect buttons (painter_tools.cpp).
   void BrushButton(bool isBrush);
@@ -202,9 +200,12 @@ private:
   // Raises the drawing area's bottom edge and the bottom toolbar by the banner's height in
   // canvas units, replacing the inset made for an earlier screen.
   void FitAboveBanner();
-  // Sizes the render targets to the drawing area and stretches the quad over it.
-  void LayOutCanvas();
-  // Shows a canvas of another size than the drawing area in its own proportions, centred.
+  // Sizes the render targets (the canvas) to width x height; a target of that size stays.
+  void SizeCanvas(int width, int height);
+  // The canvas of the picture about to open: the size of the line art on the picture widget
+  // (made at the picture's canvas size), else the canvas as it is.
+  picture_canvas::Size CanvasForPicture() const;
+  // Shows the canvas as large as the drawing area allows, in its own proportions, centred.
   void FitCanvasIntoArea();
   LineArt Art() const;
   // The captured line art as blits and the brush sample it (see lineArtCaptured_).
@@ -249,6 +250,9 @@ private:
   mutable std::shared_ptr<engine::Material> canvasMaterial_;
   std::shared_ptr<engine::Material> plainCanvas_;
   bool paintedSinceSave_ = false;
+  // Something is stored under the picture's key (readable or not). Back stores the canvas
+  // when the child painted, or when nothing is stored yet; it never rewrites an unchanged one.
+  bool storedPicture_ = false;
   // The picture's stored value could not be read when it opened: it is the child's work all
   // the same, so only painting replaces it, and it is kept aside first.
   bool storedUnreadable_ = false;

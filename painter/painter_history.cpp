@@ -16,7 +16,7 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
-#include "platform/ui/rect_transform.h"
+#include "platform/imaging/resample.h"
 #include "sound/sound_manager.h"
 
 using engine::PixelTexture;
@@ -83,10 +83,11 @@ void Painter::Back() {
   RedoHistory.clear();
   SavedElement = 0;
   snapshotBuffers_ = {};
-  // Saved painted or not, once the picture is on the canvas; without a controller there is no
-  // selected picture to save under. A stored picture that could not be read is the exception:
-  // only painting may replace it.
-  if (canvasLoaded_ && !(storedUnreadable_ && !paintedSinceSave_)) SaveCanvas();
+  // Saved once the picture is on the canvas, when the child painted or nothing is stored yet
+  // (the bare line art then marks the picture as visited); a stored picture is never written
+  // again unchanged, and one that could not be read only painting may replace. Without a
+  // controller there is no selected picture to save under.
+  if (canvasLoaded_ && (paintedSinceSave_ || !storedPicture_)) SaveCanvas();
   if (GameManager::instance) GameManager::instance->Stop();
 }
 
@@ -112,6 +113,7 @@ bool Painter::SaveCanvas() {
                                         readback.TakeThumbnail());
   if (saved) {
     storedUnreadable_ = false;
+    storedPicture_ = true;
     paintedSinceSave_ = false;
   }
   return saved;
@@ -125,27 +127,30 @@ void Painter::OnApplicationQuit() {
   if (isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
 }
 
-TextureStore::Bounds Painter::SavedPictureBounds() const {
-  // A picture saved on a screen of another shape may be somewhat larger than this canvas and
-  // is scaled onto it; a header claiming far more is refused before anything is allocated.
-  const int w = CustomSize ? static_cast<int>(CustomSize->rect().width) : 0;
-  const int h = CustomSize ? static_cast<int>(CustomSize->rect().height) : 0;
-  return {std::max(1, 2 * w), std::max(1, 2 * h)};
-}
-
 void Painter::RendererTexturetoTexture2D() {
   TextureStore::Read read;
-  if (GameManager::instance)
-    read = TextureStore::ReadWithin(TextureStore::KeyFor(GameManager::instance->SelectedImageID),
-                                    SavedPictureBounds());
+  if (GameManager::instance) {
+    const std::string key = TextureStore::KeyFor(GameManager::instance->SelectedImageID);
+    TextureStore::TidyKeptAside(key);
+    read = TextureStore::ReadStored(key);
+  }
   std::optional<PixelTexture>& stored = read.texture;
   storedUnreadable_ = read.unreadable;
+  storedPicture_ = read.unreadable || (stored && !stored->empty());
   paintedSinceSave_ = false;
   if (FinalRendererTexture) {
-    // The copy pass scales a stored picture of another size onto the canvas.
     glitterOnCanvas_ = false;
     if (stored && !stored->empty()) {
-      engine::Graphics::Blit(*stored, *FinalRendererTexture);
+      // A picture stored at another size (by an earlier version, at its screen's drawing area)
+      // holds the picture fitted inside it, as the line art was: that part is scaled onto the
+      // canvas by the copy pass. A picture of the canvas's proportions is taken whole.
+      const engine::RenderTarget& canvas = *FinalRendererTexture;
+      const engine::Placement part =
+          engine::FitInside(canvas.width(), canvas.height(), stored->width(), stored->height());
+      if (part.width == stored->width() && part.height == stored->height())
+        engine::Graphics::Blit(*stored, *FinalRendererTexture);
+      else
+        engine::Graphics::Blit(engine::Cut(*stored, part), *FinalRendererTexture);
       glitterOnCanvas_ = HoldsAnimatedGlitter(*stored);
     } else if (const engine::TextureRef art = LineArtTexture()) {
       engine::Graphics::Blit(art, *FinalRendererTexture);

@@ -40,9 +40,7 @@ void Builder::Catalogue(ImageManager& images) {
   for (const PictureEntry& p : assets.config().catalogue) {
     ColoringImage record;
     record.OriginImage = assets.Thumbnail(p.Picture);
-    record.LoadLineArt = [&assets = assets, path = p.Picture](int width, int height) {
-      return assets.LineArt(path, width, height);
-    };
+    record.LoadLineArt = [&assets = assets, path = p.Picture] { return assets.LineArt(path); };
     record.Ads = p.Ads;
     record.URL = p.URL;
     record.Locked = p.Locked;

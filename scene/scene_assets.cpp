@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "catalogue/picture_canvas.h"
 #include "imaging/texture_scale.h"
 #include "platform/core/log.h"
 #include "platform/imaging/resample.h"
@@ -23,7 +24,7 @@ SceneAssets::SceneAssets(fs::path assetDir, GameConfig config)
     : assetDir_(std::move(assetDir)), config_(std::move(config)) {}
 
 namespace {
-// SVG art shown as it is (not as line art on the canvas) is drawn at the canvas width, its
+// SVG art shown as it is (not as line art on the canvas) is drawn at the reference width, its
 // height from its aspect ratio, on white.
 constexpr int kSvgWidth = 1080;
 // Gallery tiles show copies of about this width.
@@ -72,6 +73,15 @@ std::optional<engine::PixelTexture> PngOnPaper(const fs::path& png, std::string&
   return std::move(d.texture);
 }
 
+// A PNG picture on paper, resampled once into a width x height canvas at its whole-pixel place.
+engine::PixelTexture PlacedOnCanvas(const engine::PixelTexture& art, int width, int height) {
+  const engine::Placement p = engine::FitInside(art.width(), art.height(), width, height);
+  engine::PixelTexture canvas(width, height);
+  canvas.Fill(kPaper);
+  engine::Place(engine::Resample(art, p.width, p.height), canvas, p.x, p.y);
+  return canvas;
+}
+
 // The line art at exactly width x height, drawn or resampled once, on whole pixels.
 std::optional<engine::PixelTexture> MakeLineArt(const fs::path& picture, int width, int height,
                                                 std::string& error) {
@@ -83,11 +93,35 @@ std::optional<engine::PixelTexture> MakeLineArt(const fs::path& picture, int wid
   }
   std::optional<engine::PixelTexture> art = PngOnPaper(path, error);
   if (!art) return std::nullopt;
-  const engine::Placement p = engine::FitInside(art->width(), art->height(), width, height);
-  engine::PixelTexture canvas(width, height);
-  canvas.Fill(kPaper);
-  engine::Place(engine::Resample(*art, p.width, p.height), canvas, p.x, p.y);
-  return canvas;
+  return PlacedOnCanvas(*art, width, height);
+}
+
+// The line art at the canvas size of the picture's own size, each file read once.
+std::optional<engine::PixelTexture> MakeCanvasLineArt(const fs::path& picture, std::string& error) {
+  const fs::path path = engine::DrawablePicture(picture);
+  if (IsSvg(path)) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      error = "SVG: cannot read " + path.string();
+      return std::nullopt;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    // A document without a size of its own fills a square canvas.
+    const auto own = engine::SvgDocumentSize(bytes);
+    const picture_canvas::Size c =
+        own ? picture_canvas::SizeFor(own->first, own->second) : picture_canvas::SizeFor(1, 1);
+    engine::SvgRasterResult r = engine::RasterizeSvgFitted(bytes, c.width, c.height, kPaper);
+    error = std::move(r.error);
+    if (!r.ok()) error += " (" + path.string() + ")";
+    return std::move(r.texture);
+  }
+  std::optional<engine::PixelTexture> art = PngOnPaper(path, error);
+  if (!art) return std::nullopt;
+  const picture_canvas::Size c = picture_canvas::SizeFor(art->width(), art->height());
+  // A picture already of its canvas size is the line art as it is.
+  if (c.width == art->width() && c.height == art->height()) return art;
+  return PlacedOnCanvas(*art, c.width, c.height);
 }
 
 // A gallery-sized copy on white: an SVG drawn at that size, a PNG flattened then shrunk once.
@@ -169,6 +203,11 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::LineArt(const fs::path& path, 
       path,
       [path, width, height](std::string& error) { return MakeLineArt(path, width, height, error); },
       false);
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::LineArt(const fs::path& path) {
+  return Sprite(
+      path, [path](std::string& error) { return MakeCanvasLineArt(path, error); }, false);
 }
 
 std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path) {

@@ -36,6 +36,9 @@ public:
   // the painting screen holds it only while the picture is open.
   std::shared_ptr<engine::SpriteImage> LineArt(const std::filesystem::path& path, int width,
                                                int height);
+  // The same at the picture's canvas size (picture_canvas.h: its own size, in range), the same
+  // on any screen; a picture that cannot be read gives the magenta sprite.
+  std::shared_ptr<engine::SpriteImage> LineArt(const std::filesystem::path& path);
   // A small copy of a picture for the gallery's tiles: the build's "thumbs/<name>.png" beside
   // it, or else the picture made small here on white (an edition's own pictures). Loaded once
   // per path.

@@ -139,4 +139,22 @@ void Place(const PixelTexture& picture, PixelTexture& canvas, int x, int y) {
   canvas.Apply();
 }
 
+PixelTexture Cut(const PixelTexture& picture, Placement where) {
+  const int x0 = std::clamp(where.x, 0, std::max(picture.width() - 1, 0));
+  const int y0 = std::clamp(where.y, 0, std::max(picture.height() - 1, 0));
+  const int w = std::clamp(where.width, 1, std::max(picture.width() - x0, 1));
+  const int h = std::clamp(where.height, 1, std::max(picture.height() - y0, 1));
+  if (picture.empty() || (x0 == 0 && y0 == 0 && w == picture.width() && h == picture.height()))
+    return picture;
+  PixelTexture part(w, h, picture.name());
+  part.SetFilterMode(picture.filterMode());
+  part.SetWrapMode(picture.wrapMode());
+  const std::span<const Color8> src = picture.pixels();
+  std::span<Color8> dst = part.pixels();
+  for (int row = 0; row < h; ++row)
+    std::copy_n(src.begin() + static_cast<ptrdiff_t>(row + y0) * picture.width() + x0, w,
+                dst.begin() + static_cast<ptrdiff_t>(row) * w);
+  return part;
+}
+
 }  // namespace engine

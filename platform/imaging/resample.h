@@ -28,4 +28,8 @@ PixelTexture Resample(const PixelTexture& picture, int width, int height);
 // `picture` copied into `canvas` with its bottom-left corner at (x, y), clipped.
 void Place(const PixelTexture& picture, PixelTexture& canvas, int x, int y);
 
+// The part of `picture` at `where`, clipped to the picture (at least 1 x 1 when the picture
+// has pixels); the whole picture when `where` covers it.
+PixelTexture Cut(const PixelTexture& picture, Placement where);
+
 }  // namespace engine

@@ -188,6 +188,13 @@ SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int wid
   });
 }
 
+std::optional<std::pair<double, double>> SvgDocumentSize(std::span<const uint8_t> svg) {
+  std::string error;
+  Handle handle = Parse(svg, error);
+  if (!handle) return std::nullopt;
+  return DocumentSize(handle.get());
+}
+
 bool SvgRasterAvailable() {
   return true;
 }

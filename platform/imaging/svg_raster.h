@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/core/color.h"
 #include "platform/core/pixel_texture.h"
@@ -43,6 +44,10 @@ SvgRasterResult RasterizeSvgFitted(std::span<const uint8_t> svg, int width, int 
                                    Color8 background, SvgRasterLimits limits = {});
 SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int width, int height,
                                        Color8 background, SvgRasterLimits limits = {});
+
+// The document's own size in pixels (from its width and height, else its viewBox), or none
+// when it does not parse or has no size; nothing is drawn.
+std::optional<std::pair<double, double>> SvgDocumentSize(std::span<const uint8_t> svg);
 
 // Whether this build draws SVG at all (the browser build has no SVG renderer).
 bool SvgRasterAvailable();

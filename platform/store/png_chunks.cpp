@@ -12,6 +12,17 @@ uint32_t BigEndian(const uint8_t* p) {
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 }  // namespace
 
+std::string PngSizeProblem(uint32_t width, uint32_t height, const PngLimits& limits) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width > limits.maxWidth || height > limits.maxHeight)
+    return "PNG: " + size + " is larger than the limit of " + std::to_string(limits.maxWidth) +
+           " x " + std::to_string(limits.maxHeight);
+  if (limits.maxPixels > 0 && uint64_t{width} * height > limits.maxPixels)
+    return "PNG: " + size + " is more than the limit of " + std::to_string(limits.maxPixels) +
+           " pixels";
+  return {};
+}
+
 std::string WalkPngChunks(std::span<const uint8_t> bytes, const PngLimits& limits,
                           const std::function<std::string(std::span<const uint8_t>)>& onImageData,
                           bool& imageData) {
@@ -29,7 +40,7 @@ std::string WalkPngChunks(std::span<const uint8_t> bytes, const PngLimits& limit
     if (!header) {
       if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return "PNG: no header first";
       const uint32_t w = BigEndian(body), h = BigEndian(body + 4);
-      if (w == 0 || h == 0 || w > limits.maxWidth || h > limits.maxHeight)
+      if (w == 0 || h == 0 || !PngSizeProblem(w, h, limits).empty())
         return "PNG: " + std::to_string(w) + " x " + std::to_string(h) + " is out of limits";
       header = true;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {

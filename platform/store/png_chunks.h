@@ -19,4 +19,8 @@ std::string WalkPngChunks(std::span<const uint8_t> bytes, const PngLimits& limit
                           const std::function<std::string(std::span<const uint8_t>)>& onImageData,
                           bool& imageData);
 
+// Why a width x height image is refused under the limits (a side or the pixel count), or empty
+// when it is within them. Both builds' decoders check the header with it.
+std::string PngSizeProblem(uint32_t width, uint32_t height, const PngLimits& limits);
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/store/painting_png_writer.h"
+#include "platform/store/png_chunks.h"
 
 namespace engine {
 namespace {
@@ -203,10 +204,8 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
   // user limits, before any pixel memory is taken.
   if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
     uint32_t width = BigEndian32(bytes.data() + 16), height = BigEndian32(bytes.data() + 20);
-    if (width > limits.maxWidth || height > limits.maxHeight)
-      return Failure("PNG: " + std::to_string(width) + " x " + std::to_string(height) +
-                     " is larger than the limit of " + std::to_string(limits.maxWidth) + " x " +
-                     std::to_string(limits.maxHeight));
+    if (std::string problem = PngSizeProblem(width, height, limits); !problem.empty())
+      return Failure(std::move(problem));
   }
 
   ReadState s;
@@ -223,8 +222,8 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
   PngDecodeResult result;
   std::vector<png_bytep> rows;
   std::string error;
-  if (s.width > limits.maxWidth || s.height > limits.maxHeight ||
-      s.width > PixelTexture::kMaxSide || s.height > PixelTexture::kMaxSide) {
+  if (!PngSizeProblem(s.width, s.height, limits).empty() || s.width > PixelTexture::kMaxSide ||
+      s.height > PixelTexture::kMaxSide) {
     error = "PNG: image larger than the limit";
   } else {
     try {

@@ -3,7 +3,8 @@
 // both directions flip. Encoding is done by our own writer for painted pictures (see EncodePng)
 // or by libpng. Decoding goes through libpng, converts every colour type and bit depth to RGBA8
 // and refuses (with a message, never a crash) data that is not a PNG, truncated data and images
-// larger than the limits, which are checked on the header before any pixel memory is taken.
+// larger than the limits (each side, and the pixel count), which are checked on the header
+// before any pixel memory is taken.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,8 @@ struct PngLimits {
   uint32_t maxHeight = 8192;
   // The largest ancillary chunk libpng may buffer (text, ICC profiles and the like).
   size_t maxChunkBytes = 8u << 20;
+  // The most pixels, width x height; 0: only the sides are limited.
+  uint64_t maxPixels = 0;
 };
 
 struct PngDecodeResult {

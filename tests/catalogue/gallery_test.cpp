@@ -253,6 +253,26 @@ TEST_F(Gallery, SavedColouringReplacesLineArtUnlessUnreadable) {
     EXPECT_EQ(Tile(id)->image->sprite, catalogue->coloringImage[id].OriginImage);
 }
 
+// An earlier version stored the whole drawing area of a turned screen: the picture (the line
+// art's proportions) in the middle, paper to either side. The tile shows the picture alone.
+TEST_F(Gallery, AScreenWidePictureOfAnEarlierVersionShowsOnlyThePicture) {
+  Catalogue({{}, {}});
+  PixelTexture wide(108, 40);  // the line art is 27 x 40: 40 columns of paper to either side
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 108; ++x)
+      wide.SetPixel(
+          x, y,
+          x >= 40 && x < 68 ? engine::Color8{0, 200, 0, 255} : engine::Color8{255, 255, 255, 255});
+  TextureStore::WriteTextureToStore(TextureStore::KeyFor(1), wide);
+  Start();
+  const auto& texture = Tile(1)->image->sprite->texture;
+  EXPECT_EQ(texture->width(), 27 / 4);
+  EXPECT_EQ(texture->height(), 40 / 4);
+  int paper = 0;
+  for (const engine::Color8& c : std::as_const(*texture).pixels()) paper += c.r > 100;
+  EXPECT_EQ(paper, 0);
+}
+
 TEST_F(Gallery, IconsAndUrlFollowTheFlags) {
   Catalogue({{}, {.locked = true}, {.ad = true}, {.locked = true, .ad = true}});
   Start();
@@ -369,7 +389,8 @@ TEST_F(Gallery, RefreshReplacesOnlyTheColouredTile) {
   gm->SelectedImage = Tile(4)->image;
   gm->SelectedImageID = 4;
   catalogue->coloringImage[4].Ads = true;
-  TextureStore::WriteTextureToStore(TextureStore::KeyFor(4), Colouring(20, 28));
+  // In the line art's proportions, as the painter stores it.
+  TextureStore::WriteTextureToStore(TextureStore::KeyFor(4), Colouring(20, 30));
   gm->ImageLoaded = false;
   gm->LoadImage();
 

@@ -1,5 +1,5 @@
 // A stored picture as the settings store gives it back: Base64 text, then PNG bytes decoded
-// within a canvas-sized limit. Any text must be refused or decoded; never a crash, never an
+// within the stored-picture reader's limit. Any text must be refused or decoded; never a crash, never an
 // allocation beyond the limit (ASan's allocator limit catches one).
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // The text as a stored value, and the same bytes as a PNG that skipped Base64.
   const auto bytes = engine::Base64Decode(text);
-  const engine::PngLimits limits{.maxWidth = 2160, .maxHeight = 3840};
+  // The pixel count TextureStore::kMaxPixels allows (four times 1080 x 1920).
+  const engine::PngLimits limits{.maxPixels = 4 * 1080 * 1920};
   if (bytes) {
     // Canonical text round-trips exactly.
     if (engine::Base64Encode(*bytes) != text) __builtin_trap();

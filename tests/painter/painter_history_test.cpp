@@ -256,15 +256,29 @@ TEST(PainterHistory, LeavingWithoutPaintingSavesTheBareLineArt) {
   EXPECT_TRUE(SamePixels(*saved, s.art));
 }
 
+// An earlier version stored the whole drawing area, the picture fitted inside it with paper to
+// either side: that part (and only it) is scaled onto the canvas, so the paint meets the line
+// art again. Left as it was, it is not stored again.
 TEST(PainterHistory, StoredPictureOfAnotherSizeIsScaledOntoTheCanvas) {
-  PixelTexture small(60, 30);
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 60; ++x)
-      small.SetPixel(x, y, x < 30 ? Color8{0, 200, 0, 255} : Color8{0, 0, 200, 255});
-  PainterScene s(MakeLineArt(), Stored(small));
+  constexpr Color8 kGreen{0, 200, 0, 255}, kBlue{0, 0, 200, 255}, kMargin{200, 0, 0, 255};
+  // 240 x 120 for the 120 x 120 canvas: the middle 120 columns hold the picture.
+  PixelTexture wide(240, 120);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 240; ++x)
+      wide.SetPixel(x, y, x < 60 || x >= 180 ? kMargin : x < 120 ? kGreen : kBlue);
+  const std::string stored = Stored(wide);
+  PainterScene s(MakeLineArt(), stored);
   const PixelTexture c = s.Canvas();
-  EXPECT_TRUE(Near(c.GetPixel(20, 100), {0, 200, 0, 255}));
-  EXPECT_TRUE(Near(c.GetPixel(100, 10), {0, 0, 200, 255}));
+  EXPECT_TRUE(Near(c.GetPixel(2, 100), kGreen));
+  EXPECT_TRUE(Near(c.GetPixel(50, 10), kGreen));
+  EXPECT_TRUE(Near(c.GetPixel(70, 60), kBlue));
+  EXPECT_TRUE(Near(c.GetPixel(117, 10), kBlue));
+  int margin = 0;
+  for (const Color8& p : c.pixels()) margin += p.r > 100;
+  EXPECT_EQ(margin, 0) << "the paper beside the picture stays off the canvas";
+
+  s.painter->Back();
+  EXPECT_TRUE(engine::SettingsStore::Current().GetString("image_3") == stored);
 }
 
 // CRC-32 of PNG chunks, to write a well-formed header that claims a huge picture.
@@ -316,14 +330,14 @@ TEST(PainterHistory, DamagedStoredValuesFallBackToTheLineArt) {
 
 namespace {
 
-TEST(PainterHistory, AStoredPictureFarLargerThanTheCanvasIsRefusedFromItsHeader) {
+TEST(PainterHistory, AStoredPictureFarLargerThanAnyCanvasIsRefusedFromItsHeader) {
   // 82 bytes claiming 8192 x 8192: decoding it would take 256 MB before finding no pixels.
   const std::vector<uint8_t> claim = PngClaiming(8192, 8192);
   engine::LogCapture log;
   PainterScene s(MakeLineArt(), engine::Base64Encode(claim));
   EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
-  // The canvas is 120 x 120; twice that is the most a stored picture of it may be.
-  EXPECT_TRUE(log.Contains("8192 x 8192 is larger than the limit of 240 x 240"))
+  EXPECT_TRUE(log.Contains("8192 x 8192 is more than the limit of " +
+                           std::to_string(TextureStore::kMaxPixels) + " pixels"))
       << claim.size() << " bytes";
 }
 

@@ -78,19 +78,19 @@ TEST(EditionExtras, RedoButtonBesideUndoWalksForwardAndIsAbsentWhenOff) {
 TEST(EditionExtras, CloseGapsKeepsTheBucketInsideALeakySquare) {
   const fs::path dir = fs::temp_directory_path() / ("leaky-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  // 400 x 400: a ring 4 pixels thick from 80 to 319 with a 2-pixel break in its top side
-  // (scaled to the drawing area, the break stays 1 to 3 light pixels wide).
-  PixelTexture png(400, 400, "leaky");
+  // 1100 x 1100 (painted at its own size): a ring 4 pixels thick from 220 to 879 with a
+  // 2-pixel break in its top side.
+  PixelTexture png(1100, 1100, "leaky");
   png.Fill(Color8{255, 255, 255, 255});
-  for (int i = 80; i < 320; ++i)
+  for (int i = 220; i < 880; ++i)
     for (int t = 0; t < 4; ++t) {
-      png.SetPixel(i, 80 + t, Color8{0, 0, 0, 255});
-      png.SetPixel(i, 319 - t, Color8{0, 0, 0, 255});
-      png.SetPixel(80 + t, i, Color8{0, 0, 0, 255});
-      png.SetPixel(319 - t, i, Color8{0, 0, 0, 255});
+      png.SetPixel(i, 220 + t, Color8{0, 0, 0, 255});
+      png.SetPixel(i, 879 - t, Color8{0, 0, 0, 255});
+      png.SetPixel(220 + t, i, Color8{0, 0, 0, 255});
+      png.SetPixel(879 - t, i, Color8{0, 0, 0, 255});
     }
-  for (int x : {200, 201})
-    for (int t = 0; t < 4; ++t) png.SetPixel(x, 319 - t, Color8{255, 255, 255, 255});
+  for (int x : {550, 551})
+    for (int t = 0; t < 4; ++t) png.SetPixel(x, 879 - t, Color8{255, 255, 255, 255});
   const std::vector<uint8_t> bytes = engine::EncodePng(png);
   std::ofstream(dir / "leaky.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -1,6 +1,6 @@
 // An edition's own line art through --config, in the whole game: pictures with transparency,
-// pale thin lines and narrow gaps at an odd number of spare rows (PNG and SVG), soft edges
-// enlarged, a region joined to itself only through column 0. Every picture opens from its
+// pale thin lines and narrow gaps (PNG and SVG), each painted on a canvas of its own size, soft
+// edges enlarged, a region joined to itself only through column 0. Every picture opens from its
 // gallery tile; a bucket tap in each region paints exactly that region (an independent
 // reference, tests/painter/line_art_reference.h) with no pale rim left against the outline; a
 // brush stroke stays in its region; the tiles show the art on white.
@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/picture_canvas.h"
 #include "catalogue/set_image.h"
 #include "painter/painter.h"
 #include "platform/core/scene.h"
@@ -56,7 +57,8 @@ std::vector<bool> PaintedPixels(const PixelTexture& canvas, const PixelTexture& 
 class EditionLineArt : public ::testing::Test {
 protected:
   fs::path folder;
-  fixtures::Canvas canvas;
+  // The pictures made for it are painted at their own size (at most picture_canvas::kMaxPixels).
+  fixtures::Canvas canvas{1000, 1380};
   std::vector<fixtures::Fixture> pictures;
   std::unique_ptr<SceneAssets> assets;
   std::unique_ptr<harness::Harness> h;
@@ -66,22 +68,9 @@ protected:
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     const fs::path builtIn = COLORBOOK_BINARY_DIR "/assets";
-    // Density 0: no banner. The fixtures are made for the drawing area of this layout, which
-    // the built-in game shows first.
+    // Density 0: no banner.
     harness::HarnessOptions options;
     options.dpi = 0;
-    {
-      const GameStart plain{builtIn, {}, 0};  // straight into the painting screen
-      ConfigResult game = LoadStartConfig(plain);
-      ASSERT_TRUE(game.config) << game.error;
-      std::unique_ptr<SceneAssets> a;
-      harness::Harness probe(
-          [&](engine::Scene& s) { a = StartGame(s, plain, std::move(*game.config)); }, options);
-      probe.Step(3);
-      Painter* painter = Painter::instance;
-      ASSERT_TRUE(painter && painter->CustomRenderTex);
-      canvas = {painter->CustomRenderTex->width(), painter->CustomRenderTex->height()};
-    }
     pictures = fixtures::All(canvas);
     // The built-in configuration with the catalogue replaced by the fixtures.
     std::ifstream in(builtIn / "game.json");
@@ -153,12 +142,17 @@ TEST_F(EditionLineArt, EveryRegionFillsExactlyAndBrushStrokesStayInside) {
     Script("tap-object Image " + std::to_string(i) + "\nwait 2.5");
     Painter* p = OpenPainter();
     ASSERT_NE(p, nullptr) << "the picture did not open";
-    ASSERT_EQ(p->texWidth, canvas.width);
-    ASSERT_EQ(p->texHeight, canvas.height);
+    // The canvas is the picture's own (its size is within the canvas's range, or brought in).
+    const picture_canvas::Size own = picture_canvas::SizeFor(f.pixels.width(), f.pixels.height());
+    ASSERT_EQ(p->texWidth, own.width);
+    ASSERT_EQ(p->texHeight, own.height);
     const PixelTexture art = *p->OriginalTexture;
-    const reference::Grey grey =
-        f.exactSize ? reference::Placed(f.pixels, art.width(), art.height(), f.x0, f.y0)
-                    : reference::FromTexture(art);
+    if (f.exactSize) {
+      ASSERT_EQ(own, (picture_canvas::Size{f.pixels.width(), f.pixels.height()}));
+    }
+    const reference::Grey grey = f.exactSize
+                                     ? reference::Placed(f.pixels, art.width(), art.height(), 0, 0)
+                                     : reference::FromTexture(art);
     const reference::Regions regions = reference::FindRegions(grey);
 
     p->PaintColor = {0.2f, 0.6f, 1.f, 1.f};

@@ -23,6 +23,10 @@ SvgRasterResult RasterizeSvgFileFitted(const std::filesystem::path& svg, int, in
   return {std::nullopt, "'" + svg.string() + "': SVG pictures are not drawn in the browser build"};
 }
 
+std::optional<std::pair<double, double>> SvgDocumentSize(std::span<const uint8_t>) {
+  return std::nullopt;
+}
+
 bool SvgRasterAvailable() {
   return false;
 }

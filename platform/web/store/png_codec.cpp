@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/store/painting_png_writer.h"
+#include "platform/store/png_chunks.h"
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -51,10 +52,8 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
     return Failure("PNG: no image header");
   const uint32_t width = BigEndian32(bytes.data() + 16), height = BigEndian32(bytes.data() + 20);
   if (width == 0 || height == 0) return Failure("PNG: an image of no pixels");
-  if (width > limits.maxWidth || height > limits.maxHeight)
-    return Failure("PNG: " + std::to_string(width) + " x " + std::to_string(height) +
-                   " is larger than the limit of " + std::to_string(limits.maxWidth) + " x " +
-                   std::to_string(limits.maxHeight));
+  if (std::string problem = PngSizeProblem(width, height, limits); !problem.empty())
+    return Failure(std::move(problem));
   if (width > uint32_t(PixelTexture::kMaxSide) || height > uint32_t(PixelTexture::kMaxSide))
     return Failure("PNG: image larger than the limit");
   if (bytes.size() > size_t(INT32_MAX)) return Failure("PNG: file too large");

@@ -331,4 +331,11 @@ TEST(PngCodec, RefusesImagesLargerThanTheLimitFromTheHeader) {
   EXPECT_FALSE(DecodePng(png, PngLimits{32, 64}).ok());
   EXPECT_FALSE(DecodePng(png, PngLimits{64, 39}).ok());
   EXPECT_TRUE(DecodePng(png, PngLimits{64, 40}).ok());
+  // A limit on the pixel count: 64 x 40 is 2560.
+  EXPECT_TRUE(DecodePng(png, PngLimits{.maxPixels = 2560}).ok());
+  const PngDecodeResult tooMany = DecodePng(png, PngLimits{.maxPixels = 2559});
+  EXPECT_FALSE(tooMany.ok());
+  EXPECT_NE(tooMany.error.find("more than the limit of 2559 pixels"), std::string::npos)
+      << tooMany.error;
+  EXPECT_FALSE(DecodePng(HeaderOnly(4096, 4096), PngLimits{.maxPixels = 4096 * 4095}).ok());
 }
