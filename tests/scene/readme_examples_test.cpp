@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/pixel_texture.h"
+#include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
 #include "tests/harness/program_run.h"
@@ -148,7 +149,18 @@ const std::map<std::string, std::function<void(const Played&)>> kPromises = {
      [](const Played& p) {
        engine::SettingsStore store;
        ASSERT_TRUE(store.Open(p.dataFolder));
-       EXPECT_FALSE(store.GetString("image_0").empty()) << "Back did not store the painting";
+       const std::string stored = store.GetString("image_0");
+       ASSERT_FALSE(stored.empty()) << "Back did not store the painting";
+       // The bucket's paint is in it: a good part of the picture is no longer paper or line.
+       const auto bytes = engine::Base64Decode(stored);
+       ASSERT_TRUE(bytes);
+       const engine::PngDecodeResult png = engine::DecodePng(*bytes);
+       ASSERT_TRUE(png.ok()) << png.error;
+       int painted = 0;
+       for (engine::Color8 c : png.texture->pixels())
+         painted += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60;
+       EXPECT_GT(painted, png.texture->width() * png.texture->height() / 10)
+           << "the bucket's tap painted nothing";
      }},
     {"fireworks.txt",
      [](const Played& p) {
@@ -180,9 +192,9 @@ const std::map<std::string, std::function<void(const Played&)>> kPromises = {
      [](const Played& p) {
        const auto undone = Screenshot(p, "undone"), redone = Screenshot(p, "redone");
        ASSERT_TRUE(undone && redone);
-       // The first part of the stroke from (60, 300) to (160, 360) is back (its end has the
+       // The first part of the stroke from (100, 200) to (160, 240) is back (its end has the
        // release's sparkle in both, and the tool bar's buttons move as they are tapped).
-       EXPECT_GT(Differing(*redone, *undone, 50, 290, 125, 345), 500);
+       EXPECT_GT(Differing(*redone, *undone, 95, 192, 140, 228), 150);
      }},
 };
 
