@@ -1,0 +1,143 @@
+// The family edition as it ships (assets/config/family.json), in the whole game: a child opening
+// and leaving picture after picture meets at most one interstitial, no outside address opens
+// without the grown-ups' gate, and every ad request says the app is for children.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "app/parent_gate.h"
+#include "catalogue/set_image.h"
+#include "platform/core/scene.h"
+#include "platform/services/ads/simulated_ad_network.h"
+#include "platform/services/device.h"
+#include "platform/services/open_url.h"
+#include "platform/store/settings_store.h"
+#include "scene/game_setup.h"
+#include "tests/harness/harness.h"
+
+using engine::ads::AdFormat;
+
+namespace {
+
+const std::filesystem::path kAssets = COLORBOOK_BINARY_DIR "/assets";
+
+class FamilyEdition : public ::testing::Test {
+protected:
+  std::unique_ptr<SceneAssets> assets;
+  std::unique_ptr<harness::Harness> h;
+  engine::ads::SimulatedAdNetwork* sim = nullptr;
+  int interstitialsShown = 0;
+
+  void TearDown() override {
+    h.reset();
+    assets.reset();
+    engine::ads::ResetAds();
+  }
+  // The family edition; `edit` changes it before the start.
+  void Start(const std::function<void(GameConfig&)>& edit = nullptr) {
+    h.reset();
+    assets.reset();
+    engine::ads::ResetAds();
+    GameStart start{kAssets, BuiltInEditionFile(kAssets, "family"), std::nullopt};
+    ConfigResult config = LoadStartConfig(start);
+    ASSERT_TRUE(config.config) << config.error;
+    config.config->ads.LoadDelaySeconds = 0.5f;
+    if (edit) edit(*config.config);
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); });
+    sim = engine::ads::Simulator();
+    ASSERT_NE(sim, nullptr);
+  }
+  void Script(const std::string& lines) {
+    const engine::ScriptResult r = h->Run(lines);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  // An interstitial on screen is counted and closed, as a child closes it.
+  void CloseAnyInterstitial() {
+    if (sim->fullScreenAd() && sim->fullScreenAd()->format == AdFormat::Interstitial) {
+      ++interstitialsShown;
+      Script("tap-object Close\nframes 2");
+    }
+  }
+  // The gallery's plain pictures, opened and left one after another.
+  void OpenAndLeave(int pictures) {
+    int opened = 0;
+    for (int id = 0; opened < pictures; ++id) {
+      engine::SceneObject* tile = h->Find("Image " + std::to_string(id));
+      ASSERT_NE(tile, nullptr) << "the gallery has fewer plain pictures";
+      const SetImage* t = tile->GetComponent<SetImage>();
+      if (!t || t->Ad || t->Locked) continue;
+      Script("tap-object Image " + std::to_string(id) + "\nframes 2");
+      CloseAnyInterstitial();
+      Script("wait 2.5\nexpect-active painterPanel\ntap-object BackButton\nwait 2");
+      CloseAnyInterstitial();
+      Script("wait 1\nexpect-active ScrollRectImage");
+      ++opened;
+    }
+  }
+};
+
+TEST_F(FamilyEdition, TenPicturesInARowShowAtMostOneInterstitial) {
+  // As shipped: none in the first minute, so a child's first ten pictures meet none; with the
+  // start delay off, the first comes at once and the three-minute gap holds back the rest.
+  for (const bool startDelay : {true, false}) {
+    SCOPED_TRACE(startDelay ? "as shipped" : "no start delay");
+    interstitialsShown = 0;
+    Start([&](GameConfig& c) {
+      if (!startDelay) c.ads.InterstitialStartSeconds = 0;
+    });
+    // A first start: the parent answers the consent notice.
+    Script("wait 2");
+    Script("tap-object-if-active ConsentNoButton\ntap-object-if-active ConsentOkButton\nwait 1");
+    Script("tap-object DrawButton\nwait 3\nexpect-active ScrollRectImage");
+    OpenAndLeave(10);
+    EXPECT_LE(interstitialsShown, 1);
+    if (!startDelay) {
+      EXPECT_EQ(interstitialsShown, 1);
+    }
+    int requested = 0;
+    for (const auto& l : sim->loads()) {
+      requested += l.format == AdFormat::Interstitial;
+      EXPECT_EQ(l.request.extras.at(kChildDirectedExtra), "1");
+      EXPECT_EQ(l.request.extras.at(kMaxContentRatingExtra), "G");
+      EXPECT_EQ(l.request.extras.at("npa"), "1") << "the parent declined personalised ads";
+    }
+    EXPECT_GE(requested, 2) << "the game asked; the network had none ready";
+  }
+}
+
+TEST_F(FamilyEdition, NoOutsideAddressOpensWithoutTheGate) {
+  Start();
+  engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+  Script(
+      "wait 2\ntap-object-if-active ConsentNoButton\ntap-object-if-active ConsentOkButton\n"
+      "wait 1");
+  engine::ClearOpenedUrls();
+  // Each way out of the home screen stops at the gate; closing it opens nothing.
+  const std::pair<const char*, const char*> ways[] = {
+      {"rate us", "tap-object RateUsButton\nwait 1\ntap-object RateButton\nframes 2"},
+      {"privacy policy", "tap-object PrivacyPolicyButton\nframes 2"},
+      {"new game", "tap-object NewGameButton\nframes 2"},
+  };
+  for (const auto& [way, taps] : ways) {
+    SCOPED_TRACE(way);
+    Script(taps);
+    Script("expect-active ParentGatePanel\ntap-object CloseParentGateButton\nwait 1");
+    Script("tap-object-if-active CloseRateUsButton\nwait 1");
+    EXPECT_TRUE(engine::OpenedUrls().empty());
+  }
+  Script("tap-object MoreGameButton\nwait 1\ntap-object Download 0\nframes 2");
+  Script("expect-active ParentGatePanel\ntap-object CloseParentGateButton\nwait 0.5");
+  EXPECT_TRUE(engine::OpenedUrls().empty());
+  // Past the gate the address opens.
+  Script("tap-object Download 0\nframes 2");
+  std::string keys;
+  for (int d : ParentGate::instance->Expected)
+    keys += "tap-object GateKey " + std::to_string(d) + "\n";
+  Script(keys + "frames 2");
+  EXPECT_EQ(engine::OpenedUrls().size(), 1u);
+}
+
+}  // namespace
