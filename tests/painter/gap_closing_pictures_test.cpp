@@ -1,17 +1,17 @@
 // The family edition closes outline gaps for its fills; its size must leave the built-in
-// pictures colourable as drawn: closing adds outline pixels, so a region can only lose paper
-// or split, and every region a child can aim at keeps nearly all its paper.
+// pictures colourable as drawn, at the size they are painted: closing adds outline pixels, so a
+// region can only lose paper or split, and every region a child can aim at keeps nearly all its
+// paper.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "config/game_config.h"
 #include "painter/gap_closing.h"
 #include "painter/outline_scan.h"
-#include "platform/store/png_codec.h"
+#include "platform/gfx/sprite.h"
+#include "scene/scene_assets.h"
 #include "tests/painter/line_art_reference.h"
 
 namespace fs = std::filesystem;
@@ -25,26 +25,21 @@ constexpr size_t kAimable = 400;
 // Closing may eat into a region's corners and thin necks, but never this much of it.
 constexpr double kKept = 0.9;
 
-engine::PixelTexture Load(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  engine::PngDecodeResult r = engine::DecodePng(bytes);
-  EXPECT_TRUE(r.ok()) << file << ": " << r.error;
-  return r.ok() ? std::move(*r.texture) : engine::PixelTexture(1, 1);
-}
-
 TEST(GapClosingPictures, TheFamilySizeKeepsEveryRegionOfTheBuiltInPictures) {
   const ConfigResult family = LoadGameConfig(kAssets / "family.json");
   ASSERT_TRUE(family.config) << family.error;
   const int gap = family.config->edition.CloseGaps;
   ASSERT_GT(gap, 0) << "the family edition closes gaps";
   const int threshold = paint::OutlineThreshold(family.config->painter.tolerance);
+  // Each picture's line art exactly as the painting screen gets it, at its canvas size.
+  SceneAssets assets(kAssets, *family.config);
   int pictures = 0;
   for (const PictureEntry& entry : family.config->catalogue) {
     if (entry.Ads) continue;
-    const fs::path png = kAssets / "pictures" / entry.Picture.stem().concat(".png");
-    SCOPED_TRACE(png.filename().string());
-    const engine::PixelTexture art = Load(png);
+    SCOPED_TRACE(entry.Picture.filename().string());
+    const auto sprite = assets.LineArt(entry.Picture);
+    ASSERT_TRUE(sprite && sprite->texture);
+    const engine::PixelTexture& art = *sprite->texture;
     const int w = art.width(), h = art.height();
     std::vector<Color8> closed;
     paint::CloseOutlineGaps(art.pixels(), w, h, threshold, gap, closed);
