@@ -81,7 +81,9 @@ TEST_F(PictureExport, StemsKeepOnlySafeCharacters) {
       {"", "picture"},
       {std::string(200, 'x'), std::string(120, 'x')},
       // Cut between characters: 59 two-byte letters after the 'x' fill 119 bytes.
-      {"x" + Repeat("\xc3\xbc", 100), "x" + Repeat("\xc3\xbc", 59)},
+      // (Appended rather than prefixed: GCC 12's -Wrestrict misreads literal + string&&.)
+      {std::string("x").append(Repeat("\xc3\xbc", 100)),
+       std::string("x").append(Repeat("\xc3\xbc", 59))},
   };
   for (const auto& c : cases) EXPECT_EQ(SafePictureStem(c.in), c.out) << c.in;
 }
