@@ -1,6 +1,8 @@
 // The browser build's entry point: opens the settings store in the IndexedDB-backed data folder,
 // creates the web platform and the scene, and hands the frame loop to the browser. main()
 // returns at once; what it made lives as long as the page. The same game files as main.cpp's.
+#include <emscripten.h>
+
 #include <memory>
 #include <string>
 
@@ -27,6 +29,16 @@ struct Program {
   std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::WebApp> app;
 };
+
+// A start that cannot go on: the reason goes to the log and the page says the game could not
+// start, where it would otherwise say it is loading for as long as it stays open.
+int StartFailed(const std::string& why) {
+  engine::Log(why);
+  EM_ASM({
+    if (Module.onStartFailed) Module.onStartFailed();
+  });
+  return 1;
+}
 }  // namespace
 
 int main() {
@@ -42,23 +54,15 @@ int main() {
   // --edition refuses it, rather than played as the built-in edition unnoticed.
   GameStart start{kAssetDir, {}, {}};
   if (const std::string edition = engine::web_page::QueryParameter("edition"); !edition.empty()) {
-    if (!IsBuiltInEdition(edition)) {
-      engine::Log("the page asks for an edition the game does not have: " + edition);
-      return 1;
-    }
+    if (!IsBuiltInEdition(edition))
+      return StartFailed("the page asks for an edition the game does not have: " + edition);
     start.configFile = BuiltInEditionFile(kAssetDir, edition);
   }
   ConfigResult config = LoadStartConfig(start);
-  if (!config.config) {
-    engine::Log("the configuration cannot be used: " + config.error);
-    return 1;
-  }
+  if (!config.config) return StartFailed("the configuration cannot be used: " + config.error);
   std::string error;
   program.platform = engine::WebPlatform::Create(error);
-  if (!program.platform) {
-    engine::Log(error);
-    return 1;
-  }
+  if (!program.platform) return StartFailed(error);
   program.scene = std::make_unique<engine::Scene>();
   program.app = std::make_unique<engine::WebApp>(*program.platform, *program.scene);
   program.app->SetPersist([] {

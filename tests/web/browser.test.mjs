@@ -2,100 +2,24 @@
 // on a 1080 x 2340 screen (360 x 780 CSS pixels at a ratio of 3). Home renders, Draw opens the
 // gallery, a tile opens the painting screen, a drag paints, the fridge control downloads the
 // painting, Back saves; after a reload the tile shows the painting; with the network cut the page
-// still starts from its service worker. A second page, served with the grown-ups' gate switched
-// on, downloads the fridge copy only once the gate's digits are tapped.
-// Screenshots and measurements go to build/web-test/. Run by tests/web/run.
+// still starts from its service worker. A second page plays the family edition
+// (`?edition=family`): the grown-ups' gate stands before allowing personalised ads and before
+// the fridge copy's download, and no picture is locked. An edition the game does not have is
+// refused. Screenshots and measurements go to build/web-test/. Run by tests/web/run.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
 import { startServer } from "./static_server.mjs";
-import { imageStats, changedFraction, findChromium, checkPng, decodePng } from "./helpers.mjs";
+import { imageStats, changedFraction, checkPng, decodePng } from "./helpers.mjs";
+import { deviceScaleFactor, until, centerOf, shown, tapUntil, appears, answerConsent, closeAd, firstFrame,
+         frames, touchDrag, launch, fieldsOf, tap, openGate, tapAllButLast } from "./page.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.COLORBOOK_WEB_DIR || path.join(root, "build/web");
 const outDir = path.join(root, "build/web-test");
-
-const viewport = { width: 360, height: 780 };
-const deviceScaleFactor = 3;
-
-// The program's functions may be called only once its runtime is up (Module.calledRun).
-// Waits until fn (run in the page) returns a truthy value; returns it.
-async function until(page, fn, arg, what, timeout = 60000) {
-  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 }).catch((e) => {
-    throw new Error(`timed out waiting for ${what}: ${e.message}`);
-  });
-  return handle.jsonValue();
-}
-
-// The centre of an active object in CSS pixels, once it is on screen.
-async function centerOf(page, name) {
-  const text = await until(
-    page,
-    (n) => globalThis.Module && Module.calledRun && Module.UTF8ToString(Module.ccall("cb_object_center", "number", ["string"], [n])),
-    name,
-    `object ${name}`);
-  const [x, y] = text.split(" ").map(Number);
-  return { x, y };
-}
-
-// Whether an active object of that name is on screen now.
-async function shown(page, name) {
-  return page.evaluate((n) => Module.calledRun && Module.UTF8ToString(Module.ccall("cb_object_center", "number", ["string"], [n])) !== "", name);
-}
-
-// Taps the object until check() holds: a tap during a change of screen (the fade overlay blocks
-// input then) is ignored by the game, so it is simply made again.
-async function tapUntil(page, name, check, what) {
-  for (let attempt = 0; attempt < 6; ++attempt) {
-    const at = await centerOf(page, name);
-    await page.touchscreen.tap(at.x, at.y);
-    const deadline = Date.now() + 5000;
-    while (Date.now() < deadline) {
-      if (await check()) return;
-      await page.waitForTimeout(100);
-    }
-  }
-  throw new Error(`tapping ${name} never led to ${what}`);
-}
-
-// Waits up to ms for the object to show; whether it did.
-async function appears(page, name, ms) {
-  const deadline = Date.now() + ms;
-  while (Date.now() < deadline) {
-    if (await shown(page, name)) return true;
-    await page.waitForTimeout(100);
-  }
-  return false;
-}
-
-// Answers the ad consent panel a first start shows, and closes an interstitial ad's card, when
-// either comes within ms: a parent's and a child's taps, as on a phone.
-async function answerConsent(page, ms) {
-  if (await appears(page, "ConsentNoButton", ms))
-    await tapUntil(page, "ConsentNoButton", async () => !(await shown(page, "ConsentNoButton")), "the consent answered");
-}
-async function closeAd(page, ms) {
-  if (await appears(page, "Close", ms))
-    await tapUntil(page, "Close", async () => !(await shown(page, "Close")), "the ad closed");
-}
-
-async function firstFrame(page) {
-  return until(page, () => globalThis.Module && Module.calledRun && Module._cb_first_frame_end() >= 0 && Module._cb_first_frame_end(), null, "the first frame");
-}
-
-// Lets n frames of the page pass.
-async function frames(page, n) {
-  await page.evaluate(
-    (count) => new Promise((done) => {
-      let left = count;
-      const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
-      requestAnimationFrame(step);
-    }),
-    n);
-}
 
 async function shot(page, name) {
   const file = path.join(outDir, `${name}.png`);
@@ -103,72 +27,7 @@ async function shot(page, name) {
   return png;
 }
 
-// A one-finger drag through CDP's touch events, one move a frame. Returns the frames the page
-// ran meanwhile, from the press to two frames after the release: [start, work] in milliseconds.
-async function touchDrag(cdp, page, from, to, steps) {
-  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await page.evaluate(() => { Module.cbFrameLog = []; });
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
-  await frames(page, 2);
-  for (let i = 1; i <= steps; ++i) {
-    const t = i / steps;
-    const at = { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(at) });
-    await frames(page, 1);
-  }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await frames(page, 2);
-  return page.evaluate(() => { const log = Module.cbFrameLog; Module.cbFrameLog = null; return log; });
-}
-
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-
-// A phone-sized Chromium with a profile of its own; problems collects the page's errors.
-async function launch(userDataDir, options = {}) {
-  const args = ["--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: findChromium(), headless: true, args, locale: "en-US",
-    viewport, deviceScaleFactor, isMobile: true, hasTouch: true, acceptDownloads: true, ...options,
-  });
-  const problems = [];
-  const page = context.pages()[0] || (await context.newPage());
-  page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  return { context, page, problems };
-}
-
-// The object as the scene dump writes it (name, components and their fields), or null.
-async function dumpOf(page, name) {
-  const text = await page.evaluate((n) => Module.UTF8ToString(Module.ccall("cb_object_dump", "number", ["string"], [n])), name);
-  return text ? JSON.parse(text) : null;
-}
-async function fieldsOf(page, name, type) {
-  const found = (await dumpOf(page, name))?.components.find((c) => c.type === type);
-  assert.ok(found, `no ${type} on ${name}`);
-  return found.fields;
-}
-
-// From a first start to the first picture's painting screen, as a child taps through.
-async function openFirstPicture(page) {
-  await centerOf(page, "DrawButton");
-  await page.waitForTimeout(1500);
-  await answerConsent(page, 5000);
-  await page.waitForTimeout(500);
-  await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery");
-  await page.waitForTimeout(2500);
-  await tapUntil(page, "Image 0", () => shown(page, "CustomSize"), "the painting screen");
-  await closeAd(page, 4000);
-  await page.waitForTimeout(1500);
-}
-
-// Taps the object once; the game reads the tap in its next frames.
-async function tap(page, name) {
-  const at = await centerOf(page, name);
-  await page.touchscreen.tap(at.x, at.y);
-}
 
 // Checks a fridge copy's download: "<picture>-YYYYMMDD-HHMMSS.png" of the page's local time now,
 // a whole PNG file of the canvas's size, kept as <label>.png. Returns the decoded picture.
@@ -209,6 +68,7 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
   try {
     await page.goto(server.url);
     measurements.firstFrameMs = await firstFrame(page);
+    assert.equal((await fieldsOf(page, "ParentGateCanvas", "ParentGate")).Enabled, false, "the built-in edition has no gate");
 
     // Home: the start-up fade ends, the buttons are there; a first start asks about ads.
     await centerOf(page, "DrawButton");
@@ -223,6 +83,7 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     await page.waitForTimeout(2500);
     const tile = await centerOf(page, "Image 0");
     const galleryBefore = await shot(page, "gallery");
+    assert.equal(await shown(page, "LockedIcon"), true, "the built-in edition locks pictures");
 
     await tapUntil(page, "Image 0", () => shown(page, "CustomSize"), "the painting screen");
     await closeAd(page, 4000);
@@ -290,73 +151,90 @@ test("the browser build plays as on a phone, keeps its painting and starts offli
     await context.close();
     await server.close();
     fs.rmSync(userDataDir, { recursive: true, force: true });
-    const sizes = {};
+    // What a first visit downloads, as stored and as a server that compresses sends it.
+    const sizes = {}, gzipped = {};
     for (const f of ["colorbook.wasm", "colorbook.js", "colorbook.data", "index.html", "sw.js"]) {
       const p = path.join(site, f);
-      if (fs.existsSync(p)) sizes[f] = fs.statSync(p).size;
+      if (!fs.existsSync(p)) continue;
+      sizes[f] = fs.statSync(p).size;
+      gzipped[f] = zlib.gzipSync(fs.readFileSync(p), { level: 9 }).length;
     }
-    measurements.bytes = sizes;
+    const total = (o) => Object.values(o).reduce((a, b) => a + b, 0);
+    measurements.bytes = { ...sizes, total: total(sizes) };
+    measurements.gzippedBytes = { ...gzipped, total: total(gzipped) };
     fs.writeFileSync(path.join(outDir, "measurements.json"), JSON.stringify(measurements, null, 2) + "\n");
     console.log("measurements: " + JSON.stringify(measurements));
   }
 });
 
-// The digits a gate's prompt names in words ("Grown-ups: tap seven, two, five").
-function promptDigits(text) {
-  const words = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
-  return (text.toLowerCase().match(/[a-z]+/g) || []).map((w) => words.indexOf(w) + 1).filter((d) => d > 0);
-}
-
-test("with the grown-ups' gate on, the fridge copy downloads only once the gate is passed", { timeout: 300000 }, async () => {
+test("at ?edition=family the family edition plays: the gate before a grown-up's choices, no locks", { timeout: 300000 }, async () => {
   assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
   fs.mkdirSync(outDir, { recursive: true });
   const server = await startServer(site);
   const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
-  // No service worker: every file comes from the network, where the packaged game.json is
-  // switched to an edition with the gate on (same length, so the package's offsets hold).
-  const { context, page, problems } = await launch(userDataDir, { serviceWorkers: "block" });
+  const { context, page, problems } = await launch(userDataDir);
+  const consentStored = () => page.evaluate(() => Module.ccall("cb_has_setting", "number", ["string"], ["PersonalizeAds"]) === 1);
   try {
-    let switched = 0;
-    await context.route("**/colorbook.data", async (route) => {
-      const response = await route.fetch();
-      const data = Buffer.from(await response.body());
-      const off = Buffer.from('"ParentGate": false'), on = Buffer.from('"ParentGate": true ');
-      for (let at = data.indexOf(off); at >= 0; at = data.indexOf(off, at + 1), ++switched) on.copy(data, at);
-      await route.fulfill({ response, body: data });
-    });
     const downloads = [];
     page.on("download", (d) => downloads.push(d));
-    await page.goto(server.url);
+    await page.goto(server.url + "?edition=family");
     await firstFrame(page);
-    assert.equal(switched, 1, "the packaged game.json's ParentGate entry");
-    await openFirstPicture(page);
-    assert.equal((await fieldsOf(page, "ParentGateCanvas", "ParentGate")).Enabled, true, "the gate is on");
+    assert.equal((await fieldsOf(page, "ParentGateCanvas", "ParentGate")).Enabled, true, "the family edition's gate is on");
+    await centerOf(page, "DrawButton");
+    await page.waitForTimeout(1500);
 
-    // A wrong key abandons: the panel closes and nothing is downloaded.
-    await tapUntil(page, "FridgeButton", () => shown(page, "ParentGatePanel"), "the gate");
+    // Allowing personalised ads waits for the gate; closing it leaves the question unanswered.
+    assert.ok(await appears(page, "ConsentYesButton", 5000), "a first start asks about ads");
+    let digits = await openGate(page, "ConsentYesButton");
+    await shot(page, "family-consent-gate");
+    await tapUntil(page, "CloseParentGateButton", async () => !(await shown(page, "ParentGatePanel")), "the gate closed");
     await page.waitForTimeout(500);
+    assert.equal(await shown(page, "ConsentYesButton"), true, "closing the gate answered the question about ads");
+    assert.equal(await consentStored(), false, "closing the gate stored an answer");
+    // The named digits pass it, and the answer is kept.
+    digits = await openGate(page, "ConsentYesButton");
+    await tapAllButLast(page, digits);
+    await tap(page, `GateKey ${digits[2]}`);
+    await until(page, () => Module.ccall("cb_has_setting", "number", ["string"], ["PersonalizeAds"]) === 1, null, "the answer about ads", 10000);
+    await page.waitForTimeout(1000);
+    assert.equal(await shown(page, "ConsentYesButton"), false, "the question about ads stays after it was answered");
+
+    // No picture of the family edition is locked.
+    await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery");
+    await page.waitForTimeout(2500);
+    await shot(page, "family-gallery");
+    assert.equal(await shown(page, "LockedIcon"), false, "a picture of the family edition is locked");
+    await tapUntil(page, "Image 0", () => shown(page, "CustomSize"), "the painting screen");
+    await closeAd(page, 4000);
+    await page.waitForTimeout(1500);
+
+    // The fridge copy: a wrong key abandons, the panel closes and nothing is downloaded.
+    digits = await openGate(page, "FridgeButton");
     await shot(page, "fridge-gate");
-    let digits = promptDigits((await fieldsOf(page, "ParentGatePrompt", "Text")).text);
-    assert.equal(digits.length, 3, "the gate names three digits");
     await tap(page, `GateKey ${(digits[0] % 9) + 1}`);
     await page.waitForTimeout(1500);
     assert.equal(await shown(page, "ParentGatePanel"), false, "a wrong key closes the gate");
     assert.equal(downloads.length, 0, "a download came without the gate passed");
 
     // The named digits pass it, and only the last of them brings the download.
-    await tapUntil(page, "FridgeButton", () => shown(page, "ParentGatePanel"), "the gate again");
-    await page.waitForTimeout(500);
-    digits = promptDigits((await fieldsOf(page, "ParentGatePrompt", "Text")).text);
-    for (const d of digits.slice(0, -1)) {
-      await tap(page, `GateKey ${d}`);
-      await page.waitForTimeout(300);
-    }
-    await page.waitForTimeout(700);
+    digits = await openGate(page, "FridgeButton");
+    await tapAllButLast(page, digits);
     assert.equal(downloads.length, 0, "a download came before the last digit");
     const [download] = await Promise.all([page.waitForEvent("download", { timeout: 15000 }), tap(page, `GateKey ${digits[2]}`)]);
     await checkFridgeCopy(page, download, "cat", "fridge-copy-after-gate");
     assert.equal(await shown(page, "ParentGatePanel"), false, "the gate stays open after it was passed");
     assert.deepEqual(problems, [], "the page reported errors");
+
+    // An edition the game does not have: a log line says so and the page says the game could
+    // not start, instead of loading for ever or playing another edition.
+    const refused = await context.newPage();
+    const logged = [];
+    refused.on("console", (m) => logged.push(m.text()));
+    await refused.goto(server.url + "?edition=nosuch");
+    await until(refused, () => document.getElementById("status")?.textContent === "The game could not start.", null,
+                "the page to say the game could not start", 30000);
+    assert.ok(logged.includes("the page asks for an edition the game does not have: nosuch"), `the log: ${logged.join(" | ")}`);
+    assert.equal(await refused.evaluate(() => Module._cb_first_frame_end()), -1, "a frame was drawn");
   } finally {
     await context.close();
     await server.close();
