@@ -16,7 +16,8 @@ AdManager::AdManager(const AdManager& o)
     : SingleInstance(o),
       BannerId(o.BannerId),
       RewardBasedVideoadId(o.RewardBasedVideoadId),
-      InterstitialId(o.InterstitialId) {}
+      InterstitialId(o.InterstitialId),
+      Banners(o.Banners) {}
 
 AdManager::~AdManager() {
   UnsubscribeVideo();
@@ -53,6 +54,8 @@ std::optional<ads::AdRequest> AdManager::CreateAdRequest() const {
 }
 
 void AdManager::RequestBanner() {
+  // Every banner request (start-up, the consent's answer, ShowBanner) passes here.
+  if (!Banners) return;
   if (bannerView) bannerView->Destroy();
   bannerView = std::make_unique<ads::BannerView>(BannerId, ads::AdSize::SmartBanner(),
                                                  ads::AdPosition::Bottom);
@@ -201,4 +204,5 @@ void AdManager::Reflect(engine::FieldVisitor& v) {
   v.Field("RewardBasedVideoadId", RewardBasedVideoadId);
   v.Field("InterstitialId", InterstitialId);
   v.Field("BannerIsLoad", BannerIsLoad);
+  v.Field("Banners", Banners);
 }

@@ -34,6 +34,8 @@ public:
   // Whether locked pictures open by a rewarded video (the edition's Locks): without, none is
   // ever requested.
   bool RewardedVideos = true;
+  // Whether the edition has the bottom banner: without, none is ever requested or shown.
+  bool Banners = true;
 
   AdManager() = default;
   // A copy takes the scene's values (the ad unit ids) only: ads belong to the manager that

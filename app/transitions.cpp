@@ -246,8 +246,9 @@ bool GameManager::OpenPictureNow(int index) {
                 " (the catalogue has " + std::to_string(count) + ")");
     return false;
   }
-  // As on its tile, the lock comes first: a locked picture is not opened for painting.
-  if (catalogue->coloringImage[index].Locked) {
+  // As on its tile, the lock comes first: a locked picture is not opened for painting. A link
+  // the edition shows no tile for is refused, locked or not: there is no tile to offer.
+  if (catalogue->coloringImage[index].Locked && catalogue->HasTile(index)) {
     StartTask(OfferLockedPicture(index));
     return true;
   }

@@ -121,7 +121,12 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
   SceneObject& contentObject = content.object();
   engine::SettingsStore& store = engine::SettingsStore::Current();
   engine::Scene& scene = contentObject.scene();
+  int tiles = 0;
   for (int id = 0; id < static_cast<int>(pictures.size()); ++id) {
+    // A picture without a tile (a promotion the edition leaves out) keeps its index: the
+    // numbers after it stay those of the stored paintings and the lock list.
+    if (!catalogue_.HasTile(id)) continue;
+    ++tiles;
     const ColoringImage& record = pictures[id];
     SceneObject* tile = scene.Instantiate(*tileTemplate, &contentObject);
     // The template is kept inactive; its copies are the visible tiles.
@@ -137,7 +142,7 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
 
   // The content becomes exactly as tall as the grid; its width comes from its anchors.
   if (auto* grid = contentObject.GetComponent<engine::GridLayoutGroup>())
-    content.SetSizeDelta({0, GridHeight(static_cast<int>(pictures.size()), *grid)});
+    content.SetSizeDelta({0, GridHeight(tiles, *grid)});
   // The gallery's bottom edge stands the banner's height above its anchor.
   if (auto* view = gallery_.object().GetComponent<engine::RectTransform>())
     view->SetOffsetMin({view->offsetMin().x, bottomOffset});

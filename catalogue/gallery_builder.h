@@ -23,9 +23,9 @@ public:
 
   // Whether the tiles exist already (the content has children).
   bool Built() const;
-  // Copies the (inactive) tile template once per picture, sizes the content to the grid and
-  // raises the gallery's bottom edge by bottomOffset (the banner's height). False, with a log
-  // line, when the template is missing or has no SetImage.
+  // Copies the (inactive) tile template once per picture that has a tile, sizes the content to the
+  // grid and raises the gallery's bottom edge by bottomOffset (the banner's height). False, with a
+  // log line, when the template is missing or has no SetImage.
   bool Build(const engine::SceneObject* tileTemplate, float bottomOffset);
   // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
   // it; nothing for an id outside the catalogue or a picture on no tile.

@@ -1,8 +1,14 @@
 #include "catalogue/image_manager.h"
 
+bool ImageManager::HasTile(int id) const {
+  if (id < 0 || id >= static_cast<int>(coloringImage.size())) return false;
+  return PromotionTiles || !coloringImage[id].Ads;
+}
+
 void ImageManager::Reflect(engine::FieldVisitor& v) {
   int count = static_cast<int>(coloringImage.size());
   v.Field("pictures", count);
   for (size_t i = 0; i < coloringImage.size(); ++i)
     v.Field("coloringImage[" + std::to_string(i) + "].Locked", coloringImage[i].Locked);
+  v.Field("PromotionTiles", PromotionTiles);
 }

@@ -32,6 +32,12 @@ class ImageManager : public engine::SingleInstance<ImageManager> {
 public:
   std::vector<ColoringImage> coloringImage;
   std::vector<MoreGame> moreGame;
+  // Whether the gallery shows the Ads entries' tiles (the edition's PromotionTiles). Without,
+  // those entries keep their place in the list, so every other picture keeps its index.
+  bool PromotionTiles = true;
+
+  // Whether picture `id` has a tile in the gallery.
+  bool HasTile(int id) const;
 
   void Reflect(engine::FieldVisitor& v) override;
 };

@@ -24,6 +24,8 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
   const Flag flags[] = {{"Redo", &out.Redo},
                         {"FridgeCopy", &out.FridgeCopy},
                         {"PinchZoom", &out.PinchZoom},
+                        {"PromotionTiles", &out.PromotionTiles},
+                        {"Banner", &out.Banner},
                         {"TouchHelp", &out.TouchHelp},
                         {"ParentGate", &out.ParentGate}};
   for (const Flag& f : flags) {

@@ -1,7 +1,8 @@
 // The edition's switches for the painting screen's extras, read from the "Edition" object of
-// game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) are on
-// unless an edition turns them off; those that change how painting or the panels behave
-// (closing small gaps in outlines, help for small fingers, the grown-ups' gate) are off.
+// game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) and parts of
+// the book as designed (the promotion tiles, the banner) are on unless an edition turns them
+// off; those that change how painting or the panels behave (closing small gaps in outlines,
+// help for small fingers, the grown-ups' gate) are off.
 #pragma once
 
 #include <string>
@@ -12,6 +13,11 @@ struct EditionOptions {
   bool Redo = true;        // a Redo button beside Undo
   bool FridgeCopy = true;  // a control that saves the painting as a PNG picture file
   bool PinchZoom = true;   // two fingers zoom (1x to 4x) and pan the painting
+  // The gallery shows the catalogue's "Ads" entries (tiles that open another game's page);
+  // off, they get no tile and every other picture keeps its number.
+  bool PromotionTiles = true;
+  // A bottom banner advertisement; off, none is requested and no screen keeps room for one.
+  bool Banner = true;
   // Breaks in outlines up to this many pixels are closed for the area lock and the bucket
   // fill (0: the outlines are read as drawn).
   int CloseGaps = 0;

@@ -26,6 +26,7 @@ void Builder::Advertising() {
   ads->InterstitialId = c.InterstitialId;
   ads->RewardBasedVideoadId = c.RewardBasedVideoadId;
   ads->RewardedVideos = assets.config().edition.Locks == EditionOptions::LockMode::Video;
+  ads->Banners = assets.config().edition.Banner;
 }
 
 void Builder::AdConsentPanel(SceneObject* canvas) {

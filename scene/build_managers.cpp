@@ -37,6 +37,7 @@ void Builder::Managers() {
 }
 
 void Builder::Catalogue(ImageManager& images) {
+  images.PromotionTiles = assets.config().edition.PromotionTiles;
   for (const PictureEntry& p : assets.config().catalogue) {
     ColoringImage record;
     record.OriginImage = assets.Thumbnail(p.Picture);

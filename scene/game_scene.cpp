@@ -1,6 +1,7 @@
 // The game's one scene, built screen by screen (each in its build_*.cpp), then laid out once.
 #include "scene/game_scene.h"
 
+#include "app/banner_size.h"
 #include "app/game_manager.h"
 #include "app/screen_follower.h"
 #include "platform/gfx/camera.h"
@@ -11,6 +12,8 @@
 using engine::SceneObject;
 
 void BuildGameScene(engine::Scene& scene, SceneAssets& assets) {
+  // Whether the screens keep room for a bottom banner, before any of them is laid out.
+  GetBannerSize::SetBannerShown(assets.config().edition.Banner);
   Builder b{scene, assets};
   b.Cameras();
   b.Managers();

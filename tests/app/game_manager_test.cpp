@@ -26,9 +26,11 @@ namespace {
 struct ScreenState {
   int height = engine::Screen::height;
   float dpi = engine::Screen::dpi;
+  bool banner = GetBannerSize::BannerShown();
   ~ScreenState() {
     engine::Screen::height = height;
     engine::Screen::dpi = dpi;
+    GetBannerSize::SetBannerShown(banner);
   }
 };
 
@@ -117,6 +119,24 @@ TEST(BannerSize, OffsetMinIsTheBannerInCanvasUnits) {
   auto& gm0 = again.CreateObject("GameManager")->AddComponent<GameManager>();
   again.Frame(1.f / 60);
   EXPECT_FLOAT_EQ(gm0.offsetMin, 0);
+}
+
+TEST(BannerSize, AnEditionWithoutTheBannerKeepsNoRoomForIt) {
+  ScreenState keep;
+  engine::Screen::dpi = 320;
+  engine::Screen::height = 1920;
+  GetBannerSize::SetBannerShown(false);
+  EXPECT_FLOAT_EQ(GetBannerSize::adHeight(), 0);
+  EXPECT_FLOAT_EQ(GetBannerSize::adHeightFor(1080), 0) << "turned either way";
+  Scene scene;
+  SceneObject* rect = scene.CreateObject("CustomSize");
+  rect->AddComponent<engine::RectTransform>().SetSizeDelta({720, 1280});
+  auto& gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm.CustomSize = rect->GetComponent<engine::RectTransform>();
+  scene.Frame(1.f / 60);
+  EXPECT_FLOAT_EQ(gm.offsetMin, 0);
+  GetBannerSize::SetBannerShown(true);
+  EXPECT_FLOAT_EQ(GetBannerSize::adHeight(), 180) << "back on: as before";
 }
 
 TEST(GridHeight, RowsRoundUpAndOneSpacingFewer) {

@@ -353,6 +353,39 @@ TEST_F(Gallery, TapOnAdTileOpensItsAddressOnly) {
   EXPECT_EQ(interstitials, 0);
 }
 
+// An edition without promotion tiles: the links get no tile, the other pictures keep their
+// catalogue numbers (tile names, IDs, locks, stored paintings) and the grid has no gap.
+TEST_F(Gallery, WithoutPromotionTilesTheLinksGetNoTileAndTheOthersKeepTheirNumbers) {
+  catalogue->PromotionTiles = false;
+  Catalogue({{}, {.ad = true}, {.locked = true}, {.locked = true, .ad = true}, {}});
+  TextureStore::WriteTextureToStore(TextureStore::KeyFor(4), Colouring(20, 30));
+  Start();
+  ASSERT_EQ(content->object().childCount(), 3u);
+  const int ids[] = {0, 2, 4};
+  for (size_t i = 0; i < 3; ++i) {
+    const SetImage* s = content->object().child(i)->GetComponent<SetImage>();
+    EXPECT_EQ(s->ID, ids[i]);
+    EXPECT_EQ(s->object().name(), "Image " + std::to_string(ids[i]));
+    EXPECT_FALSE(s->Ad);
+  }
+  EXPECT_EQ(Tile(1), nullptr);
+  EXPECT_EQ(Tile(3), nullptr);
+  EXPECT_TRUE(Tile(2)->Locked);
+  EXPECT_EQ(gm->LockedImageId, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Tile(4)->image->sprite->texture->width(), 5) << "picture 4's own painting";
+  EXPECT_FLOAT_EQ(content->sizeDelta().y, 340) << "three tiles fill one row";
+
+  // The links cannot be opened by number either, locked or not.
+  engine::LogCapture log;
+  EXPECT_FALSE(gm->OpenPictureNow(1));
+  EXPECT_FALSE(gm->OpenPictureNow(3));
+  EXPECT_EQ(log.Count("--open-picture: picture 1 is a link to another game"), 1u);
+  EXPECT_EQ(log.Count("--open-picture: picture 3 is a link to another game"), 1u);
+  TapTile(4);
+  EXPECT_EQ(gm->SelectedImageID, 4);
+  EXPECT_EQ(gm->SelectedImage, Tile(4)->image);
+}
+
 TEST_F(Gallery, UnlockLeavesAPlainTileAtRest) {
   Catalogue({{.locked = true, .ad = true}});
   Start();
