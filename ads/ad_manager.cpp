@@ -17,6 +17,7 @@ AdManager::AdManager(const AdManager& o)
       BannerId(o.BannerId),
       RewardBasedVideoadId(o.RewardBasedVideoadId),
       InterstitialId(o.InterstitialId),
+      RewardedVideos(o.RewardedVideos),
       Banners(o.Banners) {}
 
 AdManager::~AdManager() {
