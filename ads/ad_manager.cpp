@@ -16,7 +16,9 @@ AdManager::AdManager(const AdManager& o)
     : SingleInstance(o),
       BannerId(o.BannerId),
       RewardBasedVideoadId(o.RewardBasedVideoadId),
-      InterstitialId(o.InterstitialId) {}
+      InterstitialId(o.InterstitialId),
+      RewardedVideos(o.RewardedVideos),
+      PersonalisedAds(o.PersonalisedAds) {}
 
 AdManager::~AdManager() {
   UnsubscribeVideo();
@@ -44,7 +46,7 @@ std::optional<ads::AdRequest> AdManager::CreateAdRequest() const {
   // A value that is not an integer counts as declined: the safe side for a child's device.
   const int v = store.GetInt(kConsentKey, 1);
   ads::AdRequestBuilder builder;
-  if (v != 0) builder.AddExtra("npa", "1");
+  if (v != 0 || !PersonalisedAds) builder.AddExtra("npa", "1");
   // The game is for young children whatever the parent answered: the network is told so, and
   // gets no advertisement above a general audience's rating.
   builder.AddExtra(kChildDirectedExtra, "1");
@@ -201,4 +203,5 @@ void AdManager::Reflect(engine::FieldVisitor& v) {
   v.Field("RewardBasedVideoadId", RewardBasedVideoadId);
   v.Field("InterstitialId", InterstitialId);
   v.Field("BannerIsLoad", BannerIsLoad);
+  v.Field("PersonalisedAds", PersonalisedAds);
 }

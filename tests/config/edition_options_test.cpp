@@ -15,17 +15,17 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EditionOptions o;
   std::string error;
   ASSERT_TRUE(ReadEditionOptions(json::object(), o, error));
-  EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom);
+  EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom && o.PersonalisedAds);
   EXPECT_EQ(o.CloseGaps, 0);
   EXPECT_FALSE(o.TouchHelp || o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Video);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
       "PinchZoom": false, "CloseGaps": 3, "TouchHelp": true, "ParentGate": true,
-      "Locks": "Gate"}})"),
+      "PersonalisedAds": false, "Locks": "Gate"}})"),
                                  o, error))
       << error;
-  EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom);
+  EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom || o.PersonalisedAds);
   EXPECT_EQ(o.CloseGaps, 3);
   EXPECT_TRUE(o.TouchHelp && o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Gate);
@@ -35,6 +35,8 @@ TEST(EditionOptions, BadEntriesAreRefusedByName) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"Edition": 3})", "Edition: must be an object"},
       {R"({"Edition": {"Redo": 1}})", "Edition.Redo: must be true or false"},
+      {R"({"Edition": {"PersonalisedAds": "no"}})",
+       "Edition.PersonalisedAds: must be true or false"},
       {R"({"Edition": {"CloseGaps": 2.5}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": -1}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
@@ -62,4 +64,5 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_FALSE(e.ParentGate);
   EXPECT_EQ(e.Locks, EditionOptions::LockMode::Video);
   EXPECT_TRUE(e.Redo);
+  EXPECT_TRUE(e.PersonalisedAds) << "a parent may allow them, as designed";
 }
