@@ -1,18 +1,26 @@
 // The parent's consent panel of a first start, in the whole game on a fresh data folder: in
 // every language and either way up (started so, or turned while it is open) the card fits its
-// text, with the first choice just under the last line, measured on the drawn frame.
+// text, with the first choice just under the last line, measured on the drawn frame; and the
+// edition without personalised ads, whose panel is a notice with one OK that declines them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ads/ad_manager.h"
+#include "ads/consent_texts.h"
+#include "app/parent_gate.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/services/ads/simulated_ad_network.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
 #include "platform/ui/rect_transform.h"
@@ -23,11 +31,19 @@
 namespace {
 
 constexpr const char* kDialog = "ConsentCanvas/AdSettingsPanel/Dialog";
+using engine::ads::AdFormat;
+using Extras = std::map<std::string, std::string>;
+
+struct StartWith {
+  std::string edition = {};                   // a built-in edition's file instead of game.json
+  std::optional<int> consent = std::nullopt;  // "PersonalizeAds" already stored: no panel
+};
 
 class ConsentPanel : public ::testing::Test {
 protected:
   std::unique_ptr<SceneAssets> assets;
   std::unique_ptr<harness::Harness> h;
+  engine::ads::SimulatedAdNetwork* sim = nullptr;
 
   void TearDown() override {
     h.reset();
@@ -36,25 +52,36 @@ protected:
     unsetenv("SDL_PREFERRED_LOCALES");
   }
 
-  // A first start in `language`, the panel at rest.
-  void Start(const std::string& language, int width, int height,
-             const std::function<void(GameConfig&)>& edit = nullptr) {
+  // A start in `language`, a first one unless told otherwise, the panel at rest.
+  void Start(const std::string& language, int width, int height, const StartWith& setup = {}) {
     h.reset();
     assets.reset();
     engine::ads::ResetAds();
     setenv("SDL_PREFERRED_LOCALES", language.c_str(), 1);
-    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, std::nullopt};
+    const std::filesystem::path assetDir = COLORBOOK_BINARY_DIR "/assets";
+    GameStart start{assetDir,
+                    setup.edition.empty() ? std::filesystem::path()
+                                          : BuiltInEditionFile(assetDir, setup.edition),
+                    std::nullopt};
     ConfigResult config = LoadStartConfig(start);
     ASSERT_TRUE(config.config) << config.error;
-    if (edit) edit(*config.config);
     harness::HarnessOptions o;
     o.windowWidth = width;
     o.windowHeight = height;
     o.dpi = 420;
     h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); }, o);
+        [&](engine::Scene& s) {
+          if (setup.consent)
+            engine::SettingsStore::Current().SetInt("PersonalizeAds", *setup.consent);
+          assets = StartGame(s, start, std::move(*config.config));
+        },
+        o);
+    sim = engine::ads::Simulator();
+    ASSERT_NE(sim, nullptr);
     Script("wait 3");
-    ASSERT_NE(h->Find("AdSettingsPanel"), nullptr) << "a first start shows the panel";
+    if (!setup.consent) {
+      ASSERT_NE(h->Find("AdSettingsPanel"), nullptr) << "a first start shows the panel";
+    }
   }
   void Script(const std::string& lines) {
     const engine::ScriptResult r = h->Run(lines);
@@ -64,6 +91,21 @@ protected:
     std::string error;
     ASSERT_TRUE(h->platform().ResizeWindow(width, height, error)) << error;
     h->Step(3);
+  }
+
+  // Whether any object of the scene, shown or not, has that name.
+  bool Exists(const std::string& name) const {
+    for (engine::SceneObject* o : h->scene().AllObjects())
+      if (o->name() == name) return true;
+    return false;
+  }
+  int Loads() const { return int(sim->loads().size()); }
+  // Taps the gate's digits in order.
+  static std::string PassGate() {
+    std::string keys;
+    for (int d : ParentGate::instance->Expected)
+      keys += "tap-object GateKey " + std::to_string(d) + "\n";
+    return keys;
   }
 
   static engine::Rect ScreenRect(const engine::SceneObject& o) {
@@ -145,6 +187,56 @@ TEST_F(ConsentPanel, TheCardFitsItsTextInEveryLanguageEitherWayUp) {
     Start(language, 2340, 1080);
     ExpectFits(std::string(language) + ", started in landscape");
   }
+}
+
+// The family edition has nothing to ask: its panel tells a parent that the game's ads are
+// general ones for children, and its one OK stores the declining answer. With the option on the
+// panel asks, as designed.
+TEST_F(ConsentPanel, WithoutPersonalisedAdsThePanelIsANoticeWhoseOkDeclines) {
+  const Extras nonPersonalised = {
+      {"npa", "1"}, {kChildDirectedExtra, "1"}, {kMaxContentRatingExtra, "G"}};
+  for (const char* language : {"en", "fr", "de", "es"}) {
+    SCOPED_TRACE(language);
+    Start(language, 1080, 2340, {.edition = "family"});
+    ASSERT_FALSE(AdManager::instance->PersonalisedAds);
+    EXPECT_EQ(h->Find(std::string(kDialog) + "/Explanation")->GetComponent<engine::Text>()->text,
+              ConsentTextsFor({language}).notice);
+    for (const char* choice : {"ConsentYesButton", "ConsentNoButton"})
+      EXPECT_FALSE(Exists(choice)) << "no control offers personalised ads";
+    ExpectFits(std::string(language) + ", the notice upright");
+    Turn(2340, 1080);
+    ExpectFits(std::string(language) + ", the notice turned");
+    EXPECT_EQ(Loads(), 0) << "nothing is requested before the OK";
+    EXPECT_FALSE(h->store().HasKey("PersonalizeAds"));
+
+    // No grown-up is needed to decline: the OK stores 1 at once.
+    Script("tap-object ConsentOkButton\nframes 2\nexpect-inactive ParentGatePanel");
+    EXPECT_EQ(h->store().GetInt("PersonalizeAds", -1), 1);
+    EXPECT_GE(Loads(), 2);
+    Script("wait 0.5\nexpect-inactive AdSettingsPanel");
+  }
+
+  // The options' AdSettingsButton, past the gate, opens the same notice again.
+  Script("tap-object SettingsButton\nwait 0.6\ntap-object AdSettingsButton\nframes 2");
+  Script(PassGate() + "wait 0.6\nexpect-active ConsentOkButton");
+  Script("tap-object ConsentOkButton\nwait 0.6\nexpect-inactive AdSettingsPanel");
+  for (const auto& l : sim->loads()) EXPECT_EQ(l.request.extras, nonPersonalised);
+  EXPECT_EQ(h->store().GetInt("PersonalizeAds", -1), 1);
+
+  // A personalised answer stored by the built-in edition on this device is kept for it, and
+  // not used here.
+  Start("en", 1080, 2340, {.edition = "family", .consent = 0});
+  Script("expect-inactive AdSettingsPanel");
+  ASSERT_GE(Loads(), 2);
+  for (const auto& l : sim->loads()) EXPECT_EQ(l.request.extras, nonPersonalised);
+  EXPECT_EQ(h->store().GetInt("PersonalizeAds", -1), 0);
+
+  // Option on (the built-in edition): the two choices, no OK.
+  Start("en", 1080, 2340);
+  Script("expect-active ConsentYesButton\nexpect-active ConsentNoButton");
+  EXPECT_FALSE(Exists("ConsentOkButton"));
+  EXPECT_EQ(h->Find(std::string(kDialog) + "/Explanation")->GetComponent<engine::Text>()->text,
+            ConsentTextsFor({"en"}).explanation);
 }
 
 }  // namespace
