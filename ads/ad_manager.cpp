@@ -18,7 +18,8 @@ AdManager::AdManager(const AdManager& o)
       RewardBasedVideoadId(o.RewardBasedVideoadId),
       InterstitialId(o.InterstitialId),
       RewardedVideos(o.RewardedVideos),
-      Banners(o.Banners) {}
+      Banners(o.Banners),
+      PersonalisedAds(o.PersonalisedAds) {}
 
 AdManager::~AdManager() {
   UnsubscribeVideo();
@@ -46,7 +47,7 @@ std::optional<ads::AdRequest> AdManager::CreateAdRequest() const {
   // A value that is not an integer counts as declined: the safe side for a child's device.
   const int v = store.GetInt(kConsentKey, 1);
   ads::AdRequestBuilder builder;
-  if (v != 0) builder.AddExtra("npa", "1");
+  if (v != 0 || !PersonalisedAds) builder.AddExtra("npa", "1");
   // The game is for young children whatever the parent answered: the network is told so, and
   // gets no advertisement above a general audience's rating.
   builder.AddExtra(kChildDirectedExtra, "1");
@@ -206,4 +207,5 @@ void AdManager::Reflect(engine::FieldVisitor& v) {
   v.Field("InterstitialId", InterstitialId);
   v.Field("BannerIsLoad", BannerIsLoad);
   v.Field("Banners", Banners);
+  v.Field("PersonalisedAds", PersonalisedAds);
 }

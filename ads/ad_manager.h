@@ -36,6 +36,10 @@ public:
   bool RewardedVideos = true;
   // Whether the edition has the bottom banner: without, none is ever requested or shown.
   bool Banners = true;
+  // Whether the edition lets a parent allow personalised ads. Without, every request asks for
+  // non-personalised ones whatever is stored: a choice made in another edition on this device
+  // is kept for that edition, not used here.
+  bool PersonalisedAds = true;
 
   AdManager() = default;
   // A copy takes the scene's values (the ad unit ids) only: ads belong to the manager that

@@ -27,7 +27,8 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
                         {"PromotionTiles", &out.PromotionTiles},
                         {"Banner", &out.Banner},
                         {"TouchHelp", &out.TouchHelp},
-                        {"ParentGate", &out.ParentGate}};
+                        {"ParentGate", &out.ParentGate},
+                        {"PersonalisedAds", &out.PersonalisedAds}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;
     if (!e.at(f.key).is_boolean()) {

@@ -1,8 +1,8 @@
 // The edition's switches for the painting screen's extras, read from the "Edition" object of
 // game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) and parts of
-// the book as designed (the promotion tiles, the banner) are on unless an edition turns them
-// off; those that change how painting or the panels behave (closing small gaps in outlines,
-// help for small fingers, the grown-ups' gate) are off.
+// the book as designed (the promotion tiles, the banner, a parent's choice of personalised ads)
+// are on unless an edition turns them off; those that change how painting or the panels behave
+// (closing small gaps in outlines, help for small fingers, the grown-ups' gate) are off.
 #pragma once
 
 #include <string>
@@ -23,6 +23,9 @@ struct EditionOptions {
   int CloseGaps = 0;
   bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
   bool ParentGate = false;  // outside links, consent and the copy wait for a grown-up's task
+  // Whether a parent may allow personalised ads: without, the consent panel is a notice with
+  // one OK and every request asks for non-personalised ads.
+  bool PersonalisedAds = true;
   // How a locked picture opens: a rewarded video (as designed), not at all because no picture
   // is locked, or a grown-up's unlock through the gate (needs ParentGate).
   enum class LockMode { Video, Open, Gate };

@@ -1,8 +1,10 @@
 // The advertising side of the scene: the ad manager with the configured ad unit ids, the
-// parent's consent panel (the one place with words, in the system's language) and the
-// watch-a-video panel that unlocks a locked picture (showing that picture, and a sign when no
-// network can bring the video). Both panels are built hidden.
+// parent's consent panel (the one place with words, in the system's language; a notice with
+// one OK in an edition without personalised ads) and the watch-a-video panel that unlocks a
+// locked picture (showing that picture, and a sign when no network can bring the video). Both
+// panels are built hidden.
 #include "ads/ad_manager.h"
+#include "ads/consent_dialog_fit.h"
 #include "ads/consent_texts.h"
 #include "app/game_manager.h"
 #include "app/parent_gate.h"
@@ -27,33 +29,52 @@ void Builder::Advertising() {
   ads->RewardBasedVideoadId = c.RewardBasedVideoadId;
   ads->RewardedVideos = assets.config().edition.Locks == EditionOptions::LockMode::Video;
   ads->Banners = assets.config().edition.Banner;
+  ads->PersonalisedAds = assets.config().edition.PersonalisedAds;
 }
 
 void Builder::AdConsentPanel(SceneObject* canvas) {
   // The dialog drops from above like the options (anchored at the top, pivot on its top edge).
+  // Its height, and the explanation's, follow the text (ConsentDialogFit): the heights given
+  // here are replaced at the first layout.
   SceneObject* consent = Panel("AdSettingsPanel", canvas, At({0.5f, 1}, {0, -80}, {960, 1140}));
   SceneObject* dialog = consent->child(0);
   // On a landscape screen the card is wide and low: the text runs across it and the two
   // choices stand side by side under it.
   Landscape(dialog, At({0.5f, 1}, {0, -24}, {1700, 800}));
   const ConsentTexts& texts = ConsentTextsFor(engine::PreferredLocales());
+  // An edition without personalised ads has nothing to ask: a notice and one OK.
+  const bool ask = assets.config().edition.PersonalisedAds;
   // Two text sizes, so the panel bakes two glyph atlases.
   engine::Text& title =
       ui::Text(scene, "Title", dialog, At({0.5f, 1}, {0, -70}, {840, 110}), texts.title, 64, kInk);
   Landscape(&title.object(), At({0.5f, 1}, {0, -70}, {1540, 110}));
   engine::Text& explanation =
       ui::Text(scene, "Explanation", dialog, At({0.5f, 1}, {0, -200}, {840, 540}),
-               texts.explanation, 50, kInk);
+               ask ? texts.explanation : texts.notice, 50, kInk);
   explanation.alignment = engine::TextAnchor::UpperLeft;
   explanation.lineSpacing = 1.15f;
   Landscape(&explanation.object(), At({0.5f, 1}, {0, -200}, {1540, 320}));
+  dialog->AddComponent<ConsentDialogFit>().Explanation = &explanation;
 
+  constexpr engine::Vec2 kChoice{780, kTouchTarget};
+  auto labelled = [&](const char* name, float y, const std::string& label) -> engine::Button& {
+    engine::Button& b = Button(name, dialog, At({0.5f, 0}, {0, y}, kChoice), "button_choice");
+    ui::Text(scene, "Label", &b.object(), ui::Stretch(30, 12, 30, 0), label, 50, ColorF::White());
+    return b;
+  };
+  if (!ask) {
+    // Stores the non-personalised answer, as declining does.
+    labelled("ConsentOkButton", 60, texts.ok).onClick.Bind(ads, [](AdManager& a) {
+      a.SetPersonalizeAds(true);
+    });
+    gm->AdSettingsPanel = consent;
+    return;
+  }
   // The stored value 1 is what makes every request ask for non-personalised ads, so the
   // declining choice passes true and the allowing one false (see the README).
   auto choice = [&](const char* name, float y, float landscapeX, const std::string& label,
                     bool State) {
-    constexpr engine::Vec2 kSize{780, kTouchTarget};
-    engine::Button& b = Button(name, dialog, At({0.5f, 0}, {0, y}, kSize), "button_choice");
+    engine::Button& b = labelled(name, y, label);
     // Allowing personalised ads is a grown-up's choice: it waits for the gate (when the edition
     // has it); declining never needs it.
     b.onClick.Bind(ads, [State](AdManager& a) {
@@ -64,8 +85,7 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
           if (AdManager::instance) AdManager::instance->SetPersonalizeAds(false);
         });
     });
-    ui::Text(scene, "Label", &b.object(), ui::Stretch(30, 12, 30, 0), label, 50, ColorF::White());
-    Landscape(&b.object(), At({0.5f, 0}, {landscapeX, 60}, kSize));
+    Landscape(&b.object(), At({0.5f, 0}, {landscapeX, 60}, kChoice));
   };
   choice("ConsentYesButton", 250, -410, texts.personalised, false);
   choice("ConsentNoButton", 60, 410, texts.nonPersonalised, true);

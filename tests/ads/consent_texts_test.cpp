@@ -36,7 +36,7 @@ TEST(ConsentTexts, EveryLanguageHasAllTextsInCharactersTheFontDraws) {
     const ConsentTexts& t = ConsentTextsFor({language});
     ASSERT_EQ(t.language, language);
     for (const std::string* text :
-         {&t.title, &t.explanation, &t.personalised, &t.nonPersonalised}) {
+         {&t.title, &t.explanation, &t.personalised, &t.nonPersonalised, &t.notice, &t.ok}) {
       EXPECT_FALSE(text->empty()) << language;
       // The font draws '?' for what it lacks: only the texts' own question marks may show.
       const auto cps = engine::DecodeLatin1(*text);

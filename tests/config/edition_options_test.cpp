@@ -15,17 +15,19 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EditionOptions o;
   std::string error;
   ASSERT_TRUE(ReadEditionOptions(json::object(), o, error));
-  EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom && o.PromotionTiles && o.Banner);
+  EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom && o.PromotionTiles && o.Banner &&
+              o.PersonalisedAds);
   EXPECT_EQ(o.CloseGaps, 0);
   EXPECT_FALSE(o.TouchHelp || o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Video);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
       "PinchZoom": false, "PromotionTiles": false, "Banner": false, "CloseGaps": 3,
-      "TouchHelp": true, "ParentGate": true, "Locks": "Gate"}})"),
+      "TouchHelp": true, "ParentGate": true, "PersonalisedAds": false, "Locks": "Gate"}})"),
                                  o, error))
       << error;
-  EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom || o.PromotionTiles || o.Banner);
+  EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom || o.PromotionTiles || o.Banner ||
+               o.PersonalisedAds);
   EXPECT_EQ(o.CloseGaps, 3);
   EXPECT_TRUE(o.TouchHelp && o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Gate);
@@ -36,6 +38,8 @@ TEST(EditionOptions, BadEntriesAreRefusedByName) {
       {R"({"Edition": 3})", "Edition: must be an object"},
       {R"({"Edition": {"Redo": 1}})", "Edition.Redo: must be true or false"},
       {R"({"Edition": {"Banner": "no"}})", "Edition.Banner: must be true or false"},
+      {R"({"Edition": {"PersonalisedAds": "no"}})",
+       "Edition.PersonalisedAds: must be true or false"},
       {R"({"Edition": {"CloseGaps": 2.5}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": -1}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
@@ -65,4 +69,5 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_TRUE(e.Redo);
   EXPECT_TRUE(e.PromotionTiles);
   EXPECT_TRUE(e.Banner);
+  EXPECT_TRUE(e.PersonalisedAds) << "a parent may allow them, as designed";
 }

@@ -238,6 +238,7 @@ TEST(ShippedConfig, TheFamilyEditionIsTheBookWithChildSafeAdsAndTheGate) {
   EXPECT_TRUE(family.config->edition.ParentGate);
   EXPECT_TRUE(family.config->edition.TouchHelp);
   EXPECT_EQ(family.config->edition.Locks, EditionOptions::LockMode::Open);
+  EXPECT_FALSE(family.config->edition.PersonalisedAds);
   EXPECT_FALSE(book.config->edition.ParentGate || book.config->edition.TouchHelp);
   // No promotion among the pictures and no banner.
   EXPECT_FALSE(family.config->edition.PromotionTiles || family.config->edition.Banner);

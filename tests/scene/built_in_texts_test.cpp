@@ -30,7 +30,8 @@ std::vector<std::string> BuiltInTexts(const std::vector<engine::Text*>& live,
                                       const GameConfig& config) {
   std::vector<std::string> texts;
   for (const ConsentTexts& t : AllConsentTexts()) {
-    texts.insert(texts.end(), {t.title, t.explanation, t.personalised, t.nonPersonalised});
+    texts.insert(texts.end(),
+                 {t.title, t.explanation, t.personalised, t.nonPersonalised, t.notice, t.ok});
     // Every digit's name, in the gate's prompt.
     for (const std::array<int, ParentGate::kDigits>& digits :
          {std::array{0, 1, 2}, std::array{3, 4, 5}, std::array{6, 7, 8}, std::array{9, 9, 9}})
