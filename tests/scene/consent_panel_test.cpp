@@ -212,7 +212,8 @@ TEST_F(ConsentPanel, WithoutPersonalisedAdsThePanelIsANoticeWhoseOkDeclines) {
     // No grown-up is needed to decline: the OK stores 1 at once.
     Script("tap-object ConsentOkButton\nframes 2\nexpect-inactive ParentGatePanel");
     EXPECT_EQ(h->store().GetInt("PersonalizeAds", -1), 1);
-    EXPECT_GE(Loads(), 2);
+    // The family edition's ads: an interstitial (no banner, no video for unlocking).
+    EXPECT_GE(Loads(), 1);
     Script("wait 0.5\nexpect-inactive AdSettingsPanel");
   }
 
@@ -227,7 +228,7 @@ TEST_F(ConsentPanel, WithoutPersonalisedAdsThePanelIsANoticeWhoseOkDeclines) {
   // not used here.
   Start("en", 1080, 2340, {.edition = "family", .consent = 0});
   Script("expect-inactive AdSettingsPanel");
-  ASSERT_GE(Loads(), 2);
+  ASSERT_GE(Loads(), 1);
   for (const auto& l : sim->loads()) EXPECT_EQ(l.request.extras, nonPersonalised);
   EXPECT_EQ(h->store().GetInt("PersonalizeAds", -1), 0);
 

@@ -186,7 +186,9 @@ TEST_F(EditionAds, TheFamilyEditionHasNoPromotionTileAndNoBanner) {
     SCOPED_TRACE(c.edition);
     // A first start: the consent's answer asks for the ads the edition has.
     Start({.edition = c.edition, .consent = std::nullopt});
-    Script("wait 3\ntap-object ConsentNoButton\nwait 1");
+    Script(
+        "wait 3\ntap-object-if-active ConsentNoButton\ntap-object-if-active ConsentOkButton\nwait "
+        "1");
     EXPECT_EQ(Loads(AdFormat::Banner), c.banner ? 1 : 0);
     EXPECT_EQ(Loads(AdFormat::Interstitial), 1);
     OpenGallery();

@@ -65,9 +65,10 @@ protected:
   void OpenAndLeave(int pictures) {
     int opened = 0;
     for (int id = 0; opened < pictures; ++id) {
+      ASSERT_LT(id, 100) << "the gallery has fewer plain pictures";
+      // The family edition builds no tile for a promotion entry.
       engine::SceneObject* tile = h->Find("Image " + std::to_string(id));
-      ASSERT_NE(tile, nullptr) << "the gallery has fewer plain pictures";
-      const SetImage* t = tile->GetComponent<SetImage>();
+      const SetImage* t = tile ? tile->GetComponent<SetImage>() : nullptr;
       if (!t || t->Ad || t->Locked) continue;
       Script("tap-object Image " + std::to_string(id) + "\nframes 2");
       CloseAnyInterstitial();
