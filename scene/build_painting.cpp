@@ -2,10 +2,11 @@
 // that captures the line art, and its own interface canvas with the drawing area and the two
 // toolbars (Back, the copy for the fridge, Clear, Undo and Redo on top; the palette strip and
 // the tools along the bottom). The fridge copy and Redo are there unless the edition turns
-// them off.
+// them off; with UndoableClear, Clear waits for a held finger.
 #include <algorithm>
 
 #include "app/game_manager.h"
+#include "painter/hold_to_confirm.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
 #include "platform/gfx/camera.h"
@@ -39,7 +40,8 @@ constexpr float kSideColumn = kTool + 2 * kToolGap;
 constexpr float kToolBlockWidth = 2 * kTool + 3 * kToolGap;
 constexpr int kToolBlockRows = 4;
 constexpr float kLandscapeBottomHeight = kToolBlockRows * kTool + (kToolBlockRows + 1) * kToolGap;
-constexpr ColorF kBarColor{1, 0.93f, 0.75f, 0.95f};  // the toolbars' (Builder::Toolbar)
+constexpr ColorF kBarColor{1, 0.93f, 0.75f, 0.95f};       // the toolbars' (Builder::Toolbar)
+constexpr ColorF kHoldRingColor{0.92f, 0.30f, 0.22f, 1};  // a held Clear's ring, filling
 
 // A part of the bottom toolbar beside the tool block, kPaletteHeight high along its bottom edge.
 ui::Place PaletteRow(float height) {
@@ -113,6 +115,8 @@ void Builder::PaintingScreen() {
   painter->paintLayerMask = pc.paintLayerMask;
   const EditionOptions& edition = assets.config().edition;
   painter->RedoEnabled = edition.Redo;
+  painter->UndoableClear = edition.UndoableClear;
+  painter->MaxElement = edition.UndoDepth;
   painter->CloseGaps = edition.CloseGaps;
   painter->TouchHelp = edition.TouchHelp;
   painter->PinchZoom = edition.PinchZoom;
@@ -166,7 +170,19 @@ void Builder::PainterTopTools(SceneObject* top) {
   }
   engine::Button& clear =
       Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, kButton), "button_clear");
-  clear.onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+  if (assets.config().edition.UndoableClear) {
+    // Clear waits for a held finger, its ring filling round the button meanwhile.
+    auto& hold = clear.object().AddComponent<HoldToConfirm>();
+    hold.button = &clear;
+    ui::Place around = Stretch(-kToolGap, -kToolGap, -kToolGap, -kToolGap);
+    SceneObject* ringObject = ui::Rect(scene, "ClearHoldRing", &clear.object(), around);
+    hold.ring = &ringObject->AddComponent<HoldRing>();
+    hold.ring->color = kHoldRingColor;
+    ringObject->SetActive(false);
+    hold.onHeld.Bind(painter, [](Painter& p) { p.Clear(); });
+  } else {
+    clear.onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+  }
   Landscape(&clear.object(), At({1, 1}, {-kToolGap, -kToolGap}, kButton));
   // With Redo, Undo moves one place in and Redo takes the end.
   const bool redo = assets.config().edition.Redo;

@@ -238,6 +238,8 @@ TEST(ShippedConfig, TheFamilyEditionIsTheBookWithChildSafeAdsAndTheGate) {
   EXPECT_TRUE(family.config->edition.ParentGate);
   EXPECT_TRUE(family.config->edition.TouchHelp);
   EXPECT_EQ(family.config->edition.Locks, EditionOptions::LockMode::Open);
+  EXPECT_TRUE(family.config->edition.UndoableClear);
+  EXPECT_EQ(family.config->edition.UndoDepth, 20);
   EXPECT_FALSE(book.config->edition.ParentGate || book.config->edition.TouchHelp);
   EXPECT_EQ(family.config->ads.InterstitialStartSeconds, 60);
   EXPECT_EQ(family.config->ads.InterstitialGapSeconds, 180);
