@@ -29,8 +29,8 @@ class Button;
 class HoldRing : public engine::Cloneable<HoldRing, engine::Graphic> {
 public:
   float fill = 0;
-  float thickness = 0.16f;  // of the ring's outer radius, half the rectangle's side
-  engine::ColorF trackColor{1, 1, 1, 0.55f};
+  float thickness = 0.14f;  // of the ring's outer radius, half the rectangle's side
+  engine::ColorF trackColor{0, 0, 0, 0.25f};
   static constexpr int kSegments = 48;
 
   HoldRing() { raycastTarget = false; }

@@ -40,8 +40,12 @@ constexpr float kSideColumn = kTool + 2 * kToolGap;
 constexpr float kToolBlockWidth = 2 * kTool + 3 * kToolGap;
 constexpr int kToolBlockRows = 4;
 constexpr float kLandscapeBottomHeight = kToolBlockRows * kTool + (kToolBlockRows + 1) * kToolGap;
-constexpr ColorF kBarColor{1, 0.93f, 0.75f, 0.95f};       // the toolbars' (Builder::Toolbar)
-constexpr ColorF kHoldRingColor{0.92f, 0.30f, 0.22f, 1};  // a held Clear's ring, filling
+constexpr ColorF kBarColor{1, 0.93f, 0.75f, 0.95f};  // the toolbars' (Builder::Toolbar)
+// A held Clear's ring: orange against the red button, round a faint track, just inside the
+// gap to the screen's edge (Clear stands in a corner in landscape).
+constexpr ColorF kHoldRingColor{0.98f, 0.55f, 0.1f, 1};
+constexpr ColorF kHoldTrackColor{0.45f, 0.3f, 0.15f, 0.3f};
+constexpr float kHoldRingMargin = 10;
 
 // A part of the bottom toolbar beside the tool block, kPaletteHeight high along its bottom edge.
 ui::Place PaletteRow(float height) {
@@ -174,10 +178,12 @@ void Builder::PainterTopTools(SceneObject* top) {
     // Clear waits for a held finger, its ring filling round the button meanwhile.
     auto& hold = clear.object().AddComponent<HoldToConfirm>();
     hold.button = &clear;
-    ui::Place around = Stretch(-kToolGap, -kToolGap, -kToolGap, -kToolGap);
-    SceneObject* ringObject = ui::Rect(scene, "ClearHoldRing", &clear.object(), around);
+    constexpr float m = -kHoldRingMargin;
+    SceneObject* ringObject =
+        ui::Rect(scene, "ClearHoldRing", &clear.object(), Stretch(m, m, m, m));
     hold.ring = &ringObject->AddComponent<HoldRing>();
     hold.ring->color = kHoldRingColor;
+    hold.ring->trackColor = kHoldTrackColor;
     ringObject->SetActive(false);
     hold.onHeld.Bind(painter, [](Painter& p) { p.Clear(); });
   } else {
