@@ -1,6 +1,7 @@
 // Reading the "Edition" object of the configuration: booleans, CloseGaps a whole number of
-// pixels from 0 to 8 (wider gaps would swallow the thin parts of a picture's regions), and
-// Locks one of "Video", "Open" and "Gate".
+// pixels from 0 to 8 (wider gaps would swallow the thin parts of a picture's regions),
+// UndoDepth a whole number of steps from 1 to 50 (each step holds a compressed copy of the
+// canvas), and Locks one of "Video", "Open" and "Gate".
 #include "config/edition_options.h"
 
 #include <nlohmann/json.hpp>
@@ -28,7 +29,8 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
                         {"Banner", &out.Banner},
                         {"TouchHelp", &out.TouchHelp},
                         {"ParentGate", &out.ParentGate},
-                        {"PersonalisedAds", &out.PersonalisedAds}};
+                        {"PersonalisedAds", &out.PersonalisedAds},
+                        {"UndoableClear", &out.UndoableClear}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;
     if (!e.at(f.key).is_boolean()) {
@@ -37,17 +39,22 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
     }
     *f.value = e.at(f.key).get<bool>();
   }
-  if (e.contains("CloseGaps")) {
-    const nlohmann::json& g = e.at("CloseGaps");
-    const bool whole = g.is_number_integer();
-    const long long n = whole ? g.get<long long>() : -1;
-    if (!whole || n < 0 || n > kMaxCloseGaps) {
-      error = "Edition.CloseGaps: must be a whole number of pixels between 0 and " +
-              std::to_string(kMaxCloseGaps);
+  // A whole number from lo to hi; `what` names its unit in the error.
+  auto whole = [&](const char* key, int lo, int hi, const char* what, int& value) {
+    if (!e.contains(key)) return true;
+    const nlohmann::json& g = e.at(key);
+    const bool integer = g.is_number_integer();
+    const long long n = integer ? g.get<long long>() : lo - 1;
+    if (!integer || n < lo || n > hi) {
+      error = std::string("Edition.") + key + ": must be a whole number of " + what + " between " +
+              std::to_string(lo) + " and " + std::to_string(hi);
       return false;
     }
-    out.CloseGaps = static_cast<int>(n);
-  }
+    value = static_cast<int>(n);
+    return true;
+  };
+  if (!whole("CloseGaps", 0, kMaxCloseGaps, "pixels", out.CloseGaps)) return false;
+  if (!whole("UndoDepth", 1, EditionOptions::kMaxUndoDepth, "steps", out.UndoDepth)) return false;
   if (e.contains("Locks")) {
     const nlohmann::json& l = e.at("Locks");
     const std::string mode = l.is_string() ? l.get<std::string>() : "";
@@ -69,7 +76,7 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
   }
   for (auto it = e.begin(); it != e.end(); ++it) {
     const std::string& k = it.key();
-    bool known = k == "CloseGaps" || k == "Locks";
+    bool known = k == "CloseGaps" || k == "UndoDepth" || k == "Locks";
     for (const Flag& f : flags) known = known || k == f.key;
     if (!known) {
       error = "Edition." + k + ": unknown option";

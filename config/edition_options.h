@@ -2,7 +2,8 @@
 // game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) and parts of
 // the book as designed (the promotion tiles, the banner, a parent's choice of personalised ads)
 // are on unless an edition turns them off; those that change how painting or the panels behave
-// (closing small gaps in outlines, help for small fingers, the grown-ups' gate) are off.
+// (closing small gaps in outlines, help for small fingers, the grown-ups' gate, an undoable
+// Clear, a deeper undo history) are off or as designed.
 #pragma once
 
 #include <string>
@@ -30,6 +31,12 @@ struct EditionOptions {
   // is locked, or a grown-up's unlock through the gate (needs ParentGate).
   enum class LockMode { Video, Open, Gate };
   LockMode Locks = LockMode::Video;
+  // Clear is one more undo step, and fires only once the finger has held ClearButton for a
+  // second (a short tap clears nothing).
+  bool UndoableClear = false;
+  // How many presses undo walks back: 1 to kMaxUndoDepth (the book's own is 4).
+  static constexpr int kMaxUndoDepth = 50;
+  int UndoDepth = 4;
 };
 
 // Reads root["Edition"] (absent: the defaults above). On a bad entry returns false and sets

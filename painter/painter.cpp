@@ -60,6 +60,7 @@ constexpr engine::FieldTable kFields(
     Copied("CustomRenderTex", &Painter::CustomRenderTex), Copied("Mat", &Painter::Mat),
     Copied("OffsetScale", &Painter::OffsetScale),
     CopiedAndShown("RedoEnabled", &Painter::RedoEnabled),
+    CopiedAndShown("UndoableClear", &Painter::UndoableClear),
     CopiedAndShown("CloseGaps", &Painter::CloseGaps),
     CopiedAndShown("TouchHelp", &Painter::TouchHelp),
     CopiedAndShown("PinchZoom", &Painter::PinchZoom), Shown("Zoom", &Painter::Zoom));

@@ -103,8 +103,11 @@ public:
   std::vector<std::unique_ptr<CanvasSnapshot>> DrawHistory;  // oldest first
   // Edition extras (the scene sets them from game.json's "Edition").
   bool RedoEnabled = true;  // Undo keeps what it took back, for Redo
-  int CloseGaps = 0;        // outline breaks up to this many pixels are closed for the fills
-  bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
+  // Clear is one more undo step instead of forgetting the history (the scene then has it fire
+  // on a held ClearButton, HoldToConfirm).
+  bool UndoableClear = false;
+  int CloseGaps = 0;       // outline breaks up to this many pixels are closed for the fills
+  bool TouchHelp = false;  // a press on an outline or a tiny region paints the nearest region
   std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
   bool PinchZoom = true;  // two fingers zoom (1x to 4x) and pan; one finger paints as ever
   float Zoom = 1;         // the current zoom, 1 when not zoomed

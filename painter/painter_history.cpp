@@ -1,7 +1,7 @@
 // History, undo, clear and save: up to MaxElement compressed snapshots of the canvas, taken at
-// each press; undo writes the newest back, clear goes back to the line art, Back saves the
-// picture under "image_<n>" and leaves; loading puts the saved picture (or the line art) on the
-// canvas.
+// each press; undo writes the newest back, clear goes back to the line art (forgetting the
+// history, or as one more step with UndoableClear), Back saves the picture under "image_<n>"
+// and leaves; loading puts the saved picture (or the line art) on the canvas.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -68,9 +68,20 @@ void Painter::Undo() {
 void Painter::Clear() {
   SoundManager::Play(SoundManager::Sound::TrashBin);
   paintedSinceSave_ = true;
+  if (UndoableClear) {
+    // The picture before the clear is the newest step, as before a press: undo brings it
+    // back, and what was undone earlier cannot be redone over the bare page. No pinch can
+    // take this step back as it takes back a stroke's.
+    RedoHistory.clear();
+    redoBeforePress_.clear();
+    strokeOnCanvas_ = false;
+    PushHistory();
+    droppedAtPress_.reset();
+  }
   if (const engine::TextureRef art = LineArtTexture(); FinalRendererTexture && art)
     engine::Graphics::Blit(art, *FinalRendererTexture);
   glitterOnCanvas_ = false;
+  if (UndoableClear) return;
   DrawHistory.clear();
   RedoHistory.clear();
   SavedElement = 0;

@@ -1,7 +1,7 @@
 // Redo: each undo keeps the canvas it took back (newest last, at most MaxElement), and Redo
 // puts the newest of them back, first pushing the canvas it replaces onto the undo history so
 // that the step can be undone again. A press on the canvas forgets every redo step
-// (SaveHistory), as do Clear and Back.
+// (SaveHistory), as do Clear and Back. After an undoable Clear was undone, Redo clears again.
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +16,7 @@ void Painter::KeepForRedo() {
   auto snapshot =
       std::make_unique<CanvasSnapshot>("RedoHistory" + std::to_string(RedoHistory.size()));
   if (FinalRendererTexture) snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
+  snapshot->animatedGlitter = glitterOnCanvas_;
   RedoHistory.push_back(std::move(snapshot));
 }
 
@@ -27,6 +28,8 @@ void Painter::Redo() {
   RedoHistory.pop_back();
   // The canvas it replaces becomes the newest undo step again, within the history's limit.
   PushHistory();
-  // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why).
-  if (FinalRendererTexture && step) step->Restore(*FinalRendererTexture, snapshotBuffers_);
+  // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why). A step
+  // that brings animated glitter back makes the canvas shimmer again.
+  if (FinalRendererTexture && step && step->Restore(*FinalRendererTexture, snapshotBuffers_))
+    glitterOnCanvas_ = step->animatedGlitter;
 }

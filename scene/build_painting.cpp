@@ -2,10 +2,11 @@
 // that captures the line art, and its own interface canvas with the drawing area and the two
 // toolbars (Back, the copy for the fridge, Clear, Undo and Redo on top; the palette strip and
 // the tools along the bottom). The fridge copy and Redo are there unless the edition turns
-// them off.
+// them off; with UndoableClear, Clear waits for a held finger.
 #include <algorithm>
 
 #include "app/game_manager.h"
+#include "painter/hold_to_confirm.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
 #include "platform/gfx/camera.h"
@@ -40,6 +41,11 @@ constexpr float kToolBlockWidth = 2 * kTool + 3 * kToolGap;
 constexpr int kToolBlockRows = 4;
 constexpr float kLandscapeBottomHeight = kToolBlockRows * kTool + (kToolBlockRows + 1) * kToolGap;
 constexpr ColorF kBarColor{1, 0.93f, 0.75f, 0.95f};  // the toolbars' (Builder::Toolbar)
+// A held Clear's ring: orange against the red button, round a faint track, just inside the
+// gap to the screen's edge (Clear stands in a corner in landscape).
+constexpr ColorF kHoldRingColor{0.98f, 0.55f, 0.1f, 1};
+constexpr ColorF kHoldTrackColor{0.45f, 0.3f, 0.15f, 0.3f};
+constexpr float kHoldRingMargin = 10;
 
 // A part of the bottom toolbar beside the tool block, kPaletteHeight high along its bottom edge.
 ui::Place PaletteRow(float height) {
@@ -113,6 +119,8 @@ void Builder::PaintingScreen() {
   painter->paintLayerMask = pc.paintLayerMask;
   const EditionOptions& edition = assets.config().edition;
   painter->RedoEnabled = edition.Redo;
+  painter->UndoableClear = edition.UndoableClear;
+  painter->MaxElement = edition.UndoDepth;
   painter->CloseGaps = edition.CloseGaps;
   painter->TouchHelp = edition.TouchHelp;
   painter->PinchZoom = edition.PinchZoom;
@@ -166,7 +174,21 @@ void Builder::PainterTopTools(SceneObject* top) {
   }
   engine::Button& clear =
       Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, kButton), "button_clear");
-  clear.onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+  if (assets.config().edition.UndoableClear) {
+    // Clear waits for a held finger, its ring filling round the button meanwhile.
+    auto& hold = clear.object().AddComponent<HoldToConfirm>();
+    hold.button = &clear;
+    constexpr float m = -kHoldRingMargin;
+    SceneObject* ringObject =
+        ui::Rect(scene, "ClearHoldRing", &clear.object(), Stretch(m, m, m, m));
+    hold.ring = &ringObject->AddComponent<HoldRing>();
+    hold.ring->color = kHoldRingColor;
+    hold.ring->trackColor = kHoldTrackColor;
+    ringObject->SetActive(false);
+    hold.onHeld.Bind(painter, [](Painter& p) { p.Clear(); });
+  } else {
+    clear.onClick.Bind(painter, [](Painter& p) { p.Clear(); });
+  }
   Landscape(&clear.object(), At({1, 1}, {-kToolGap, -kToolGap}, kButton));
   // With Redo, Undo moves one place in and Redo takes the end.
   const bool redo = assets.config().edition.Redo;

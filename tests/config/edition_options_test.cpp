@@ -20,10 +20,13 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_EQ(o.CloseGaps, 0);
   EXPECT_FALSE(o.TouchHelp || o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Video);
+  EXPECT_FALSE(o.UndoableClear);
+  EXPECT_EQ(o.UndoDepth, 4);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
       "PinchZoom": false, "PromotionTiles": false, "Banner": false, "CloseGaps": 3,
-      "TouchHelp": true, "ParentGate": true, "PersonalisedAds": false, "Locks": "Gate"}})"),
+      "TouchHelp": true, "ParentGate": true, "PersonalisedAds": false, "Locks": "Gate",
+      "UndoableClear": true, "UndoDepth": 50}})"),
                                  o, error))
       << error;
   EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom || o.PromotionTiles || o.Banner ||
@@ -31,6 +34,8 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_EQ(o.CloseGaps, 3);
   EXPECT_TRUE(o.TouchHelp && o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Gate);
+  EXPECT_TRUE(o.UndoableClear);
+  EXPECT_EQ(o.UndoDepth, 50);
 }
 
 TEST(EditionOptions, BadEntriesAreRefusedByName) {
@@ -43,6 +48,16 @@ TEST(EditionOptions, BadEntriesAreRefusedByName) {
       {R"({"Edition": {"CloseGaps": 2.5}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": -1}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
+      {R"({"Edition": {"UndoableClear": "yes"}})", "Edition.UndoableClear: must be true or"},
+      // A history of none would make Undo a button that never works; each step costs memory.
+      {R"({"Edition": {"UndoDepth": 0}})",
+       "Edition.UndoDepth: must be a whole number of steps "
+       "between 1 and 50"},
+      {R"({"Edition": {"UndoDepth": 51}})", "Edition.UndoDepth: must be a whole number"},
+      {R"({"Edition": {"UndoDepth": 4.5}})", "Edition.UndoDepth: must be a whole number"},
+      {R"({"Edition": {"UndoDepth": "20"}})", "Edition.UndoDepth: must be a whole number"},
+      {R"({"Edition": {"UndoDepth": 18446744073709551615}})",
+       "Edition.UndoDepth: must be a whole number"},
       {R"({"Edition": {"Zoom": true}})", "Edition.Zoom: unknown option"},
       {R"({"Edition": {"Locks": "Never"}})", "Edition.Locks: must be \"Video\", \"Open\" or"},
       // A child's tap would unlock the picture.
@@ -70,4 +85,6 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_TRUE(e.PromotionTiles);
   EXPECT_TRUE(e.Banner);
   EXPECT_TRUE(e.PersonalisedAds) << "a parent may allow them, as designed";
+  EXPECT_FALSE(e.UndoableClear);
+  EXPECT_EQ(e.UndoDepth, 4) << "the book's own four steps";
 }

@@ -239,6 +239,8 @@ TEST(ShippedConfig, TheFamilyEditionIsTheBookWithChildSafeAdsAndTheGate) {
   EXPECT_TRUE(family.config->edition.TouchHelp);
   EXPECT_EQ(family.config->edition.Locks, EditionOptions::LockMode::Open);
   EXPECT_FALSE(family.config->edition.PersonalisedAds);
+  EXPECT_TRUE(family.config->edition.UndoableClear);
+  EXPECT_EQ(family.config->edition.UndoDepth, 20);
   EXPECT_FALSE(book.config->edition.ParentGate || book.config->edition.TouchHelp);
   // No promotion among the pictures and no banner.
   EXPECT_FALSE(family.config->edition.PromotionTiles || family.config->edition.Banner);

@@ -8,6 +8,7 @@
 
 #include "catalogue/texture_store.h"
 #include "platform/core/log.h"
+#include "platform/gfx/renderer.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
@@ -221,6 +222,79 @@ TEST(PainterHistory, ClearShowsTheLineArtAndCannotBeUndone) {
   EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 0);
   s.painter->Undo();
   EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+}
+
+// With UndoableClear the clear is one more step: undo brings the picture back pixel for pixel
+// (its animated glitter shimmering again), redo clears once more, and a full history makes room
+// for it as for a press.
+TEST(PainterHistory, AnUndoableClearIsOneMoreStep) {
+  PainterScene s;
+  s.painter->UndoableClear = true;
+  s.painter->MaxElement = 3;
+  s.painter->mode = Mode::FloodFill;
+  s.Tap(90, 90);
+  s.painter->GlitterAnimButton();
+  s.painter->BrushSize = 6;
+  s.Drag({40, 30}, {40, 50}, 6);
+  s.painter->BucketButton();
+  s.painter->PaintColor = {0, 0, 1, 1};
+  s.Tap(10, 100);
+  const PixelTexture painted = s.Canvas();
+  ASSERT_EQ(PainterAccess::SavedElement(*s.painter), 3);
+  auto* renderer = s.painter->object().GetComponent<engine::MeshRenderer>();
+  auto shimmers = [&] {
+    s.h->Step();
+    return renderer->drawMaterial().name() == "painter_canvas";
+  };
+  ASSERT_TRUE(shimmers());
+
+  s.painter->Clear();
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+  EXPECT_FALSE(shimmers());
+  EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 3) << "the oldest made room";
+  s.painter->Undo();
+  EXPECT_EQ(CountDifferences(s.Canvas(), painted), 0);
+  EXPECT_TRUE(shimmers());
+  s.painter->Redo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+  EXPECT_FALSE(shimmers());
+  s.painter->Undo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), painted));
+  // Two presses are left behind the clear; the first press's step was dropped for it.
+  s.painter->Undo();
+  s.painter->Undo();
+  EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 0);
+  EXPECT_FALSE(SamePixels(s.Canvas(), s.art));
+
+  // What was undone before the clear cannot be redone over the bare page.
+  s.painter->Redo();
+  s.painter->Clear();
+  EXPECT_TRUE(s.painter->RedoHistory.empty());
+  s.painter->Redo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+}
+
+// Twenty steps deep, one bucket fill after another in alternating colours: twenty undos walk
+// back twenty fills exactly and the twenty-first finds nothing left.
+TEST(PainterHistory, ADeepHistoryWalksBackEveryStepItHolds) {
+  PainterScene s;
+  s.painter->MaxElement = 20;
+  s.painter->mode = Mode::FloodFill;
+  std::vector<PixelTexture> states{s.Canvas()};
+  for (int i = 0; i < 21; ++i) {
+    s.painter->PaintColor = i % 2 ? engine::ColorF{0, 0, 1, 1} : engine::ColorF{1, 0.5f, 0, 1};
+    s.Tap(40, 40);
+    states.push_back(s.Canvas());
+    ASSERT_FALSE(SamePixels(states[i], states[i + 1])) << "fill " << i + 1;
+  }
+  EXPECT_EQ(PainterAccess::SavedElement(*s.painter), 20);
+  EXPECT_EQ(PainterAccess::DrawHistory(*s.painter).back()->name(), "ImageHistory20");
+  for (int undo = 1; undo <= 20; ++undo) {
+    s.painter->Undo();
+    ASSERT_TRUE(SamePixels(s.Canvas(), states[21 - undo])) << "undo " << undo;
+  }
+  s.painter->Undo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), states[1])) << "the state before the first fill is gone";
 }
 
 TEST(PainterHistory, BackSavesThePictureAndReopeningShowsItWhileFillsUseTheLineArt) {

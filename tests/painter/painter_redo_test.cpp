@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/gfx/renderer.h"
 #include "tests/painter/painter_fixture.h"
 
 using engine::PixelTexture;
@@ -66,6 +67,34 @@ TEST(PainterRedo, APressClearAndBackForgetWhatCanBeRedone) {
   s.painter->Undo();
   s.painter->Back();
   EXPECT_TRUE(s.painter->RedoHistory.empty());
+}
+
+// The canvas draws through its shimmering material only while animated glitter is on it: a
+// redone glitter stroke shimmers again, a redone step without glitter does not.
+TEST(PainterRedo, ARedoneGlitterStrokeShimmersAgain) {
+  PainterScene s;
+  auto* renderer = s.painter->object().GetComponent<engine::MeshRenderer>();
+  auto shimmers = [&] {
+    s.h->Step();
+    return renderer->drawMaterial().name() == "painter_canvas";
+  };
+  s.painter->GlitterAnimButton();
+  s.painter->BrushSize = 6;
+  s.Drag({90, 80}, {90, 100}, 6);
+  const PixelTexture glittered = s.Canvas();
+  ASSERT_TRUE(shimmers());
+  s.painter->Undo();
+  ASSERT_FALSE(shimmers());
+  s.painter->Redo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), glittered));
+  EXPECT_TRUE(shimmers());
+
+  s.painter->Undo();  // back to the bare page, then a plain stroke over it
+  s.painter->PenButton();
+  PenStrokes(s, 1);
+  s.painter->Undo();
+  s.painter->Redo();
+  EXPECT_FALSE(shimmers());
 }
 
 TEST(PainterRedo, WithRedoOffUndoKeepsNothingAndRedoChangesNothing) {
