@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "ads/ad_manager.h"
-#include "app/banner_size.h"
-#include "app/parent_gate.h"
+#include "ads/banner_size.h"
 #include "app/set_disable_panel.h"
 #include "catalogue/gallery_builder.h"
 #include "catalogue/image_manager.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/toggle.h"
+#include "widgets/parent_gate.h"
 
 using engine::SettingsStore;
 

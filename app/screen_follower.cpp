@@ -1,7 +1,7 @@
 // The screen follower: one check per frame, and the layout moves when the screen changed.
 #include "app/screen_follower.h"
 
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 #include "app/game_manager.h"
 #include "fireworks/fireworks_manager.h"
 #include "painter/painter.h"

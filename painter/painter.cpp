@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ads/ad_manager.h"
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 #include "painter/painter_materials.h"
 #include "painter/span_batch.h"
 #include "platform/core/field_table.h"

@@ -22,6 +22,7 @@
 #include "catalogue/picture_canvas.h"
 #include "catalogue/texture_store.h"
 #include "painter/canvas_snapshot.h"
+#include "painter/paint_modes.h"
 #include "painter/paint_records.h"
 #include "painter/pinch_zoom.h"
 #include "painter/scanline_fill.h"
@@ -42,9 +43,6 @@ class RenderTarget;
 class TextureRef;
 }  // namespace engine
 class SpanBatch;
-
-enum class Mode : int32_t { Brush = 0, Pen = 1, FloodFill = 2, Futre = 3 };
-enum class DrawMode : int32_t { Default = 0, Glitter = 1, AnimationGlitter = 2, Pattern = 3 };
 
 // Painter::instance is the live painter (SingleInstance).
 class Painter : public engine::SingleInstance<Painter> {

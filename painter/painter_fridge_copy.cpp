@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "app/game_manager.h"
-#include "app/parent_gate.h"
 #include "painter/fridge_copy.h"
 #include "painter/painter.h"
 #include "platform/core/log.h"
@@ -13,6 +12,7 @@
 #include "platform/gfx/render_target.h"
 #include "platform/services/picture_export.h"
 #include "sound/sound_manager.h"
+#include "widgets/parent_gate.h"
 
 void Painter::FridgeButton() {
   ParentGate::Through([this] { SaveFridgeCopy(); });

@@ -2,7 +2,7 @@
 // and the palette's paint effect; a tap on the swatch selects it on the carousel.
 #pragma once
 
-#include "painter/painter.h"
+#include "painter/paint_modes.h"
 #include "platform/core/component.h"
 
 class ColorInfo : public engine::Cloneable<ColorInfo> {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "painter/painter.h"
 #include "palette/color_info.h"
 #include "palette/scroll_content.h"
 #include "platform/anim/animations.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "painter/painter.h"
+#include "painter/paint_modes.h"
 #include "palette/palette_records.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"

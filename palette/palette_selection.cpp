@@ -3,6 +3,7 @@
 // icons and the tools' remembered colours.
 #include <memory>
 
+#include "painter/painter.h"
 #include "palette/infinite_scroll.h"
 #include "palette/scroll_content.h"
 #include "platform/gfx/material.h"

@@ -3,6 +3,7 @@
 // the active tool's icon. The painter's tool and effect buttons call both, Spawn first.
 #include <algorithm>
 
+#include "painter/painter.h"
 #include "palette/color_info.h"
 #include "palette/infinite_scroll.h"
 #include "palette/scroll_content.h"

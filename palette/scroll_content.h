@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "painter/painter.h"
+#include "painter/paint_modes.h"
 #include "platform/core/component.h"
 #include "platform/core/vec.h"
 

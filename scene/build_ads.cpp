@@ -7,11 +7,11 @@
 #include "ads/consent_dialog_fit.h"
 #include "ads/consent_texts.h"
 #include "app/game_manager.h"
-#include "app/parent_gate.h"
 #include "app/watch_panel_content.h"
 #include "platform/services/locale.h"
 #include "platform/ui/text.h"
 #include "scene/builder.h"
+#include "widgets/parent_gate.h"
 
 using engine::ColorF;
 using engine::SceneObject;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/game_manager.h"
-#include "app/parent_gate.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -12,6 +11,7 @@
 #include "sound/sound_manager.h"
 #include "widgets/game_info.h"
 #include "widgets/more_game_manager.h"
+#include "widgets/parent_gate.h"
 #include "widgets/scroll_snap_rect.h"
 
 using engine::ColorF;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/consent_texts.h"
-#include "app/parent_gate.h"
 #include "platform/core/color.h"
 #include "platform/services/ads/ad_overlay.h"
 #include "platform/services/locale.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "scene/builder.h"
+#include "widgets/parent_gate.h"
 
 using engine::ColorF;
 using engine::SceneObject;

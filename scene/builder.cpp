@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 #include "platform/core/screen.h"
 
 #include "platform/ui/back_action.h"

@@ -1,7 +1,7 @@
 // The game's one scene, built screen by screen (each in its build_*.cpp), then laid out once.
 #include "scene/game_scene.h"
 
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 #include "app/game_manager.h"
 #include "app/screen_follower.h"
 #include "platform/gfx/camera.h"

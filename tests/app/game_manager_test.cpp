@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 #include "app/game_manager.h"
 #include "catalogue/image_manager.h"
 #include "platform/core/log.h"

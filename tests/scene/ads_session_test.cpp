@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 #include "app/game_manager.h"
-#include "app/parent_gate.h"
 #include "app/watch_panel_content.h"
 #include "catalogue/lock_list.h"
 #include "catalogue/set_image.h"
@@ -32,6 +31,7 @@
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/program_run.h"
+#include "widgets/parent_gate.h"
 
 using engine::ads::AdFormat;
 using engine::ads::SimulatedAdNetwork;

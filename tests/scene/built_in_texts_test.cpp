@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "ads/consent_texts.h"
-#include "app/parent_gate.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/font.h"
@@ -22,6 +21,7 @@
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
 #include "tests/platform/ui/glyph_check.h"
+#include "widgets/parent_gate.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 
 #include "ads/ad_manager.h"
 #include "ads/consent_texts.h"
-#include "app/parent_gate.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/sdl/sdl_platform.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/text.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
+#include "widgets/parent_gate.h"
 
 namespace {
 

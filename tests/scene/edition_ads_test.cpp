@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 #include "app/game_manager.h"
 #include "catalogue/set_image.h"
 #include "platform/core/log.h"

@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "app/parent_gate.h"
 #include "platform/services/open_url.h"
 #include "platform/store/png_codec.h"
 #include "tests/scene/extras_session.h"
+#include "widgets/parent_gate.h"
 
 using engine::Color8;
 using engine::PixelTexture;

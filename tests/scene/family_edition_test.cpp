@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "app/parent_gate.h"
 #include "catalogue/set_image.h"
 #include "platform/core/scene.h"
 #include "platform/services/ads/simulated_ad_network.h"
@@ -16,6 +15,7 @@
 #include "platform/store/settings_store.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
+#include "widgets/parent_gate.h"
 
 using engine::ads::AdFormat;
 

@@ -1,4 +1,4 @@
-#include "app/parent_gate.h"
+#include "widgets/parent_gate.h"
 
 #include <utility>
 

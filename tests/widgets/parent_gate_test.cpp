@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/parent_gate.h"
 #include "platform/core/scene.h"
 #include "platform/services/open_url.h"
+#include "widgets/parent_gate.h"
 
 namespace {
 

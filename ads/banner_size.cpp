@@ -1,5 +1,5 @@
 // The banner's height from the screen's density and height, in the banner's size classes.
-#include "app/banner_size.h"
+#include "ads/banner_size.h"
 
 #include "platform/services/device.h"
 

@@ -1,0 +1,8 @@
+// The painting tools and paint effects, as every part of the game names them: the tool buttons,
+// the palette that shows the effect's swatches, and the painter that paints with them.
+#pragma once
+
+#include <cstdint>
+
+enum class Mode : int32_t { Brush = 0, Pen = 1, FloodFill = 2, Futre = 3 };
+enum class DrawMode : int32_t { Default = 0, Glitter = 1, AnimationGlitter = 2, Pattern = 3 };
