@@ -25,11 +25,11 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
   const Flag flags[] = {{"Redo", &out.Redo},
                         {"FridgeCopy", &out.FridgeCopy},
                         {"PinchZoom", &out.PinchZoom},
-                        {"PromotionTiles", &out.PromotionTiles},
-                        {"Banner", &out.Banner},
+                        {"NoPromotionTiles", &out.NoPromotionTiles},
+                        {"NoBanner", &out.NoBanner},
                         {"TouchHelp", &out.TouchHelp},
                         {"ParentGate", &out.ParentGate},
-                        {"PersonalisedAds", &out.PersonalisedAds},
+                        {"GeneralAdsOnly", &out.GeneralAdsOnly},
                         {"UndoableClear", &out.UndoableClear}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;

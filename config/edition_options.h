@@ -1,9 +1,8 @@
 // The edition's switches for the painting screen's extras, read from the "Edition" object of
-// game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) and parts of
-// the book as designed (the promotion tiles, the banner, a parent's choice of personalised ads)
-// are on unless an edition turns them off; those that change how painting or the panels behave
-// (closing small gaps in outlines, help for small fingers, the grown-ups' gate, an undoable
-// Clear, a deeper undo history) are off or as designed.
+// game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) are on
+// unless an edition turns them off; those that change the book as designed (closing small gaps
+// in outlines, help for small fingers, the grown-ups' gate, no promotion tiles, no banner,
+// general ads only, an undoable Clear) are off, and the undo depth is the designed 4.
 #pragma once
 
 #include <string>
@@ -14,19 +13,19 @@ struct EditionOptions {
   bool Redo = true;        // a Redo button beside Undo
   bool FridgeCopy = true;  // a control that saves the painting as a PNG picture file
   bool PinchZoom = true;   // two fingers zoom (1x to 4x) and pan the painting
-  // The gallery shows the catalogue's "Ads" entries (tiles that open another game's page);
-  // off, they get no tile and every other picture keeps its number.
-  bool PromotionTiles = true;
-  // A bottom banner advertisement; off, none is requested and no screen keeps room for one.
-  bool Banner = true;
+  // The catalogue's "Ads" entries (tiles that open another game's page) get no tile in the
+  // gallery; every other picture keeps its number.
+  bool NoPromotionTiles = false;
+  // No bottom banner advertisement: none is requested and no screen keeps room for one.
+  bool NoBanner = false;
   // Breaks in outlines up to this many pixels are closed for the area lock and the bucket
   // fill (0: the outlines are read as drawn).
   int CloseGaps = 0;
   bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
   bool ParentGate = false;  // outside links, consent and the copy wait for a grown-up's task
-  // Whether a parent may allow personalised ads: without, the consent panel is a notice with
-  // one OK and every request asks for non-personalised ads.
-  bool PersonalisedAds = true;
+  // Only non-personalised ads: the consent panel is a notice with one OK and every request asks
+  // for non-personalised ads, so no control lets anyone allow personalised ones.
+  bool GeneralAdsOnly = false;
   // How a locked picture opens: a rewarded video (as designed), not at all because no picture
   // is locked, or a grown-up's unlock through the gate (needs ParentGate).
   enum class LockMode { Video, Open, Gate };

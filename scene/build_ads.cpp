@@ -28,8 +28,8 @@ void Builder::Advertising() {
   ads->InterstitialId = c.InterstitialId;
   ads->RewardBasedVideoadId = c.RewardBasedVideoadId;
   ads->RewardedVideos = assets.config().edition.Locks == EditionOptions::LockMode::Video;
-  ads->Banners = assets.config().edition.Banner;
-  ads->PersonalisedAds = assets.config().edition.PersonalisedAds;
+  ads->Banners = !assets.config().edition.NoBanner;
+  ads->PersonalisedAds = !assets.config().edition.GeneralAdsOnly;
 }
 
 void Builder::AdConsentPanel(SceneObject* canvas) {
@@ -43,7 +43,7 @@ void Builder::AdConsentPanel(SceneObject* canvas) {
   Landscape(dialog, At({0.5f, 1}, {0, -24}, {1700, 800}));
   const ConsentTexts& texts = ConsentTextsFor(engine::PreferredLocales());
   // An edition without personalised ads has nothing to ask: a notice and one OK.
-  const bool ask = assets.config().edition.PersonalisedAds;
+  const bool ask = !assets.config().edition.GeneralAdsOnly;
   // Two text sizes, so the panel bakes two glyph atlases.
   engine::Text& title =
       ui::Text(scene, "Title", dialog, At({0.5f, 1}, {0, -70}, {840, 110}), texts.title, 64, kInk);

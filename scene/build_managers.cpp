@@ -37,7 +37,7 @@ void Builder::Managers() {
 }
 
 void Builder::Catalogue(ImageManager& images) {
-  images.PromotionTiles = assets.config().edition.PromotionTiles;
+  images.PromotionTiles = !assets.config().edition.NoPromotionTiles;
   for (const PictureEntry& p : assets.config().catalogue) {
     ColoringImage record;
     record.OriginImage = assets.Thumbnail(p.Picture);

@@ -13,7 +13,7 @@ using engine::SceneObject;
 
 void BuildGameScene(engine::Scene& scene, SceneAssets& assets) {
   // Whether the screens keep room for a bottom banner, before any of them is laid out.
-  GetBannerSize::SetBannerShown(assets.config().edition.Banner);
+  GetBannerSize::SetBannerShown(!assets.config().edition.NoBanner);
   Builder b{scene, assets};
   b.Cameras();
   b.Managers();

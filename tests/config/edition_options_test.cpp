@@ -15,8 +15,8 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EditionOptions o;
   std::string error;
   ASSERT_TRUE(ReadEditionOptions(json::object(), o, error));
-  EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom && o.PromotionTiles && o.Banner &&
-              o.PersonalisedAds);
+  EXPECT_TRUE(o.Redo && o.FridgeCopy && o.PinchZoom);
+  EXPECT_FALSE(o.NoPromotionTiles || o.NoBanner || o.GeneralAdsOnly);
   EXPECT_EQ(o.CloseGaps, 0);
   EXPECT_FALSE(o.TouchHelp || o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Video);
@@ -24,13 +24,13 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_EQ(o.UndoDepth, 4);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
-      "PinchZoom": false, "PromotionTiles": false, "Banner": false, "CloseGaps": 3,
-      "TouchHelp": true, "ParentGate": true, "PersonalisedAds": false, "Locks": "Gate",
+      "PinchZoom": false, "NoPromotionTiles": true, "NoBanner": true, "CloseGaps": 3,
+      "TouchHelp": true, "ParentGate": true, "GeneralAdsOnly": true, "Locks": "Gate",
       "UndoableClear": true, "UndoDepth": 50}})"),
                                  o, error))
       << error;
-  EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom || o.PromotionTiles || o.Banner ||
-               o.PersonalisedAds);
+  EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom);
+  EXPECT_TRUE(o.NoPromotionTiles && o.NoBanner && o.GeneralAdsOnly);
   EXPECT_EQ(o.CloseGaps, 3);
   EXPECT_TRUE(o.TouchHelp && o.ParentGate);
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Gate);
@@ -42,9 +42,8 @@ TEST(EditionOptions, BadEntriesAreRefusedByName) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"Edition": 3})", "Edition: must be an object"},
       {R"({"Edition": {"Redo": 1}})", "Edition.Redo: must be true or false"},
-      {R"({"Edition": {"Banner": "no"}})", "Edition.Banner: must be true or false"},
-      {R"({"Edition": {"PersonalisedAds": "no"}})",
-       "Edition.PersonalisedAds: must be true or false"},
+      {R"({"Edition": {"NoBanner": "no"}})", "Edition.NoBanner: must be true or false"},
+      {R"({"Edition": {"GeneralAdsOnly": "no"}})", "Edition.GeneralAdsOnly: must be true or false"},
       {R"({"Edition": {"CloseGaps": 2.5}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": -1}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
@@ -82,9 +81,9 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_FALSE(e.ParentGate);
   EXPECT_EQ(e.Locks, EditionOptions::LockMode::Video);
   EXPECT_TRUE(e.Redo);
-  EXPECT_TRUE(e.PromotionTiles);
-  EXPECT_TRUE(e.Banner);
-  EXPECT_TRUE(e.PersonalisedAds) << "a parent may allow them, as designed";
+  EXPECT_FALSE(e.NoPromotionTiles);
+  EXPECT_FALSE(e.NoBanner);
+  EXPECT_FALSE(e.GeneralAdsOnly) << "a parent may allow personalised ads, as designed";
   EXPECT_FALSE(e.UndoableClear);
   EXPECT_EQ(e.UndoDepth, 4) << "the book's own four steps";
 }

@@ -238,13 +238,13 @@ TEST(ShippedConfig, TheFamilyEditionIsTheBookWithChildSafeAdsAndTheGate) {
   EXPECT_TRUE(family.config->edition.ParentGate);
   EXPECT_TRUE(family.config->edition.TouchHelp);
   EXPECT_EQ(family.config->edition.Locks, EditionOptions::LockMode::Open);
-  EXPECT_FALSE(family.config->edition.PersonalisedAds);
+  EXPECT_TRUE(family.config->edition.GeneralAdsOnly);
   EXPECT_TRUE(family.config->edition.UndoableClear);
   EXPECT_EQ(family.config->edition.UndoDepth, 20);
   EXPECT_FALSE(book.config->edition.ParentGate || book.config->edition.TouchHelp);
   // No promotion among the pictures and no banner.
-  EXPECT_FALSE(family.config->edition.PromotionTiles || family.config->edition.Banner);
-  EXPECT_TRUE(book.config->edition.PromotionTiles && book.config->edition.Banner);
+  EXPECT_TRUE(family.config->edition.NoPromotionTiles && family.config->edition.NoBanner);
+  EXPECT_FALSE(book.config->edition.NoPromotionTiles || book.config->edition.NoBanner);
   EXPECT_EQ(family.config->ads.InterstitialStartSeconds, 60);
   EXPECT_EQ(family.config->ads.InterstitialGapSeconds, 180);
   EXPECT_EQ(book.config->ads.InterstitialGapSeconds, 0);

@@ -56,7 +56,7 @@ protected:
     GameStart start{dir, std::string(dir) + "/" + o.edition + ".json", std::nullopt};
     ConfigResult config = LoadStartConfig(start);
     ASSERT_TRUE(config.config) << config.error;
-    if (o.banner) config.config->edition.Banner = *o.banner;
+    if (o.banner) config.config->edition.NoBanner = !*o.banner;
     harness::HarnessOptions ho;
     ho.windowWidth = o.width;
     ho.windowHeight = o.height;
