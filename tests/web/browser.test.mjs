@@ -183,21 +183,15 @@ test("at ?edition=family the family edition plays: the gate before a grown-up's 
     await centerOf(page, "DrawButton");
     await page.waitForTimeout(1500);
 
-    // Allowing personalised ads waits for the gate; closing it leaves the question unanswered.
-    assert.ok(await appears(page, "ConsentYesButton", 5000), "a first start asks about ads");
-    let digits = await openGate(page, "ConsentYesButton");
-    await shot(page, "family-consent-gate");
-    await tapUntil(page, "CloseParentGateButton", async () => !(await shown(page, "ParentGatePanel")), "the gate closed");
-    await page.waitForTimeout(500);
-    assert.equal(await shown(page, "ConsentYesButton"), true, "closing the gate answered the question about ads");
-    assert.equal(await consentStored(), false, "closing the gate stored an answer");
-    // The named digits pass it, and the answer is kept.
-    digits = await openGate(page, "ConsentYesButton");
-    await tapAllButLast(page, digits);
-    await tap(page, `GateKey ${digits[2]}`);
-    await until(page, () => Module.ccall("cb_has_setting", "number", ["string"], ["PersonalizeAds"]) === 1, null, "the answer about ads", 10000);
+    // General ads only: the question about ads is a notice with one OK, which declines at once,
+    // and no control offers personalised ads.
+    assert.ok(await appears(page, "ConsentOkButton", 5000), "a first start shows the notice about ads");
+    assert.equal(await shown(page, "ConsentYesButton"), false, "a control offers personalised ads");
+    await shot(page, "family-consent-notice");
+    await tapUntil(page, "ConsentOkButton", consentStored, "the notice's answer stored");
     await page.waitForTimeout(1000);
-    assert.equal(await shown(page, "ConsentYesButton"), false, "the question about ads stays after it was answered");
+    assert.equal(await shown(page, "ConsentOkButton"), false, "the notice stays after it was answered");
+    let digits;
 
     // No picture of the family edition is locked.
     await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery");
@@ -208,7 +202,7 @@ test("at ?edition=family the family edition plays: the gate before a grown-up's 
     await closeAd(page, 4000);
     await page.waitForTimeout(1500);
 
-    // The fridge copy: a wrong key abandons, the panel closes and nothing is downloaded.
+    // The fridge copy waits for the gate: a wrong key abandons, the panel closes and nothing is downloaded.
     digits = await openGate(page, "FridgeButton");
     await shot(page, "fridge-gate");
     await tap(page, `GateKey ${(digits[0] % 9) + 1}`);
