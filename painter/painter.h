@@ -22,6 +22,7 @@
 #include "catalogue/picture_canvas.h"
 #include "catalogue/texture_store.h"
 #include "painter/canvas_snapshot.h"
+#include "painter/paint_choice.h"
 #include "painter/paint_modes.h"
 #include "painter/paint_records.h"
 #include "painter/pinch_zoom.h"
@@ -141,6 +142,8 @@ public:
 
   // Tool and effect buttons (painter_tools.cpp).
   void BrushButton(bool isBrush);
+  // The palette's choice becomes the paint: the colour, and the brush material's tile and look.
+  void ApplyChoice(const PaintChoice& choice);
   void PenButton();
   void BucketButton();
   void GlitterButton();

@@ -75,3 +75,11 @@ void Painter::GlitterAnimButton() {
 void Painter::SetMode(bool State) {
   mode = State ? ::Mode::FloodFill : ::Mode::Brush;
 }
+
+void Painter::ApplyChoice(const PaintChoice& choice) {
+  PaintColor = choice.colour;
+  if (!Mat) return;
+  Mat->SetFloat("_UsePattern", choice.tiled ? 1.f : 0.f);
+  if (choice.brushLook) Mat->SetFloat("_isBrush", *choice.brushLook ? 1.f : 0.f);
+  if (choice.tiled) Mat->SetTexture("_PatternTex", choice.tile);
+}

@@ -164,6 +164,7 @@ void InfiniteScroll::Reflect(engine::FieldVisitor& f) {
   f.Field("OldBucketColorid", OldBucketColorid);
   f.Field("_currentPage", _currentPage);
   f.Field("_lerp", _lerp);
+  onPaintChoice.Reflect(f, "onPaintChoice");
   f.Field("snap.VelocityThreshold", snap.VelocityThreshold);
   f.Field("snap.Duration", snap.Duration);
   f.Ref("ColorsScrollContent", ColorsScrollContent);

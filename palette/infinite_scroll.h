@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "painter/paint_choice.h"
 #include "painter/paint_modes.h"
 #include "palette/palette_records.h"
 #include "platform/core/color.h"
@@ -21,6 +22,7 @@
 #include "platform/core/single_instance.h"
 #include "platform/core/vec.h"
 #include "platform/ui/event_handlers.h"
+#include "platform/ui/ui_event.h"
 
 namespace engine {
 class ScrollRect;
@@ -35,6 +37,8 @@ class InfiniteScroll : public engine::SingleInstance<InfiniteScroll>,
                        public engine::DragHandler,
                        public engine::EndDragHandler {
 public:
+  // Each selection's paint, announced for the painter (bound where the scene is built).
+  engine::UiEvent<const PaintChoice&> onPaintChoice;
   // Screen pixels per layout unit of the strip, measured before the first frame.
   float OffsetY = 1;
   ScrollContent* ColorsScrollContent = nullptr;

@@ -53,16 +53,17 @@ void InfiniteScroll::ApplySelection(::DrawMode drawMode, Variant variant) {
   if (!InRange(i, scrollcontent->rtChildren.size())) return;
   const auto* swatch = scrollcontent->rtChildren[i]->object().GetComponent<engine::Image>();
   const ColorF colour = swatch ? swatch->color : ColorF::White();
-  engine::Material* mat = painter->Mat.get();
-  auto setFloat = [mat](const char* name, float value) {
-    if (mat) mat->SetFloat(name, value);
-  };
   const bool tap = variant == Variant::Tap;
+  PaintChoice choice;
+  choice.colour = colour;
 
   switch (drawMode) {
     case ::DrawMode::Default: {
-      painter->PaintColor = colour;
-      setFloat("_UsePattern", 0);
+      const ::Mode mode = painter->mode;
+      const bool tool = mode == ::Mode::Brush || mode == ::Mode::Pen || mode == ::Mode::FloodFill ||
+                        mode == ::Mode::Futre;
+      if (tap && tool) choice.brushLook = mode == ::Mode::Brush;
+      onPaintChoice.Invoke(choice);
       engine::RawImage* icon = nullptr;
       int* remembered = nullptr;
       switch (painter->mode) {
@@ -81,7 +82,6 @@ void InfiniteScroll::ApplySelection(::DrawMode drawMode, Variant variant) {
         default:
           return;  // not a tool: nothing more to show or remember
       }
-      if (tap) setFloat("_isBrush", painter->mode == ::Mode::Brush ? 1.f : 0.f);
       engine::AnimateColor(icon, colour, snap.Duration);
       *remembered = i;
       break;
@@ -90,17 +90,17 @@ void InfiniteScroll::ApplySelection(::DrawMode drawMode, Variant variant) {
     case ::DrawMode::Pattern: {
       const bool glitter = drawMode == ::DrawMode::Glitter;
       const engine::TextureRef tile = TileOf(glitter ? m_Glitter : m_Patterne, i);
-      painter->PaintColor = ColorF::White();
-      setFloat("_UsePattern", 1);
-      if (tap) setFloat("_isBrush", 0);
-      if (mat) mat->SetTexture("_PatternTex", tile);
+      choice.colour = ColorF::White();
+      choice.tiled = true;
+      choice.tile = tile;
+      if (tap) choice.brushLook = false;
+      onPaintChoice.Invoke(choice);
       ShowTile(glitter ? tools.Glitter : tools.Patterne, tile);
       break;
     }
     case ::DrawMode::AnimationGlitter:
-      painter->PaintColor = colour;
-      setFloat("_UsePattern", 0);
-      if (tap) setFloat("_isBrush", 0);
+      if (tap) choice.brushLook = false;
+      onPaintChoice.Invoke(choice);
       engine::AnimateColor(tools.AnimTools, colour, snap.Duration);
       break;
   }

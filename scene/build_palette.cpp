@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "painter/painter.h"
 #include "palette/color_info.h"
 #include "palette/infinite_scroll.h"
 #include "palette/scroll_content.h"
@@ -164,6 +165,8 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   scrollRect.inertia = true;
   scrollRect.decelerationRate = config.snap.DecelerationRate;
   auto& palette = strip->AddComponent<InfiniteScroll>();
+  // The palette announces each choice; the painter paints with it.
+  palette.onPaintChoice.Bind(painter, [](Painter& p, const PaintChoice& c) { p.ApplyChoice(c); });
 
   SceneObject* viewport =
       ui::Rect(scene, "Viewport", strip,

@@ -58,6 +58,7 @@ struct PaletteScene {
     RectTransform& strip = ui.Rect("Palette", {0.5f, 0}, {0.5f, 0}, {0, 200}, {kStripW, 160});
     scrollRect = &strip.object().AddComponent<ScrollRect>();
     scroll = &strip.object().AddComponent<InfiniteScroll>();
+    scroll->onPaintChoice.Bind(painter, [](Painter& p, const PaintChoice& c) { p.ApplyChoice(c); });
     RectTransform& viewport = ui.Rect("Viewport", {0, 0}, {1, 1}, {}, {}, &strip.object());
     viewport.object().AddComponent<RectMask>();
     scrollRect->viewport = &viewport;
