@@ -281,4 +281,5 @@ void Painter::SetTexture() {
 
 void Painter::Reflect(engine::FieldVisitor& v) {
   kFields.Reflect(*this, v);
+  onShowPalette.Reflect(v, "onShowPalette");
 }

@@ -32,6 +32,7 @@
 #include "platform/core/pixel_texture.h"
 #include "platform/core/single_instance.h"
 #include "platform/gfx/physics.h"
+#include "platform/ui/ui_event.h"
 
 namespace engine {
 class Camera;
@@ -142,6 +143,8 @@ public:
 
   // Tool and effect buttons (painter_tools.cpp).
   void BrushButton(bool isBrush);
+  // Asks the palette to show an effect's swatches and mark the tool (every tool button does).
+  engine::UiEvent<::DrawMode> onShowPalette;
   // The palette's choice becomes the paint: the colour, and the brush material's tile and look.
   void ApplyChoice(const PaintChoice& choice);
   void PenButton();
@@ -166,6 +169,7 @@ protected:
   void OnApplicationQuit() override;
 
 private:
+  void ShowPalette(::DrawMode drawMode);
   friend class PainterAccess;  // tests read the private state through it
   engine::FrameTask Initialization();
   void SetTexture();

@@ -1,8 +1,7 @@
 // The painting screen's tool and effect buttons: each sets the tool, the effect, the brush
-// radius and, for some, the paint colour or the brush/marker switch, then lets the palette
+// radius and, for some, the paint colour or the brush/marker switch, then asks the palette to
 // show that effect's swatches (restoring the tool's own colour) and mark the tool's icon.
 #include "painter/painter.h"
-#include "palette/infinite_scroll.h"
 #include "platform/gfx/material.h"
 
 namespace {
@@ -14,13 +13,13 @@ constexpr float kPenRadius = 5;
 constexpr float kStrokeRadius = 15;  // brush, marker, glitter, pattern
 static_assert(kPenRadius < kPenMarkerRadius && kStrokeRadius >= kPenMarkerRadius);
 
-// The palette's selection then writes the paint colour and the brush material's switches.
-void ShowPalette(::DrawMode drawMode) {
-  if (!InfiniteScroll::instance) return;
-  InfiniteScroll::instance->Spawn(drawMode);
-  InfiniteScroll::instance->DoAnimationTools(drawMode);
-}
 }  // namespace
+
+void Painter::ShowPalette(::DrawMode drawMode) {
+  // The palette (bound where the scene is built) shows the effect's swatches; its selection
+  // then comes back as the paint (ApplyChoice).
+  onShowPalette.Invoke(drawMode);
+}
 
 void Painter::BrushButton(bool isBrush) {
   if (Mat) Mat->SetFloat("_isBrush", isBrush ? 1.f : 0.f);

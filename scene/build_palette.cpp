@@ -167,6 +167,12 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   auto& palette = strip->AddComponent<InfiniteScroll>();
   // The palette announces each choice; the painter paints with it.
   palette.onPaintChoice.Bind(painter, [](Painter& p, const PaintChoice& c) { p.ApplyChoice(c); });
+  // The painter's tool buttons ask the palette to show their effect's swatches.
+  if (painter)
+    painter->onShowPalette.Bind(&palette, [](InfiniteScroll& s, ::DrawMode d) {
+      s.Spawn(d);
+      s.DoAnimationTools(d);
+    });
 
   SceneObject* viewport =
       ui::Rect(scene, "Viewport", strip,
