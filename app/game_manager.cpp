@@ -52,11 +52,20 @@ void GameManager::LoadImage() {
   GalleryBuilder gallery(*catalogue, *ScrollRectImage);
   if (gallery.Built()) {
     // The painter has just saved the selected picture.
-    gallery.Refresh(SelectedImageID, SelectedImage);
+    std::shared_ptr<engine::PixelTexture> saved =
+        savedThumbnailId_ == SelectedImageID ? std::move(savedThumbnail_) : nullptr;
+    savedThumbnail_.reset();
+    savedThumbnailId_ = -1;
+    gallery.Refresh(SelectedImageID, SelectedImage, std::move(saved));
   } else if (!gallery.Build(ImageTemplate, offsetMin)) {
     return;
   }
   ImageLoaded = true;
+}
+
+void GameManager::KeepSavedThumbnail(int id, std::shared_ptr<engine::PixelTexture> thumbnail) {
+  savedThumbnailId_ = id;
+  savedThumbnail_ = std::move(thumbnail);
 }
 
 void GameManager::UnlockSelectedTile() {

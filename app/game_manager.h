@@ -134,6 +134,10 @@ public:
   void Make_Effect();
   void Draw_Effect(engine::ColorF color);
 
+  // The painter stored picture `id`: its tile shows this thumbnail at the gallery's next
+  // refresh instead of decoding the store again. One is kept.
+  void KeepSavedThumbnail(int id, std::shared_ptr<engine::PixelTexture> thumbnail);
+
   // The ad manager's panels: the consent panel and the watch-a-video panel (ad_panels.cpp).
   void ShowAdSettingPanel(bool State);
   void ShowWatchAd(bool State);
@@ -150,9 +154,10 @@ private:
   // Hides a dialog that has finished leaving; the GPU copies of its art (the card, its text's
   // glyphs) go once the frame is drawn, coming back from their sources if it opens again.
   static void HidePanel(engine::SceneObject* panel);
-  // Puts the selected picture's line art on the painter's picture widget.
+  // Hands the painter the selected picture, with its line art at canvas size.
   void ShowSelectedLineArt();
-  // Takes it off again once the painting screen is hidden (the canvas keeps its own copy).
+  // The painter lets the line art go once the painting screen is hidden (the canvas keeps its
+  // own copy).
   void ReleaseLineArt();
   // Plays the unlock of the selected picture's tile, when the gallery has one.
   void UnlockSelectedTile();
@@ -162,6 +167,8 @@ private:
   // locked picture's tile.
   engine::FrameTask OfferLockedPicture(int index);
 
-  std::shared_ptr<engine::SpriteImage> shownLineArt_;  // the full-size line art on show
-  std::optional<float> newGameButtonHomeX_;            // NewGameButton's x on the home screen
+  std::optional<float> newGameButtonHomeX_;  // NewGameButton's x on the home screen
+  // The thumbnail of the picture the painter saved last, until the gallery's refresh takes it.
+  int savedThumbnailId_ = -1;
+  std::shared_ptr<engine::PixelTexture> savedThumbnail_;
 };

@@ -222,20 +222,22 @@ FrameTask GameManager::Do_Animation(EventMode eventMode, GamePlay gamePlay) {
 
 void GameManager::ShowSelectedLineArt() {
   ImageManager* catalogue = ImageManager::instance;
-  if (!painter || !painter->TargetTex || !catalogue) return;
-  if (SelectedImageID < 0 || SelectedImageID >= static_cast<int>(catalogue->coloringImage.size()))
-    return;
-  const ColoringImage& record = catalogue->coloringImage[SelectedImageID];
-  // Made at the picture's canvas size: the painter sizes its canvas to it, whatever the
-  // screen's shape, and captures it pixel for pixel.
-  shownLineArt_ = record.LoadLineArt ? record.LoadLineArt() : record.OriginImage;
-  if (shownLineArt_ && shownLineArt_->texture)
-    painter->TargetTex->texture = engine::TextureRef(shownLineArt_->texture.get());
+  if (!painter) return;
+  PictureToPaint picture;
+  picture.id = SelectedImageID;
+  if (catalogue && SelectedImageID >= 0 &&
+      SelectedImageID < static_cast<int>(catalogue->coloringImage.size())) {
+    const ColoringImage& record = catalogue->coloringImage[SelectedImageID];
+    picture.name = record.Name;
+    // Made at the picture's canvas size: the painter sizes its canvas to it, whatever the
+    // screen's shape, and captures it pixel for pixel.
+    picture.lineArt = record.LoadLineArt ? record.LoadLineArt() : record.OriginImage;
+  }
+  painter->Open(std::move(picture));
 }
 
 void GameManager::ReleaseLineArt() {
-  if (painter && painter->TargetTex) painter->TargetTex->texture = {};
-  shownLineArt_.reset();
+  if (painter) painter->Close();
 }
 
 bool GameManager::OpenPictureNow(int index) {

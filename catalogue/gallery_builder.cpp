@@ -59,16 +59,6 @@ std::shared_ptr<SpriteImage> Thumbnail(const engine::PixelTexture& picture) {
   return ThumbnailSprite(engine::ShrinkBy(picture, kThumbnailShrink));
 }
 
-// The thumbnail of the picture the painter saved last, until its tile takes it.
-struct OfferedThumbnail {
-  int id = -1;
-  std::shared_ptr<SpriteImage> sprite;
-};
-OfferedThumbnail& Offered() {
-  static OfferedThumbnail offered;
-  return offered;
-}
-
 // The saved colouring of a picture, or its line art when nothing usable is stored.
 std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record) {
   std::optional<engine::PixelTexture> texture =
@@ -97,15 +87,14 @@ bool GalleryBuilder::Built() const {
   return gallery_.content && gallery_.content->object().childCount() > 0;
 }
 
-void GalleryBuilder::Refresh(int id, const engine::Image* picture) {
+void GalleryBuilder::Refresh(int id, const engine::Image* picture,
+                             std::shared_ptr<engine::PixelTexture> saved) {
   const auto& pictures = catalogue_.coloringImage;
   if (id < 0 || id >= static_cast<int>(pictures.size())) return;
   const ColoringImage& record = pictures[id];
   if (SetImage* tile = TileOf(picture)) {
-    std::shared_ptr<SpriteImage> sprite;
-    if (Offered().id == id) sprite = std::move(Offered().sprite);
-    Offered() = {};
-    if (!sprite) sprite = SavedOrLineArt(id, record);
+    std::shared_ptr<SpriteImage> sprite =
+        saved ? ThumbnailSprite(std::move(*saved)) : SavedOrLineArt(id, record);
     tile->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
     engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
   }
@@ -147,10 +136,6 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
   if (auto* view = gallery_.object().GetComponent<engine::RectTransform>())
     view->SetOffsetMin({view->offsetMin().x, bottomOffset});
   return true;
-}
-
-void GalleryBuilder::OfferSavedThumbnail(int id, engine::PixelTexture thumbnail) {
-  Offered() = {id, ThumbnailSprite(std::move(thumbnail))};
 }
 
 float GalleryBuilder::GridHeight(int items, const engine::GridLayoutGroup& grid) {

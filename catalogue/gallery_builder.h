@@ -4,6 +4,8 @@
 // Built once at start-up; afterwards only the tile of the picture just coloured is refreshed.
 #pragma once
 
+#include <memory>
+
 #include "catalogue/texture_store.h"
 
 namespace engine {
@@ -28,15 +30,14 @@ public:
   // log line, when the template is missing or has no SetImage.
   bool Build(const engine::SceneObject* tileTemplate, float bottomOffset);
   // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
-  // it; nothing for an id outside the catalogue or a picture on no tile.
-  void Refresh(int id, const engine::Image* picture);
+  // it; nothing for an id outside the catalogue or a picture on no tile. `saved`, when given,
+  // is the thumbnail of the painting just stored (the shrink by kThumbnailShrink), shown
+  // instead of decoding the store again.
+  void Refresh(int id, const engine::Image* picture,
+               std::shared_ptr<engine::PixelTexture> saved = nullptr);
   // Tiles show saved paintings at 1 / kThumbnailShrink of their width and height, as they show
   // the line art: a tile never holds a whole canvas.
   static constexpr int kThumbnailShrink = 4;
-  // The thumbnail (the shrink by kThumbnailShrink) of the picture just saved under picture
-  // `id`, handed over by the painter so that the next Refresh of that tile shows it instead of
-  // decoding the store again. One is kept.
-  static void OfferSavedThumbnail(int id, engine::PixelTexture thumbnail);
   // Height a grid layout needs for `items` tiles (rows rounded up; one spacing fewer than rows).
   static float GridHeight(int items, const engine::GridLayoutGroup& grid);
 

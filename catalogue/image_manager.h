@@ -12,6 +12,7 @@
 
 struct ColoringImage {
   std::shared_ptr<engine::SpriteImage> OriginImage;  // the line art, as the gallery shows it
+  std::string Name;  // the picture's file name without its extension (its fridge copy's name)
   // The line art for the painting screen at the picture's canvas size (picture_canvas.h),
   // made when the picture opens (the gallery keeps only small copies); unset, OriginImage
   // serves both.

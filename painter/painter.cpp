@@ -21,6 +21,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/sprite.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -279,7 +280,24 @@ void Painter::SetTexture() {
   drawingTexture.reset();
 }
 
+void Painter::Open(PictureToPaint picture) {
+  picture_ = std::move(picture);
+  if (TargetTex)
+    TargetTex->texture = picture_.lineArt && picture_.lineArt->texture
+                             ? engine::TextureRef(picture_.lineArt->texture.get())
+                             : engine::TextureRef();
+}
+
+void Painter::Close() {
+  if (TargetTex) TargetTex->texture = {};
+  picture_.lineArt.reset();
+}
+
 void Painter::Reflect(engine::FieldVisitor& v) {
   kFields.Reflect(*this, v);
   onShowPalette.Reflect(v, "onShowPalette");
+  onLeave.Reflect(v, "onLeave");
+  onCanvasReady.Reflect(v, "onCanvasReady");
+  onStrokeEnded.Reflect(v, "onStrokeEnded");
+  onSaved.Reflect(v, "onSaved");
 }

@@ -43,8 +43,18 @@ class RawImage;
 class RectTransform;
 class RenderTarget;
 class TextureRef;
+struct SpriteImage;
 }  // namespace engine
 class SpanBatch;
+
+// The picture the painter colours, handed over by Painter::Open: its number in the catalogue
+// (its painting is stored under that number's key), its name (the fridge copy's) and its line
+// art at the picture's canvas size.
+struct PictureToPaint {
+  int id = -1;
+  std::string name;
+  std::shared_ptr<engine::SpriteImage> lineArt;
+};
 
 // Painter::instance is the live painter (SingleInstance).
 class Painter : public engine::SingleInstance<Painter> {
@@ -111,7 +121,6 @@ public:
   std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
   bool PinchZoom = true;  // two fingers zoom (1x to 4x) and pan; one finger paints as ever
   float Zoom = 1;         // the current zoom, 1 when not zoomed
-  std::vector<std::string> PictureNames;  // by picture index: names of the fridge copies
 
   Painter();
   // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
@@ -141,10 +150,27 @@ public:
   // Whether the child has pressed, cleared or undone since the picture opened or was saved.
   bool paintedSinceSave() const { return paintedSinceSave_; }
 
+  // Hands the painter the picture to colour: its line art goes on the picture widget, which
+  // the painter captures when it is next enabled, and the painting is read and saved under the
+  // picture's key. Without a picture (id -1) nothing is read or saved. Close lets the line art
+  // go once the painting screen has closed; the picture stays the one saves go to.
+  void Open(PictureToPaint picture);
+  void Close();
+  const PictureToPaint& picture() const { return picture_; }
+
+  // What the painter reports, bound where the scene is built.
+  engine::UiEvent<> onLeave;                      // Back: the picture is saved, the child leaves
+  engine::UiEvent<> onCanvasReady;                // the canvas holds the picture: it may show
+  engine::UiEvent<engine::ColorF> onStrokeEnded;  // a press on the canvas ended, in this paint
+  // The picture was stored: its id and its thumbnail (1 / GalleryBuilder::kThumbnailShrink of
+  // the canvas each way), so that its tile need not decode the store again.
+  engine::UiEvent<int, std::shared_ptr<engine::PixelTexture>> onSaved;
+
   // Tool and effect buttons (painter_tools.cpp).
   void BrushButton(bool isBrush);
-  // Asks the palette to show an effect's swatches and mark the tool (every tool button does).
-  engine::UiEvent<::DrawMode> onShowPalette;
+  // Asks the palette to show an effect's swatches and mark the tool (every tool button does):
+  // the tool and effect just chosen.
+  engine::UiEvent<::Mode, ::DrawMode> onShowPalette;
   // The palette's choice becomes the paint: the colour, and the brush material's tile and look.
   void ApplyChoice(const PaintChoice& choice);
   void PenButton();
@@ -219,6 +245,7 @@ private:
   // The captured line art as blits and the brush sample it (see lineArtCaptured_).
   engine::TextureRef LineArtTexture() const;
 
+  PictureToPaint picture_;
   TouchHelper touchHelper_;
   // The pinch in progress and the view it made (painter_zoom.cpp).
   bool pinching_ = false;

@@ -4,7 +4,6 @@
 // history are not touched.
 #include <ctime>
 
-#include "app/game_manager.h"
 #include "painter/fridge_copy.h"
 #include "painter/painter.h"
 #include "platform/core/log.h"
@@ -29,10 +28,8 @@ std::filesystem::path Painter::SaveFridgeCopy() {
     engine::Log("FridgeCopy: the canvas could not be read");
     return {};
   }
-  const int id = GameManager::instance ? GameManager::instance->SelectedImageID : 0;
-  const std::string picture = id >= 0 && id < static_cast<int>(PictureNames.size())
-                                  ? PictureNames[id]
-                                  : "picture-" + std::to_string(id);
+  const std::string picture =
+      picture_.name.empty() ? "picture-" + std::to_string(picture_.id) : picture_.name;
   const std::filesystem::path file =
       engine::ExportPicture(paint::FridgeCopyName(picture, std::time(nullptr)),
                             paint::ComposeFridgeCopy(canvas, *OriginalTexture));

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/game_manager.h"
-#include "app/set_disable_panel.h"
 #include "catalogue/gallery_builder.h"
 #include "catalogue/texture_store.h"
 #include "painter/canvas_readback.h"
@@ -97,14 +95,14 @@ void Painter::Back() {
   // Saved once the picture is on the canvas, when the child painted or nothing is stored yet
   // (the bare line art then marks the picture as visited); a stored picture is never written
   // again unchanged, and one that could not be read only painting may replace. Without a
-  // controller there is no selected picture to save under.
+  // picture handed over there is nothing to save under.
   if (canvasLoaded_ && (paintedSinceSave_ || !storedPicture_)) SaveCanvas();
-  if (GameManager::instance) GameManager::instance->Stop();
+  onLeave.Invoke();
 }
 
 bool Painter::SaveCanvas() {
-  if (!canvasLoaded_ || !GameManager::instance || !FinalRendererTexture) return false;
-  const std::string key = TextureStore::KeyFor(GameManager::instance->SelectedImageID);
+  if (!canvasLoaded_ || picture_.id < 0 || !FinalRendererTexture) return false;
+  const std::string key = TextureStore::KeyFor(picture_.id);
   const int w = OriginalTexture ? OriginalTexture->width() : 0;
   const int h = OriginalTexture ? OriginalTexture->height() : 0;
   // The save buffer holds one band of the canvas at a time: the picture is read back, encoded
@@ -119,10 +117,8 @@ bool Painter::SaveCanvas() {
       key, w, h, [&readback](uint32_t i, uint8_t* row) { readback.Row(i, row); });
   drawingTexture.reset();
   // The gallery's tile is made from these pixels rather than from the store once more.
-  if (saved)
-    GalleryBuilder::OfferSavedThumbnail(GameManager::instance->SelectedImageID,
-                                        readback.TakeThumbnail());
   if (saved) {
+    onSaved.Invoke(picture_.id, std::make_shared<PixelTexture>(readback.TakeThumbnail()));
     storedUnreadable_ = false;
     storedPicture_ = true;
     paintedSinceSave_ = false;
@@ -140,8 +136,8 @@ void Painter::OnApplicationQuit() {
 
 void Painter::RendererTexturetoTexture2D() {
   TextureStore::Read read;
-  if (GameManager::instance) {
-    const std::string key = TextureStore::KeyFor(GameManager::instance->SelectedImageID);
+  if (picture_.id >= 0) {
+    const std::string key = TextureStore::KeyFor(picture_.id);
     TextureStore::TidyKeptAside(key);
     read = TextureStore::ReadStored(key);
   }
@@ -169,8 +165,7 @@ void Painter::RendererTexturetoTexture2D() {
   }
   if (engine::Material* mat = CanvasMaterial())
     mat->SetTexture("_MainTex", engine::TextureRef(FinalRendererTexture));
-  if (GameManager::instance && GameManager::instance->DisablePanel)
-    GameManager::instance->DisablePanel->FadeIN();
+  onCanvasReady.Invoke();
 
   const int w = OriginalTexture ? OriginalTexture->width() : 0;
   const int h = OriginalTexture ? OriginalTexture->height() : 0;

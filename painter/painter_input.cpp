@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/game_manager.h"
 #include "painter/painter.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -107,7 +106,7 @@ void Painter::MouseDraw() {
       PointerOverUIObject = false;
     } else {
       if (TopTools) engine::AnimateAnchoredY(TopTools, 0, kToolbarSlideSeconds);
-      if (GameManager::instance) GameManager::instance->Draw_Effect(PaintColor);
+      onStrokeEnded.Invoke(PaintColor);
     }
   }
 }

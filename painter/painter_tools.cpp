@@ -18,7 +18,7 @@ static_assert(kPenRadius < kPenMarkerRadius && kStrokeRadius >= kPenMarkerRadius
 void Painter::ShowPalette(::DrawMode drawMode) {
   // The palette (bound where the scene is built) shows the effect's swatches; its selection
   // then comes back as the paint (ApplyChoice).
-  onShowPalette.Invoke(drawMode);
+  onShowPalette.Invoke(mode, drawMode);
 }
 
 void Painter::BrushButton(bool isBrush) {

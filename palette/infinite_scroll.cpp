@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "painter/painter.h"
 #include "palette/color_info.h"
 #include "palette/scroll_content.h"
 #include "platform/anim/animations.h"
@@ -23,12 +22,17 @@ using engine::Vec3;
 void InfiniteScroll::OnEnable() {
   // The first enabling comes before Start, which shows the first palette itself.
   if (!scrollRect) return;
-  Painter* painter = Painter::instance;
-  if (!painter) return;
-  const int d = static_cast<int>(painter->DrawMode);
+  const int d = static_cast<int>(effect);
   if (d < 0 || d > 3) return;
-  Spawn(painter->DrawMode);
-  DoAnimationTools(painter->DrawMode);
+  Spawn(effect);
+  DoAnimationTools(effect);
+}
+
+void InfiniteScroll::ShowTool(::Mode toolMode, ::DrawMode drawMode) {
+  tool = toolMode;
+  effect = drawMode;
+  Spawn(drawMode);
+  DoAnimationTools(drawMode);
 }
 
 void InfiniteScroll::Start() {
@@ -124,7 +128,7 @@ void InfiniteScroll::Update() {
   scrollRect->SetVelocity({0, 0});
   AnimateContentTo(_currentPage);
   _lerp = false;
-  if (Painter::instance) ApplySelection(Painter::instance->DrawMode, Variant::Frame);
+  ApplySelection(effect, Variant::Frame);
 }
 
 int InfiniteScroll::GetNearestPage() const {

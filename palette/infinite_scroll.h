@@ -2,8 +2,9 @@
 // palettes (plain colours, glitter, animated glitter, patterns) as an endless strip of swatches
 // in a scroll view: while the child drags, a swatch leaving one end moves to the other; after
 // release the strip coasts and then snaps to the swatch nearest the centre, which becomes the
-// paint. A tap on a swatch selects it directly. Selecting writes the paint into the painter,
-// tints or re-textures the current tool's icon and remembers the colour per tool.
+// paint. A tap on a swatch selects it directly. Selecting announces the paint (onPaintChoice),
+// tints or re-textures the current tool's icon and remembers the colour per tool. The palette
+// knows the painter's vocabulary (tools, effects, a choice of paint), never the painter.
 // Files: infinite_scroll.cpp (life cycle, dragging, recycling, snapping), palette_selection.cpp
 // (LerpTo and what a selection writes), palette_spawn.cpp (which palette shows, the tool
 // display), palette_generator.cpp (the colours).
@@ -72,6 +73,13 @@ public:
   // Selects swatch `index` of the shown palette with an animated move.
   void LerpTo(int index, ::DrawMode drawMode);
 
+  // The painter's tool and effect as the palette last heard them (the painter's tool buttons
+  // announce them, bound where the scene is built); the plain palette remembers a colour per
+  // tool and marks the tool's icon.
+  ::Mode tool = ::Mode::Brush;
+  ::DrawMode effect = ::DrawMode::Default;
+  // A tool button was pressed: shows its effect's palette and marks its icon.
+  void ShowTool(::Mode toolMode, ::DrawMode drawMode);
   // Shows the palette of an effect and selects a swatch (the tool's own for plain colours).
   void Spawn(::DrawMode drawMode);
   // Marks the active tool's icon.

@@ -1,9 +1,8 @@
-// Selecting a swatch: the animated move of the strip (LerpTo) and what a selection writes into
-// the painter (paint colour, brush-material switches, the glitter or pattern tile), the tool
-// icons and the tools' remembered colours.
+// Selecting a swatch: the animated move of the strip (LerpTo), the paint it announces for the
+// painter (colour, brush look, the glitter or pattern tile), the tool icons and the tools'
+// remembered colours.
 #include <memory>
 
-#include "painter/painter.h"
 #include "palette/infinite_scroll.h"
 #include "palette/scroll_content.h"
 #include "platform/gfx/material.h"
@@ -47,8 +46,7 @@ void InfiniteScroll::LerpTo(int index, ::DrawMode drawMode) {
 }
 
 void InfiniteScroll::ApplySelection(::DrawMode drawMode, Variant variant) {
-  Painter* painter = Painter::instance;
-  if (!painter || !scrollcontent) return;
+  if (!scrollcontent) return;
   const int i = _currentPage;
   if (!InRange(i, scrollcontent->rtChildren.size())) return;
   const auto* swatch = scrollcontent->rtChildren[i]->object().GetComponent<engine::Image>();
@@ -59,14 +57,14 @@ void InfiniteScroll::ApplySelection(::DrawMode drawMode, Variant variant) {
 
   switch (drawMode) {
     case ::DrawMode::Default: {
-      const ::Mode mode = painter->mode;
-      const bool tool = mode == ::Mode::Brush || mode == ::Mode::Pen || mode == ::Mode::FloodFill ||
-                        mode == ::Mode::Futre;
-      if (tap && tool) choice.brushLook = mode == ::Mode::Brush;
+      const ::Mode mode = tool;
+      const bool plainTool = mode == ::Mode::Brush || mode == ::Mode::Pen ||
+                             mode == ::Mode::FloodFill || mode == ::Mode::Futre;
+      if (tap && plainTool) choice.brushLook = mode == ::Mode::Brush;
       onPaintChoice.Invoke(choice);
       engine::RawImage* icon = nullptr;
       int* remembered = nullptr;
-      switch (painter->mode) {
+      switch (tool) {
         case ::Mode::Brush:
           icon = tools.Brush, remembered = &OldBrushColorid;
           break;

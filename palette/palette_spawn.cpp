@@ -1,9 +1,8 @@
 // Which palette shows: Spawn hides the others, builds a palette's swatches the first time it is
 // shown and selects a swatch (for plain colours the current tool's own). DoAnimationTools marks
-// the active tool's icon. The painter's tool and effect buttons call both, Spawn first.
+// the active tool's icon. A tool button's announcement (ShowTool) runs both, Spawn first.
 #include <algorithm>
 
-#include "painter/painter.h"
 #include "palette/color_info.h"
 #include "palette/infinite_scroll.h"
 #include "palette/scroll_content.h"
@@ -79,7 +78,7 @@ void InfiniteScroll::Spawn(::DrawMode drawMode) {
     if (content->object().childCount() > 0) {
       switch (drawMode) {
         case ::DrawMode::Default: {
-          const ::Mode mode = Painter::instance ? Painter::instance->mode : ::Mode::Brush;
+          const ::Mode mode = tool;
           switch (mode) {
             case ::Mode::Brush:
               LerpTo(OldBrushColorid, drawMode);
@@ -136,7 +135,7 @@ void InfiniteScroll::DoAnimationTools(::DrawMode drawMode) {
   engine::RawImage* active = nullptr;
   switch (drawMode) {
     case ::DrawMode::Default:
-      switch (Painter::instance ? Painter::instance->mode : ::Mode::Brush) {
+      switch (tool) {
         case ::Mode::Brush:
           active = tools.Brush;
           break;

@@ -41,6 +41,7 @@ void Builder::Catalogue(ImageManager& images) {
   for (const PictureEntry& p : assets.config().catalogue) {
     ColoringImage record;
     record.OriginImage = assets.Thumbnail(p.Picture);
+    record.Name = p.Picture.stem().string();
     record.LoadLineArt = [&assets = assets, path = p.Picture] { return assets.LineArt(path); };
     record.Ads = p.Ads;
     record.URL = p.URL;

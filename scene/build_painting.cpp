@@ -4,8 +4,10 @@
 // the tools along the bottom). The fridge copy and Redo are there unless the edition turns
 // them off; with UndoableClear, Clear waits for a held finger.
 #include <algorithm>
+#include <memory>
 
 #include "app/game_manager.h"
+#include "app/set_disable_panel.h"
 #include "painter/hold_to_confirm.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
@@ -124,8 +126,6 @@ void Builder::PaintingScreen() {
   painter->CloseGaps = edition.CloseGaps;
   painter->TouchHelp = edition.TouchHelp;
   painter->PinchZoom = edition.PinchZoom;
-  for (const PictureEntry& entry : assets.config().catalogue)
-    painter->PictureNames.push_back(entry.Picture.stem().string());
   painter->MainCanvas = scene.FindPath("Canvas")->GetComponent<engine::RectTransform>();
   painter->CustomSize = area->GetComponent<engine::RectTransform>();
   painter->TopTools = top->GetComponent<engine::RectTransform>();
@@ -138,6 +138,16 @@ void Builder::PaintingScreen() {
   painter->CustomRenderTex = &assets.Target("CustomRenderTex");
   painter->Mat = CreateBrushMaterial(assets.assetDir());
   gm->painter = painter;
+  // The controller hears what the painter reports (it hands the painter each picture).
+  painter->onLeave.Bind(gm, [](GameManager& g) { g.Stop(); });
+  painter->onCanvasReady.Bind(gm, [](GameManager& g) {
+    if (g.DisablePanel) g.DisablePanel->FadeIN();
+  });
+  painter->onStrokeEnded.Bind(gm, [](GameManager& g, ColorF colour) { g.Draw_Effect(colour); });
+  painter->onSaved.Bind(
+      gm, [](GameManager& g, int id, std::shared_ptr<engine::PixelTexture> thumbnail) {
+        g.KeepSavedThumbnail(id, std::move(thumbnail));
+      });
 
   SceneObject* capture = scene.CreateObject("CustomRendercam", screen);
   auto& cam = capture->AddComponent<engine::Camera>();

@@ -168,11 +168,12 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   // The palette announces each choice; the painter paints with it.
   palette.onPaintChoice.Bind(painter, [](Painter& p, const PaintChoice& c) { p.ApplyChoice(c); });
   // The painter's tool buttons ask the palette to show their effect's swatches.
-  if (painter)
-    painter->onShowPalette.Bind(&palette, [](InfiniteScroll& s, ::DrawMode d) {
-      s.Spawn(d);
-      s.DoAnimationTools(d);
-    });
+  if (painter) {
+    painter->onShowPalette.Bind(
+        &palette, [](InfiniteScroll& s, ::Mode m, ::DrawMode d) { s.ShowTool(m, d); });
+    palette.tool = painter->mode;
+    palette.effect = painter->DrawMode;
+  }
 
   SceneObject* viewport =
       ui::Rect(scene, "Viewport", strip,

@@ -82,11 +82,6 @@ PainterScene::PainterScene(PixelTexture lineArt, const std::string& storedValue)
         control->object().AddComponent<engine::Image>();
         button = &control->object();
 
-        engine::SceneObject* gm = s.CreateObject("GameManager");
-        gm->SetActive(false);  // only its instance and selected picture are used
-        game = &gm->AddComponent<GameManager>();
-        game->SelectedImageID = 3;
-
         painterObject = s.CreateObject("Painter");
         painterObject->SetActive(false);
         painterObject->AddComponent<engine::MeshFilter>();
@@ -101,6 +96,10 @@ PainterScene::PainterScene(PixelTexture lineArt, const std::string& storedValue)
         painter->FinalRendererTexture = &finalTex;
         painter->OriginalRendererTexture = &originalTex;
         painter->Mat = CreateBrushMaterial(COLORBOOK_SOURCE_DIR "/assets");
+        // Picture 3 of the catalogue: its painting is stored as "image_3".
+        PictureToPaint picture;
+        picture.id = 3;
+        painter->Open(picture);
       },
       options);
   if (!storedValue.empty()) engine::SettingsStore::Current().SetString("image_3", storedValue);

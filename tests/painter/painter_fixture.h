@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_manager.h"
 #include "painter/canvas_snapshot.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
@@ -77,7 +76,6 @@ struct PainterScene {
   engine::PixelTexture art;
   std::unique_ptr<harness::Harness> h;
   Painter* painter = nullptr;
-  GameManager* game = nullptr;
   engine::Camera* camera = nullptr;
   engine::RectTransform* topTools = nullptr;
   engine::SceneObject* button = nullptr;  // a user-interface control at the window's top

@@ -59,10 +59,8 @@ struct PaletteScene {
     scrollRect = &strip.object().AddComponent<ScrollRect>();
     scroll = &strip.object().AddComponent<InfiniteScroll>();
     scroll->onPaintChoice.Bind(painter, [](Painter& p, const PaintChoice& c) { p.ApplyChoice(c); });
-    painter->onShowPalette.Bind(scroll, [](InfiniteScroll& s, ::DrawMode d) {
-      s.Spawn(d);
-      s.DoAnimationTools(d);
-    });
+    painter->onShowPalette.Bind(
+        scroll, [](InfiniteScroll& s, ::Mode m, ::DrawMode d) { s.ShowTool(m, d); });
     RectTransform& viewport = ui.Rect("Viewport", {0, 0}, {1, 1}, {}, {}, &strip.object());
     viewport.object().AddComponent<RectMask>();
     scrollRect->viewport = &viewport;
