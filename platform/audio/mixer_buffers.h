@@ -1,15 +1,14 @@
 // The desktop mixer's buffers behind AudioBuffer handles: a decoded clip is a chunk (with the
 // sample memory we converted it into, which the mixer does not free), a streamed clip an open
-// music stream. For the desktop backend's files (and tests that look at the mixer's own state);
-// the browser build has none of it.
+// music stream. For the desktop backend's files (and tests that look at the mixer's own state):
+// it includes the mixer's header, so the game and the browser build cannot include it.
 #pragma once
+
+#include <SDL_mixer.h>
 
 #include <cstdint>
 
 #include "platform/audio/audio_buffer.h"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace engine::mixer_buffers {
 
