@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer_buffers.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -129,13 +130,6 @@ double WavDataShare(const std::filesystem::path& path) {
 
 }  // namespace
 
-SoundClip::~SoundClip() {
-  // Freeing the chunk halts the channels playing it, so its buffer can go after it.
-  if (chunk_) Mix_FreeChunk(chunk_);
-  SDL_free(samples_);
-  if (music_) Mix_FreeMusic(music_);
-}
-
 std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& path) {
   SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
   if (!rw) {
@@ -217,8 +211,7 @@ std::shared_ptr<SoundClip> SoundClip::LoadFromMemory(std::span<const uint8_t> by
   if (AudioDevice::Format(frequency, bytesPerFrame))
     seconds = static_cast<float>(chunk->alen / bytesPerFrame) / frequency;
   auto clip = std::shared_ptr<SoundClip>(new SoundClip(std::move(name), seconds, false));
-  clip->chunk_ = chunk;
-  clip->samples_ = samples;
+  clip->buffer_ = mixer_buffers::AddSamples(chunk, samples);
   return clip;
 }
 
@@ -257,7 +250,7 @@ std::shared_ptr<SoundClip> SoundClip::LoadStream(const std::filesystem::path& pa
   }
   auto clip = std::shared_ptr<SoundClip>(
       new SoundClip(std::move(name), static_cast<float>(seconds * WavDataShare(path)), true));
-  clip->music_ = music;
+  clip->buffer_ = mixer_buffers::AddStream(music);
   return clip;
 }
 

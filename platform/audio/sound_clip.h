@@ -10,14 +10,14 @@
 #include <span>
 #include <string>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "platform/audio/audio_buffer.h"
+#include "platform/audio/audio_device.h"
 
 namespace engine {
 
 class SoundClip {
 public:
-  ~SoundClip();
+  ~SoundClip() { AudioDevice::Free(buffer_); }
   SoundClip(const SoundClip&) = delete;
   SoundClip& operator=(const SoundClip&) = delete;
 
@@ -35,10 +35,9 @@ public:
   const std::string& name() const { return name_; }
   float length() const { return length_; }  // seconds
   bool streamed() const { return streamed_; }
-  // The decoded samples; null for a streamed clip, or when the mixer could not be opened.
-  Mix_Chunk* chunk() const { return chunk_; }
-  // The open stream; null for a decoded clip, or when the mixer could not be opened.
-  Mix_Music* music() const { return music_; }
+  // The decoded samples, or the open stream of a streamed clip; empty when the device could
+  // not be opened (the clip then plays in silence).
+  AudioBuffer buffer() const { return buffer_; }
 
 private:
   SoundClip(std::string name, float length, bool streamed)
@@ -47,9 +46,7 @@ private:
   std::string name_;
   float length_;
   bool streamed_;
-  Mix_Chunk* chunk_ = nullptr;
-  uint8_t* samples_ = nullptr;  // chunk_'s buffer when we decoded it (the mixer does not free it)
-  Mix_Music* music_ = nullptr;
+  AudioBuffer buffer_;
 };
 
 }  // namespace engine

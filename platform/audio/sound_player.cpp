@@ -47,9 +47,9 @@ void SoundPlayer::Play() {
   appliedVolume_ = volume;
   streaming_ = clip->streamed();
   if (streaming_)
-    token_ = AudioDevice::PlayStream(clip->music(), loop, volume);
+    token_ = AudioDevice::PlayStream(clip->buffer(), loop, volume);
   else
-    channel_ = AudioDevice::Play(clip->chunk(), loop, volume, token_);
+    channel_ = AudioDevice::Play(clip->buffer(), loop, volume, token_);
 }
 
 void SoundPlayer::Stop() {

@@ -1,8 +1,6 @@
 // The painting writer: PNG files of painted pictures from our own deflate encoder (unfiltered
-// rows, a match search tuned for flat colour) and zlib's checksums.
+// rows, a match search tuned for flat colour) and our own checksums.
 #include "platform/store/painting_png_writer.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/store/checksums.h"
 #include "platform/store/deflate_block.h"
 
 namespace engine {
@@ -87,12 +86,12 @@ public:
         row[0] = 0;  // filter: none
         rows_(nextRow_ + i, row + 1);
       }
-      adler_ = adler32(adler_, buffer_.data() + start, static_cast<uInt>(rows * rowBytes_));
+      adler_ = Adler32({buffer_.data() + start, rows * rowBytes_}, adler_);
       nextRow_ += rows;
     }
   }
 
-  uLong adler() const { return adler_; }
+  uint32_t adler() const { return adler_; }
 
 private:
   static constexpr uint32_t kBandRows = 32;
@@ -103,7 +102,7 @@ private:
   std::vector<uint8_t> buffer_;
   size_t base_ = 0;  // stream position of buffer_[0]
   uint32_t nextRow_ = 0;
-  uLong adler_ = adler32(0, nullptr, 0);
+  uint32_t adler_ = kAdler32Start;
 };
 
 class MatchFinder {
@@ -197,7 +196,7 @@ std::vector<uint8_t> DeflateScanlines(ScanlineWindow& data) {
   WriteBlock(bits, symbols, true);
   bits.Finish();
 
-  const uLong adler = data.adler();
+  const uint32_t adler = data.adler();
   for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<uint8_t>(adler >> shift));
   return out;
 }
@@ -211,8 +210,7 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
   const size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data, data + size);
-  PutBigEndian32(out, static_cast<uint32_t>(
-                          crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+  PutBigEndian32(out, Crc32({out.data() + start, out.size() - start}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/store/png_chunks.h"
 
-#include <zlib.h>
-
 #include <cstring>
+
+#include "platform/store/checksums.h"
 
 namespace engine {
 namespace {
@@ -35,8 +35,8 @@ std::string WalkPngChunks(std::span<const uint8_t> bytes, const PngLimits& limit
     const uint8_t* type = &bytes[at + 4];
     if (length > bytes.size() - at - 12) return "PNG: cut off inside a chunk";
     const uint8_t* body = type + 4;
-    const uint32_t crc = static_cast<uint32_t>(crc32(0L, type, length + 4));
-    if (crc != BigEndian(body + length)) return "PNG: a damaged chunk";
+    if (Crc32({type, size_t{length} + 4}) != BigEndian(body + length))
+      return "PNG: a damaged chunk";
     if (!header) {
       if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return "PNG: no header first";
       const uint32_t w = BigEndian(body), h = BigEndian(body + 4);

@@ -43,15 +43,13 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-}  // namespace
 
-SoundClip::~SoundClip() {
-  (void)samples_;  // the desktop mixer's sample buffer: the page keeps the decoded sound itself
-  if (chunk_) web_audio::DeleteBuffer(chunk_->buffer);
-  if (music_) web_audio::DeleteBuffer(music_->buffer);
-  delete chunk_;
-  delete music_;
+// The page's buffer id is the clip's handle; 0 (no audio in the page) is no buffer.
+AudioBuffer PageBuffer(std::span<const uint8_t> bytes) {
+  if (!AudioDevice::canDecode()) return {};
+  return {static_cast<uint32_t>(web_audio::CreateBuffer(bytes.data(), bytes.size()))};
 }
+}  // namespace
 
 std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& path) {
   const std::vector<uint8_t> bytes = ReadFile(path);
@@ -70,8 +68,7 @@ std::shared_ptr<SoundClip> SoundClip::LoadFromMemory(std::span<const uint8_t> by
     return nullptr;
   }
   std::shared_ptr<SoundClip> clip(new SoundClip(std::move(name), seconds, false));
-  if (AudioDevice::canDecode())
-    clip->chunk_ = new Mix_Chunk{web_audio::CreateBuffer(bytes.data(), bytes.size())};
+  clip->buffer_ = PageBuffer(bytes);
   return clip;
 }
 
@@ -83,8 +80,7 @@ std::shared_ptr<SoundClip> SoundClip::LoadStream(const std::filesystem::path& pa
     return nullptr;
   }
   std::shared_ptr<SoundClip> clip(new SoundClip(path.stem().string(), seconds, true));
-  if (AudioDevice::canDecode())
-    clip->music_ = new _Mix_Music{web_audio::CreateBuffer(bytes.data(), bytes.size())};
+  clip->buffer_ = PageBuffer(bytes);
   return clip;
 }
 

@@ -1,17 +1,10 @@
-// Web Audio behind the audio library's opaque clip types, for the browser build: a decoded
-// clip and a music clip are both one sound buffer of the page's AudioContext, named by id.
-// Private to platform/audio's browser files.
+// Web Audio for the browser build: a decoded clip and a music clip are both one sound buffer of
+// the page's AudioContext, named by id (the id is the clip's AudioBuffer). Private to
+// platform/audio's browser files.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-struct Mix_Chunk {
-  int buffer = 0;
-};
-struct _Mix_Music {
-  int buffer = 0;
-};
 
 namespace engine::web_audio {
 

@@ -2,13 +2,16 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer_buffers.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/audio/sound_player.h"
 #include "platform/core/log.h"
@@ -85,8 +88,8 @@ TEST_F(Audio, DecodedWavHoldsOnlyItsSamplesInTheMixersFormat) {
       clip = SoundClip::LoadFromMemory(bytes, "tone");
       held = heap.live();
     }
-    ASSERT_TRUE(clip && clip->chunk());
-    const Mix_Chunk& chunk = *clip->chunk();
+    ASSERT_TRUE(clip && mixer_buffers::Samples(clip->buffer()));
+    const Mix_Chunk& chunk = *mixer_buffers::Samples(clip->buffer());
     EXPECT_LE(held, chunk.alen + 256) << "no conversion slack is kept";
     ASSERT_EQ(chunk.alen, reference->alen);
     EXPECT_EQ(std::memcmp(chunk.abuf, reference->abuf, chunk.alen), 0)
@@ -262,4 +265,44 @@ TEST_F(Audio, ChannelsGrowWhenManyPlayAtOnce) {
   }
   EXPECT_GE(AudioDevice::channelCount(), 40);
   EXPECT_EQ(SoundPlayer::NowPlaying().size(), 40u);
+}
+
+// A channel whose use has ended, halted or run out, goes to the next sound, and the ended use's
+// token no longer reaches it.
+TEST_F(Audio, AnEndedUseOfAChannelCannotTouchItsNextUser) {
+  if (!AudioDevice::canDecode()) GTEST_SKIP() << "no mixer";
+  const auto tone = Clip(1.f), blip = Clip(0.01f, "blip");
+  struct Case {
+    const char* name;
+    std::shared_ptr<SoundClip> first;
+    std::function<void(int, uint64_t)> end;
+  };
+  const std::vector<Case> cases = {
+      {"halted", tone, [](int channel, uint64_t token) { AudioDevice::Halt(channel, token); }},
+      {"ran out", blip,
+       [](int channel, uint64_t) {
+         // The mixer plays in real time.
+         for (int i = 0; i < 200 && Mix_Playing(channel); ++i)
+           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint64_t first = 0, next = 0;
+    const int channel = AudioDevice::Play(c.first->buffer(), false, 1.f, first);
+    ASSERT_GE(channel, 0);
+    c.end(channel, first);
+    ASSERT_FALSE(Mix_Playing(channel));
+    EXPECT_EQ(AudioDevice::Play(tone->buffer(), true, 0.5f, next), channel)
+        << "the first free channel is taken again";
+    EXPECT_NE(next, first);
+    AudioDevice::SetVolume(channel, first, 0.1f);
+    AudioDevice::Halt(channel, first);
+    EXPECT_TRUE(Mix_Playing(channel)) << "the ended use halted the next one";
+    EXPECT_EQ(Mix_Volume(channel, -1), 64) << "the ended use set the next one's volume";
+    AudioDevice::SetVolume(channel, next, 0.25f);
+    EXPECT_EQ(Mix_Volume(channel, -1), 32);
+    AudioDevice::Halt(channel, next);
+    EXPECT_FALSE(Mix_Playing(channel));
+  }
 }

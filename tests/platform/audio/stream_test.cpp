@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer_buffers.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/audio/sound_player.h"
 #include "platform/core/log.h"
@@ -101,8 +102,8 @@ TEST_F(Stream, LengthComesFromTheFileWithOrWithoutAMixer) {
       EXPECT_TRUE(clip->streamed());
       EXPECT_EQ(clip->name(), "theme");
       EXPECT_NEAR(clip->length(), c.seconds, 0.002);
-      EXPECT_EQ(clip->chunk(), nullptr);
-      EXPECT_EQ(clip->music() != nullptr, m == Mixer::Open);
+      EXPECT_EQ(mixer_buffers::Samples(clip->buffer()), nullptr);
+      EXPECT_EQ(mixer_buffers::Stream(clip->buffer()) != nullptr, m == Mixer::Open);
     }
   }
 }
