@@ -17,8 +17,8 @@
 #include "platform/core/screen.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/line_renderer.h"
-#include "platform/gfx/mesh.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/screen_quad.h"
 #include "platform/ui/event_system.h"
 
 using engine::Input;
@@ -66,20 +66,8 @@ void FireworksManager::ClearScreen() {
 
 void FireworksManager::CreateQuad() {
   auto* filter = object().GetComponent<engine::MeshFilter>();
-  if (filter && filter->mesh) {
-    engine::Mesh& mesh = *filter->mesh;
-    mesh.Clear();
-    mesh.SetVertices(engine::ScreenCornersInWorld(Maincam));
-    mesh.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
-    mesh.RecalculateNormals();
-    mesh.RecalculateBounds();
-    mesh.SetTangents({{1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}});
-  }
-  if (!object().GetComponent<engine::MeshCollider>()) {
-    auto& collider = object().AddComponent<engine::MeshCollider>();
-    if (filter) collider.sharedMesh = filter->mesh;
-  }
+  if (filter && filter->mesh) engine::SetScreenQuad(*filter->mesh, Maincam);
+  engine::EnsureMeshCollider(object());
 }
 
 void FireworksManager::MousePaint() {

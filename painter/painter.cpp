@@ -21,6 +21,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/screen_quad.h"
 #include "platform/gfx/sprite.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -202,23 +203,13 @@ void Painter::CreateQuad() {
     mat->SetTexture("_MainTex", nullptr);
     mat->SetVector("_Size", {size.x, size.y, 0, 0});
     mat->SetTexture("_OriginalTex", engine::TextureRef(CustomRenderTex));
-    engine::Mesh& mesh = *filter->mesh;
-    mesh.Clear();
-    mesh.SetVertices(engine::ScreenCornersInWorld(Maincam));
-    mesh.SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
-    mesh.RecalculateNormals();
-    mesh.RecalculateBounds();
-    mesh.SetTangents({{1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}});
+    engine::SetScreenQuad(*filter->mesh, Maincam);
   } else if (mat) {
     mat->SetVector("_Size", {size.x, size.y, 0, 0});
     mat->SetTexture("_MainTex", nullptr);
     mat->SetTexture("_OriginalTex", LineArtTexture());
   }
-  if (!object().GetComponent<engine::MeshCollider>()) {
-    auto& collider = object().AddComponent<engine::MeshCollider>();
-    if (filter) collider.sharedMesh = filter->mesh;
-  }
+  engine::EnsureMeshCollider(object());
 }
 
 void Painter::OnEnable() {

@@ -2,7 +2,7 @@
 #include "palette/infinite_scroll.h"
 
 #include <cmath>
-#include <limits>
+#include <vector>
 
 #include "palette/color_info.h"
 #include "palette/scroll_content.h"
@@ -11,6 +11,7 @@
 #include "platform/core/screen.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_physics.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_animations.h"
 #include "sound/sound_manager.h"
@@ -133,20 +134,15 @@ void InfiniteScroll::Update() {
 
 int InfiniteScroll::GetNearestPage() const {
   if (!scrollcontent || !scrollcontent->contentRect) return _currentPage;
+  // The strip moves along its own axis only; the swatches' stops along it decide.
+  const bool vertical = scrollcontent->vertical;
   const Vec2 p = -scrollcontent->contentRect->anchoredPosition();
-  int best = _currentPage;
-  float bestDistance = std::numeric_limits<float>::max();
-  const auto& pages = scrollcontent->_pagePositions;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const Vec2 d = pages[i] - p;
-    const float distance = d.x * d.x + d.y * d.y;
-    // Strictly nearer: of two at the same distance the lower index stays.
-    if (distance < bestDistance) {
-      best = static_cast<int>(i);
-      bestDistance = distance;
-    }
-  }
-  return best;
+  std::vector<float> stops;
+  stops.reserve(scrollcontent->_pagePositions.size());
+  for (const Vec2& page : scrollcontent->_pagePositions)
+    stops.push_back(vertical ? page.y : page.x);
+  const int nearest = engine::scroll::NearestPage(stops, vertical ? p.y : p.x);
+  return nearest < 0 ? _currentPage : nearest;
 }
 
 void InfiniteScroll::AnimateContentTo(int page) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_physics.h"
 #include "platform/ui/scroll_rect.h"
 
 using engine::Vec2;
@@ -77,31 +79,27 @@ void ScrollSnap2::OnDrag(engine::PointerEventData& data) {
   if (std::isfinite(speed) && speed > triggerAcceleration) indexChangeTriggered = true;
 }
 
-bool ScrollSnap2::IndexShouldChangeFromDrag(const engine::PointerEventData&) {
-  if (indexChangeTriggered) {
-    indexChangeTriggered = false;
-    return true;
-  }
-  const float displaced = (content->anchoredPosition().x + cellSize.x * cellIndex) / cellSize.x;
-  return std::fabs(displaced) * 100 > triggerPercent;
-}
-
-int ScrollSnap2::CalculateScrollingAmount(const engine::PointerEventData&) const {
-  const float d = std::fabs((content->anchoredPosition().x + cellSize.x * cellIndex) / cellSize.x);
-  const int whole = static_cast<int>(std::floor(d));
-  if (whole == 0) return 1;
-  return (d - whole) * 100 > triggerPercent ? whole + 1 : whole;
-}
-
 void ScrollSnap2::OnEndDrag(engine::PointerEventData& data) {
   if (!content) return;
-  if (!IndexShouldChangeFromDrag(data)) {
-    StartLerping();  // back to the current cell
-    return;
-  }
+  engine::scroll::PageDrag drag;
+  drag.page = cellIndex;
   // The finger moved left: on to the following cells.
-  const int direction = data.pressPosition.x - data.position.x > 0 ? 1 : -1;
-  SnapToIndex(cellIndex + direction * CalculateScrollingAmount(data));
+  drag.direction = data.pressPosition.x - data.position.x > 0 ? 1 : -1;
+  drag.distance = std::fabs(content->anchoredPosition().x + cellSize.x * cellIndex);
+  drag.fast = indexChangeTriggered;
+  indexChangeTriggered = false;
+  // A drag of more than triggerPercent of a cell changes the cell like a fast one, and every
+  // cell it went more than triggerPercent into counts.
+  engine::scroll::FlickRule rule;
+  rule.pageSize = cellSize.x;
+  rule.minDistance = triggerPercent / 100 * cellSize.x;
+  rule.lean = triggerPercent / 100;
+  // SnapToIndex keeps the index in range, or wraps.
+  if (const std::optional<int> target =
+          engine::scroll::FlickPage(drag, rule, engine::scroll::kUnboundedPages))
+    SnapToIndex(*target);
+  else
+    StartLerping();  // back to the current cell
 }
 
 void ScrollSnap2::SnapToIndex(int newCellIndex) {

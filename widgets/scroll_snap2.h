@@ -69,8 +69,6 @@ private:
   void StartLerping();
   void LerpToElement();
   bool ShouldStopLerping() const;
-  bool IndexShouldChangeFromDrag(const engine::PointerEventData& data);
-  int CalculateScrollingAmount(const engine::PointerEventData& data) const;
   void WrapElementAround();
   // The content's elements in order: active children of content with a LayoutElement that are
   // not about to be destroyed.

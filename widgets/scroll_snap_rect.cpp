@@ -2,13 +2,14 @@
 #include "widgets/scroll_snap_rect.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_physics.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_animations.h"
 #include "sound/sound_manager.h"
@@ -124,18 +125,13 @@ void ScrollSnapRect::PreviousScreen() {
 }
 
 int ScrollSnapRect::GetNearestPage() const {
+  // The row moves along one axis only, so the pages' stops along it decide.
   const Vec2 at = _container->anchoredPosition();
-  int nearest = _currentPage;
-  float best = std::numeric_limits<float>::max();
-  for (int i = 0; i < static_cast<int>(_pagePositions.size()); ++i) {
-    const Vec2 d = _pagePositions[i] - at;
-    const float squared = d.x * d.x + d.y * d.y;
-    if (squared < best) {
-      best = squared;
-      nearest = i;
-    }
-  }
-  return nearest;
+  std::vector<float> stops;
+  stops.reserve(_pagePositions.size());
+  for (const Vec2& p : _pagePositions) stops.push_back(_horizontal ? p.x : p.y);
+  const int nearest = engine::scroll::NearestPage(stops, _horizontal ? at.x : at.y);
+  return nearest < 0 ? _currentPage : nearest;
 }
 
 void ScrollSnapRect::Update() {
@@ -176,13 +172,18 @@ void ScrollSnapRect::OnEndDrag(engine::PointerEventData&) {
   }
   const Vec2 now = _container->anchoredPosition();
   const float d = _horizontal ? _startPosition.x - now.x : -(_startPosition.y - now.y);
-  const float held = static_cast<float>(engine::Time::unscaledTime) - _timeStamp;
-  const float distance = std::abs(d);
-  if (held < fastSwipeThresholdTime && distance > fastSwipeThresholdDistance &&
-      distance < _fastSwipeThresholdMaxLimit)
-    LerpToPage(d > 0 ? _currentPage + 1 : _currentPage - 1);
-  else
-    LerpToPage(GetNearestPage());
+  engine::scroll::PageDrag drag;
+  drag.page = _currentPage;
+  drag.direction = d > 0 ? 1 : -1;
+  drag.distance = std::abs(d);
+  drag.seconds = static_cast<float>(engine::Time::unscaledTime) - _timeStamp;
+  // A flick is quick and shorter than a page, and turns exactly one.
+  engine::scroll::FlickRule rule;
+  rule.pageSize = static_cast<float>(_fastSwipeThresholdMaxLimit);
+  rule.maxSeconds = fastSwipeThresholdTime;
+  rule.minDistance = static_cast<float>(fastSwipeThresholdDistance);
+  rule.maxDistance = static_cast<float>(_fastSwipeThresholdMaxLimit);
+  LerpToPage(engine::scroll::FlickPage(drag, rule, _pageCount).value_or(GetNearestPage()));
   _dragging = false;
 }
 

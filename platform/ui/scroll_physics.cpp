@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::scroll {
 
@@ -53,6 +54,35 @@ float BoundsOffset(float contentMin, float contentMax, float viewMin, float view
   if (contentMin > viewMin) return viewMin - contentMin;
   if (contentMax < viewMax) return viewMax - contentMax;
   return 0;
+}
+
+int NearestPage(std::span<const float> stops, float position) {
+  int nearest = -1;
+  float best = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < stops.size(); ++i) {
+    const float distance = std::fabs(stops[i] - position);
+    // Strictly nearer: of two at the same distance the lower index stays.
+    if (distance < best) {
+      best = distance;
+      nearest = static_cast<int>(i);
+    }
+  }
+  return nearest;
+}
+
+std::optional<int> FlickPage(const PageDrag& drag, const FlickRule& rule, int pageCount) {
+  const bool quick = drag.seconds < rule.maxSeconds && drag.distance > rule.minDistance &&
+                     drag.distance < rule.maxDistance;
+  if ((!drag.fast && !quick) || pageCount == 0) return std::nullopt;
+  int turned = 1;
+  if (rule.pageSize > 0 && std::isfinite(drag.distance)) {
+    // Capped so that the count stays an int whatever the distance.
+    const float pages = std::min(drag.distance / rule.pageSize, 1e6f);
+    const float whole = std::floor(pages);
+    turned = std::max(1, static_cast<int>(whole) + (pages - whole > rule.lean ? 1 : 0));
+  }
+  const int page = drag.page + (drag.direction < 0 ? -turned : turned);
+  return pageCount == kUnboundedPages ? page : std::clamp(page, 0, std::max(pageCount, 1) - 1);
 }
 
 }  // namespace engine::scroll

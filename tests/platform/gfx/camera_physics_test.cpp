@@ -5,6 +5,7 @@
 #include "platform/gfx/camera.h"
 #include "platform/gfx/physics.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/screen_quad.h"
 
 namespace engine {
 namespace {
@@ -121,6 +122,44 @@ TEST_F(CameraPhysicsTest, BadTrianglesAreSkipped) {
   mesh.MarkChanged();
   EXPECT_FALSE(Physics::Raycast(camera->ScreenPointToRay(Vec2{100, 1800}), 1));
   EXPECT_TRUE(Physics::Raycast(camera->ScreenPointToRay(Vec2{1000, 100}), 1));
+}
+
+TEST_F(CameraPhysicsTest, TheScreenQuadIsTheCanvasQuadAndTakesRays) {
+  SceneObject* screen = scene.CreateObject("Screen quad");
+  screen->SetLayer(3);
+  Mesh& mesh = *screen->AddComponent<MeshFilter>().mesh;
+  mesh.SetVertices({{1, 2, 3}});  // whatever it held before is replaced
+  SetScreenQuad(mesh, camera);
+  const Mesh& reference = *quad->GetComponent<MeshFilter>()->mesh;
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(mesh.vertices[i], reference.vertices[i]) << i;
+    EXPECT_EQ(mesh.uv[i], reference.uv[i]) << i;
+    EXPECT_EQ(mesh.normals[i], reference.normals[i]) << i;
+    EXPECT_EQ(mesh.tangents[i].x, 1) << i;
+    EXPECT_EQ(mesh.tangents[i].w, -1) << i;
+  }
+  EXPECT_EQ(mesh.triangles, reference.triangles);
+  EXPECT_EQ(mesh.bounds().center, reference.bounds().center);
+  EXPECT_EQ(mesh.bounds().size, reference.bounds().size);
+
+  // One collider however often it is asked for, and it follows a rebuild of the mesh.
+  EnsureMeshCollider(*screen);
+  EnsureMeshCollider(*screen);
+  EXPECT_EQ(screen->GetComponents<MeshCollider>().size(), 1u);
+  auto hit = Physics::Raycast(camera->ScreenPointToRay(Vec2{108, 1728}), 1u << 3);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, screen->GetComponent<MeshCollider>());
+  EXPECT_NEAR(hit->textureCoord.x, 0.1f, 1e-4);
+  EXPECT_NEAR(hit->textureCoord.y, 0.9f, 1e-4);
+  Screen::width = 540;  // the screen shrinks: a rebuilt quad no longer reaches x = 1000
+  SetScreenQuad(mesh, camera);
+  EXPECT_FALSE(Physics::Raycast(camera->ScreenPointToRay(Vec2{1000, 960}), 1u << 3));
+  EXPECT_TRUE(Physics::Raycast(camera->ScreenPointToRay(Vec2{500, 960}), 1u << 3));
+
+  // Without a camera the quad is in screen pixels.
+  SetScreenQuad(mesh, nullptr);
+  EXPECT_EQ(mesh.vertices[2], Vec3(540, 1920, 0.01f));
 }
 
 TEST(MeshTest, RecalculateHelpers) {
