@@ -1,9 +1,7 @@
 #include "ads/ad_manager.h"
 
-#include "app/game_manager.h"
 #include "platform/services/device.h"
 #include "platform/store/settings_store.h"
-#include "platform/ui/button.h"
 
 using engine::SettingsStore;
 namespace ads = engine::ads;
@@ -19,7 +17,14 @@ AdManager::AdManager(const AdManager& o)
       InterstitialId(o.InterstitialId),
       RewardedVideos(o.RewardedVideos),
       Banners(o.Banners),
-      PersonalisedAds(o.PersonalisedAds) {}
+      PersonalisedAds(o.PersonalisedAds),
+      onConsentNeeded(o.onConsentNeeded),
+      onConsentChosen(o.onConsentChosen),
+      onConsentAnswered(o.onConsentAnswered),
+      onWatchStarted(o.onWatchStarted),
+      onRewarded(o.onRewarded),
+      onVideoAvailable(o.onVideoAvailable),
+      onBannerLoaded(o.onBannerLoaded) {}
 
 AdManager::~AdManager() {
   UnsubscribeVideo();
@@ -33,7 +38,7 @@ void AdManager::Start() {
   ads::MobileAds::InitializeMediation();
   if (!SettingsStore::Current().HasKey(kConsentKey)) {
     // Nothing is requested until a parent has answered.
-    if (GameManager::instance) GameManager::instance->ShowAdSettingPanel(true);
+    onConsentNeeded.Invoke();
     return;
   }
   RequestBanner();
@@ -128,7 +133,7 @@ void AdManager::WatchAd() {
   } else {
     RequestRewardBasedVideo();
   }
-  if (GameManager::instance) GameManager::instance->ShowWatchAd(false);
+  onWatchStarted.Invoke();
 }
 
 bool AdManager::CheckRewardBasedVideo() const {
@@ -136,8 +141,7 @@ bool AdManager::CheckRewardBasedVideo() const {
 }
 
 void AdManager::SetPersonalizeAds(bool State) {
-  GameManager* gm = GameManager::instance;
-  if (gm) gm->Make_Effect();
+  onConsentChosen.Invoke();
   SettingsStore& store = SettingsStore::Current();
   store.SetInt(kConsentKey, State ? 1 : 0);
   // A parent's answer is kept at once, not only when the game goes to the background.
@@ -145,13 +149,14 @@ void AdManager::SetPersonalizeAds(bool State) {
   RequestBanner();
   RequestInterstitial();
   if (RewardedVideos) RequestRewardBasedVideo();
-  if (gm) gm->ShowAdSettingPanel(false);
+  onConsentAnswered.Invoke();
 }
 
 void AdManager::HandleOnAdLoaded() {
   BannerIsLoad = true;
-  // Only the home family (home, gallery, painting) shows the banner.
-  if (GameManager::instance && !GameManager::instance->CheckGame()) HideBanner();
+  // Only the home family (home, gallery, painting) shows the banner: the controller, which
+  // knows the running activity, hides it elsewhere.
+  onBannerLoaded.Invoke(*this);
 }
 
 void AdManager::HandleOnAdFailedToLoad(const ads::AdFailedToLoadEventArgs&) {
@@ -177,7 +182,7 @@ void AdManager::HandleRewardBasedVideoFailedToLoad(const ads::AdFailedToLoadEven
 }
 
 void AdManager::HandleRewardBasedVideoRewarded(const ads::Reward&) {
-  if (GameManager::instance) GameManager::instance->UnlockImage();
+  onRewarded.Invoke();
 }
 
 void AdManager::HandleRewardBasedVideoClosed() {
@@ -188,8 +193,7 @@ void AdManager::HandleRewardBasedVideoClosed() {
 void AdManager::SetWatchButtonInteractable(bool interactable) {
   // Without videos the button is the scene's (a grown-up's unlock does not wait for one).
   if (!RewardedVideos) return;
-  GameManager* gm = GameManager::instance;
-  if (gm && gm->WatchVideoButton) gm->WatchVideoButton->interactable = interactable;
+  onVideoAvailable.Invoke(interactable);
 }
 
 void AdManager::UnsubscribeVideo() {
@@ -208,4 +212,11 @@ void AdManager::Reflect(engine::FieldVisitor& v) {
   v.Field("BannerIsLoad", BannerIsLoad);
   v.Field("Banners", Banners);
   v.Field("PersonalisedAds", PersonalisedAds);
+  onConsentNeeded.Reflect(v, "onConsentNeeded");
+  onConsentChosen.Reflect(v, "onConsentChosen");
+  onConsentAnswered.Reflect(v, "onConsentAnswered");
+  onWatchStarted.Reflect(v, "onWatchStarted");
+  onRewarded.Reflect(v, "onRewarded");
+  onVideoAvailable.Reflect(v, "onVideoAvailable");
+  onBannerLoaded.Reflect(v, "onBannerLoaded");
 }

@@ -3,7 +3,8 @@
 // rewarded video, which a child watches to unlock a locked picture for good. It also owns the
 // parent's personalised-advertising choice, "PersonalizeAds" in the settings store: until it is
 // made nothing is requested, and while it is not 0 every request asks for non-personalised ads;
-// every request says the app is for children.
+// every request says the app is for children. What the game does with the ads' outcomes (the
+// panels, the unlock, the watch button) it learns through events the scene binds.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "platform/core/single_instance.h"
 #include "platform/services/ads/ads.h"
+#include "platform/ui/ui_event.h"
 
 // The extras every request carries besides "npa": the app is directed at children, and no ad
 // above a general-audience rating may be served.
@@ -41,9 +43,24 @@ public:
   // is kept for that edition, not used here.
   bool PersonalisedAds = true;
 
+  // No choice is stored at start: the consent panel opens (nothing is requested until then).
+  engine::UiEvent<> onConsentNeeded;
+  // A parent has answered: first before the answer is stored (the tap's feedback), then once
+  // it is stored and the ads are requested with it (the consent panel closes).
+  engine::UiEvent<> onConsentChosen;
+  engine::UiEvent<> onConsentAnswered;
+  // WatchAd showed the video or asked for one: the watch-a-video panel closes.
+  engine::UiEvent<> onWatchStarted;
+  // The video was watched to its reward: the selected picture unlocks.
+  engine::UiEvent<> onRewarded;
+  // Whether a video is ready to be watched, in an edition with videos: the watch button.
+  engine::UiEvent<bool> onVideoAvailable;
+  // A banner has loaded and shows: the controller hides it outside the home family.
+  engine::UiEvent<AdManager&> onBannerLoaded;
+
   AdManager() = default;
-  // A copy takes the scene's values (the ad unit ids) only: ads belong to the manager that
-  // requested them.
+  // A copy takes the scene's values (the ad unit ids, the edition's switches, the events'
+  // bindings) only: ads belong to the manager that requested them.
   AdManager(const AdManager& o);
   ~AdManager() override;
 

@@ -1,7 +1,5 @@
 #include "catalogue/set_image.h"
 
-#include "ads/ad_manager.h"
-#include "app/game_manager.h"
 #include "platform/anim/animations.h"
 #include "platform/core/log.h"
 #include "platform/gfx/sprite.h"
@@ -38,24 +36,14 @@ SetImage* TileOf(const engine::Image* picture) {
 }
 
 void SetImage::OnClick() {
-  GameManager* gm = GameManager::instance;
   // The lock comes first: a locked ad tile behaves as locked.
   if (Locked) {
-    if (gm) {
-      gm->SelectedImage = image;
-      gm->SelectedImageID = ID;
-      gm->ShowWatchAd(true);
-    }
+    onChoice.Invoke({image, ID, true});
     engine::Log("Image Locked");
     return;
   }
   if (!Ad) {
-    if (AdManager::instance) AdManager::instance->ShowInterstitial();
-    if (gm) {
-      gm->SelectedImage = image;
-      gm->SelectedImageID = ID;
-      gm->Play();
-    }
+    onChoice.Invoke({image, ID, false});
     return;
   }
   // An ad tile leaves the selection alone; a refused address is logged by OpenURL.
@@ -92,4 +80,5 @@ void SetImage::Reflect(engine::FieldVisitor& v) {
   v.Field("Ad", Ad);
   v.Ref("AdIcon", AdIcon);
   v.Field("URL", URL);
+  onChoice.Reflect(v, "onChoice");
 }

@@ -1,6 +1,7 @@
 // SetImage: the component on each gallery tile. It shows the tile's picture with its lock and
-// ad icons and decides what a tap does: a locked picture offers the watch-a-video panel, a
-// plain picture opens the painting screen, an ad tile opens its web address.
+// ad icons and decides what a tap does: an ad tile opens its web address, any other tile
+// announces its choice (the scene binds it: a locked picture offers the watch-a-video panel,
+// a plain picture opens the painting screen behind an interstitial).
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,20 @@
 
 #include "platform/anim/value_animation.h"
 #include "platform/core/component.h"
+#include "platform/ui/ui_event.h"
 
 namespace engine {
 class Image;
 class SceneObject;
 struct SpriteImage;
 }  // namespace engine
+
+// A tap on a picture's tile: the picture widget, its catalogue index and whether it is locked.
+struct TileChoice {
+  engine::Image* image = nullptr;
+  int32_t id = 0;
+  bool locked = false;
+};
 
 class SetImage : public engine::Cloneable<SetImage> {
 public:
@@ -25,6 +34,8 @@ public:
   bool Ad = false;                      // the tile links to another game
   engine::Image* AdIcon = nullptr;      // shown while Ad
   std::string URL;                      // what an ad tile opens
+  // A tap on a picture that is locked, or plain (not an ad tile).
+  engine::UiEvent<const TileChoice&> onChoice;
 
   // The tap: bound to the tile's button.
   void OnClick();

@@ -9,6 +9,7 @@
 #include "app/game_manager.h"
 #include "app/watch_panel_content.h"
 #include "platform/services/locale.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scene/builder.h"
 #include "widgets/parent_gate.h"
@@ -30,6 +31,22 @@ void Builder::Advertising() {
   ads->RewardedVideos = assets.config().edition.Locks == EditionOptions::LockMode::Video;
   ads->Banners = !assets.config().edition.NoBanner;
   ads->PersonalisedAds = !assets.config().edition.GeneralAdsOnly;
+  if (gm) BindAds(*ads, *gm);
+}
+
+void Builder::BindAds(AdManager& ads, GameManager& gm) {
+  ads.onConsentNeeded.Bind(&gm, [](GameManager& m) { m.ShowAdSettingPanel(true); });
+  ads.onConsentChosen.Bind(&gm, [](GameManager& m) { m.Make_Effect(); });
+  ads.onConsentAnswered.Bind(&gm, [](GameManager& m) { m.ShowAdSettingPanel(false); });
+  ads.onWatchStarted.Bind(&gm, [](GameManager& m) { m.ShowWatchAd(false); });
+  ads.onRewarded.Bind(&gm, [](GameManager& m) { m.UnlockImage(); });
+  // The button is looked up when a video comes or goes: the panel builds it later.
+  ads.onVideoAvailable.Bind(&gm, [](GameManager& m, bool available) {
+    if (m.WatchVideoButton) m.WatchVideoButton->interactable = available;
+  });
+  ads.onBannerLoaded.Bind(&gm, [](GameManager& m, AdManager& a) {
+    if (!m.CheckGame()) a.HideBanner();
+  });
 }
 
 void Builder::AdConsentPanel(SceneObject* canvas) {

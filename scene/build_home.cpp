@@ -1,6 +1,8 @@
 // The home screen under MainParent (background, logo, the two mode buttons, the corner
 // buttons) and the gallery of picture tiles that opens over it.
+#include "ads/ad_manager.h"
 #include "app/game_manager.h"
+#include "catalogue/set_image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -106,5 +108,20 @@ void Builder::Gallery(SceneObject* mainParent) {
   gm->ScrollRectImage = &scroll;
   // Under the gallery, not the content: the gallery builds its tiles while the content is empty.
   gm->ImageTemplate = BuildTileTemplate(scene, assets, gallery);
+  // A tile's choice, kept by every tile made from the template: a plain picture asks for an
+  // interstitial before it is selected and opened; a locked one is selected and offers its
+  // video.
+  auto& tile = *gm->ImageTemplate->GetComponent<SetImage>();
+  tile.onChoice.Bind(ads, [](AdManager& a, const TileChoice& c) {
+    if (!c.locked) a.ShowInterstitial();
+  });
+  tile.onChoice.Bind(gm, [](GameManager& m, const TileChoice& c) {
+    m.SelectedImage = c.image;
+    m.SelectedImageID = c.id;
+    if (c.locked)
+      m.ShowWatchAd(true);
+    else
+      m.Play();
+  });
   gallery->SetActive(false);
 }

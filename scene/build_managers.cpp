@@ -33,7 +33,8 @@ void Builder::Managers() {
   gm->Notification = c.Notification;
   gm->Locks = c.edition.Locks;
   Catalogue(scene.CreateObject("ImageManager")->AddComponent<ImageManager>());
-  Sounds(scene.CreateObject("SoundManager")->AddComponent<SoundManager>());
+  sound = &scene.CreateObject("SoundManager")->AddComponent<SoundManager>();
+  Sounds(*sound);
 }
 
 void Builder::Catalogue(ImageManager& images) {

@@ -71,12 +71,17 @@ void Builder::OptionsPanel(SceneObject* canvas) {
   // starts on, so that the first start's switching it off starts the music.
   gm->SoundButton->SetIsOnWithoutNotify(false);
   gm->MusicButton->SetIsOnWithoutNotify(true);
-  gm->SoundButton->onValueChanged.Bind(gm, [](GameManager&, bool on) {
-    if (SoundManager::instance) SoundManager::instance->SetEffectState(on);
-  });
-  gm->MusicButton->onValueChanged.Bind(gm, [](GameManager&, bool on) {
-    if (SoundManager::instance) SoundManager::instance->SetMusicState(on);
-  });
+  gm->SoundButton->onValueChanged.Bind(sound,
+                                       [](SoundManager& s, bool on) { s.SetEffectState(on); });
+  gm->MusicButton->onValueChanged.Bind(sound,
+                                       [](SoundManager& s, bool on) { s.SetMusicState(on); });
+  // The sound manager shows the remembered switches on them at start.
+  if (sound) {
+    sound->onEffectSwitchRestored.Bind(gm->SoundButton,
+                                       [](engine::Toggle& t, bool muted) { t.SetIsOn(muted); });
+    sound->onMusicSwitchRestored.Bind(gm->MusicButton,
+                                      [](engine::Toggle& t, bool muted) { t.SetIsOn(muted); });
+  }
   // For a parent: the consent panel again, to change the answer (past the grown-ups' gate).
   gm->AdSettingsButton =
       &Button("AdSettingsButton", dialog, At({0.5f, 0}, {0, 40}, {kTouchTarget, kTouchTarget}),

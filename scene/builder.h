@@ -29,9 +29,10 @@ struct Builder {
 
   engine::Scene& scene;
   SceneAssets& assets;
-  GameManager* gm = nullptr;   // set by Managers(); every screen binds its buttons to it
-  AdManager* ads = nullptr;    // set by Advertising()
-  Painter* painter = nullptr;  // set by PaintingScreen()
+  GameManager* gm = nullptr;      // set by Managers(); every screen binds its buttons to it
+  AdManager* ads = nullptr;       // set by Advertising()
+  SoundManager* sound = nullptr;  // set by Managers()
+  Painter* painter = nullptr;     // set by PaintingScreen()
 
   // --- helpers (builder.cpp) ---
   engine::Button& Button(const std::string& name, engine::SceneObject* parent,
@@ -79,6 +80,9 @@ struct Builder {
 
   // --- advertising: the ad manager and its two panels (build_ads.cpp) ---
   void Advertising();
+  // What the ad manager announces reaches the controller: the consent and watch-a-video
+  // panels, the tap's feedback, the unlock, the watch button, the banner outside home.
+  static void BindAds(AdManager& ads, GameManager& gm);
   void AdConsentPanel(engine::SceneObject* canvas);
   void WatchVideoPanel(engine::SceneObject* canvas);
 

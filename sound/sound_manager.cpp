@@ -1,12 +1,10 @@
 #include "sound/sound_manager.h"
 
-#include "app/game_manager.h"
 #include "platform/audio/sound_player.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/store/settings_store.h"
-#include "platform/ui/toggle.h"
 
 using engine::Log;
 using engine::SceneObject;
@@ -37,28 +35,27 @@ Clip FireWorksSound::DoMecha() const {
 
 void SoundManager::Start() {
   engine::SettingsStore& store = engine::SettingsStore::Current();
-  GameManager* gm = GameManager::instance;
   // Effects switch. Setting a toggle notifies SetEffectState only when its state changes.
   if (store.HasKey(kSoundKey)) {
     const bool muted = store.GetString(kSoundKey) == "True";
-    if (gm && gm->SoundButton) gm->SoundButton->SetIsOn(muted);
+    onEffectSwitchRestored.Invoke(muted);
     EffectMuet = muted;
   } else {
-    if (gm && gm->SoundButton) gm->SoundButton->SetIsOn(false);
+    onEffectSwitchRestored.Invoke(false);
     store.SetString(kSoundKey, "False");
   }
   // Music switch.
   if (store.HasKey(kMusicKey)) {
     if (store.GetString(kMusicKey) == "True") {
-      if (gm && gm->MusicButton) gm->MusicButton->SetIsOn(true);
+      onMusicSwitchRestored.Invoke(true);
       MusicMuet = true;
     } else {
-      if (gm && gm->MusicButton) gm->MusicButton->SetIsOn(false);
+      onMusicSwitchRestored.Invoke(false);
       MusicMuet = false;
       CreateMusic();
     }
   } else {
-    if (gm && gm->MusicButton) gm->MusicButton->SetIsOn(false);
+    onMusicSwitchRestored.Invoke(false);
     store.SetString(kMusicKey, "False");
   }
 }
@@ -209,4 +206,6 @@ void SoundManager::SetMusicState(bool State) {
 void SoundManager::Reflect(engine::FieldVisitor& v) {
   v.Field("EffectMuet", EffectMuet);
   v.Field("MusicMuet", MusicMuet);
+  onEffectSwitchRestored.Reflect(v, "onEffectSwitchRestored");
+  onMusicSwitchRestored.Reflect(v, "onMusicSwitchRestored");
 }

@@ -2,7 +2,8 @@
 // a Sound id on three channels: main (one effect at a time, object "Sound"), overlay (quieter,
 // may overlap, object "Sound2") and fireworks (bursts and rocket loops, also named "Sound").
 // Two switches, effects and music, are remembered under "SoundStatut" and "MusicStatut"
-// ("True" means muted) and shown by GameManager's SoundButton and MusicButton toggles.
+// ("True" means muted) and shown by two toggles, which the manager sets through its events at
+// start and which call SetEffectState and SetMusicState back.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "platform/audio/sound_clip.h"
 #include "platform/core/single_instance.h"
+#include "platform/ui/ui_event.h"
 
 using Clip = std::shared_ptr<engine::SoundClip>;
 
@@ -77,6 +79,11 @@ public:
   FireWorksSound fireWorksSound;
   PaintSound paintSound;
   Clip BackgroundMusic;
+
+  // At start, each remembered switch (true: muted) for the toggle that shows it. Setting the
+  // toggle calls SetEffectState or SetMusicState back when its state changes.
+  engine::UiEvent<bool> onEffectSwitchRestored;
+  engine::UiEvent<bool> onMusicSwitchRestored;
 
   // Plays the effect of `audioIndex`; Parent matters only for Mecha (the rocket loop follows it).
   void PlaySfx(Sound audioIndex, engine::SceneObject* Parent = nullptr);

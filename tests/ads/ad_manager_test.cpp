@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ Extras LastExtras(const AdWorld& w, AdFormat format) {
     if (l.format == format) out = l.request.extras;
   return out;
 }
+
+// What a listener of the consent's events sees, after the scene's bindings have run.
+struct Seen {
+  std::string event;
+  bool stored;
+  size_t loads;
+  bool shaking;  // the controller's feedback on the tapped choice
+  bool operator==(const Seen&) const = default;
+  friend std::ostream& operator<<(std::ostream& o, const Seen& s) {
+    return o << s.event << " (stored " << s.stored << ", loads " << s.loads << ", shaking "
+             << s.shaking << ")";
+  }
+};
 }  // namespace
 
 TEST(AdManager, EveryRequestCarriesTheStoredChoice) {
@@ -215,6 +229,24 @@ TEST(AdManager, FirstStartShowsOnlyTheConsentPanelAndAnAnswerClosesIt) {
     for (const auto& l : w.sim->loads())
       EXPECT_EQ(l.request.extras, declined ? kNpa : kChild) << declined;
   }
+}
+
+TEST(AdManager, AnAnswerIsAnnouncedBeforeItIsStoredAndOnceItsAdsAreAsked) {
+  AdWorld w(std::nullopt);
+  w.ui.Frames();
+  std::vector<Seen> seen;
+  auto record = [&](const char* event) {
+    return [&, event] {
+      seen.push_back({event, w.store.HasKey("PersonalizeAds"), w.sim->loads().size(),
+                      static_cast<bool>(w.gm->EffectAnimation)});
+    };
+  };
+  w.ads->onConsentChosen.AddListener(record("chosen"));
+  w.ads->onConsentAnswered.AddListener(record("answered"));
+  engine::SceneObject* choice = w.gm->AdSettingsPanel->child(0);
+  w.ui.events->SetSelectedGameObject(choice);  // the parent's tap selected it
+  w.ads->SetPersonalizeAds(true);
+  EXPECT_EQ(seen, (std::vector<Seen>{{"chosen", false, 0, true}, {"answered", true, 3, true}}));
 }
 
 TEST(AdManager, ConsentPanelReopenedFromTheOptionsTakesTheirPlace) {

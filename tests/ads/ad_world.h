@@ -1,7 +1,8 @@
 // A small world for the ad manager: a user-interface scene with a GameManager holding the
 // consent, options and watch-a-video panels and the watch button, a settings store in memory,
 // and a fresh simulated ad network whose loads take 0.5 s and whose video lasts 1 s. The
-// GameManager's own start-up is switched off; the ad manager starts in the next frame.
+// GameManager's own start-up is switched off; the ad manager starts in the next frame. The
+// ad manager's events are bound to the GameManager as the scene binds them.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/services/device.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "scene/builder.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace ads_test {
@@ -45,6 +47,7 @@ public:
     ads->BannerId = "banner-id";
     ads->InterstitialId = "interstitial-id";
     ads->RewardBasedVideoadId = "video-id";
+    Builder::BindAds(*ads, *gm);
   }
   ~AdWorld() {
     scene_.reset();  // the ad manager goes before the shared video it subscribed to

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "app/game_manager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_player.h"
 #include "platform/core/log.h"
@@ -30,7 +29,9 @@ struct Sounds : ::testing::Test {
   engine::SettingsStore store;  // memory only: never opened on disk
   std::unique_ptr<engine::Scene> scene;
   SoundManager* sm = nullptr;
-  GameManager* gm = nullptr;
+  // The two switches as the options panel shows them: on means muted.
+  engine::Toggle* soundButton = nullptr;
+  engine::Toggle* musicButton = nullptr;
 
   void SetUp() override {
     engine::SettingsStore::SetCurrent(&store);
@@ -44,19 +45,19 @@ struct Sounds : ::testing::Test {
   void Start() {
     scene.reset();
     scene = std::make_unique<engine::Scene>();
-    gm = &scene->CreateObject("GameManager")->AddComponent<GameManager>();
     auto toggle = [&](const char* name) {
       SceneObject* o = scene->CreateObject(name);
       return &o->AddComponent<engine::Toggle>();
     };
-    gm->SoundButton = toggle("SoundButton");
-    gm->MusicButton = toggle("MusicButton");
-    gm->SoundButton->SetIsOnWithoutNotify(false);
-    gm->MusicButton->SetIsOnWithoutNotify(false);
+    soundButton = toggle("SoundButton");
+    musicButton = toggle("MusicButton");
+    soundButton->SetIsOnWithoutNotify(false);
+    musicButton->SetIsOnWithoutNotify(false);
     sm = &scene->CreateObject("SoundManager")->AddComponent<SoundManager>();
-    gm->SoundButton->onValueChanged.Bind(sm,
-                                         [](SoundManager& s, bool on) { s.SetEffectState(on); });
-    gm->MusicButton->onValueChanged.Bind(sm, [](SoundManager& s, bool on) { s.SetMusicState(on); });
+    soundButton->onValueChanged.Bind(sm, [](SoundManager& s, bool on) { s.SetEffectState(on); });
+    musicButton->onValueChanged.Bind(sm, [](SoundManager& s, bool on) { s.SetMusicState(on); });
+    sm->onEffectSwitchRestored.Bind(soundButton, [](engine::Toggle& t, bool on) { t.SetIsOn(on); });
+    sm->onMusicSwitchRestored.Bind(musicButton, [](engine::Toggle& t, bool on) { t.SetIsOn(on); });
     sm->globalSound.ClickSound = MakeClip("click", 0.1f);
     sm->paintSound.SelectColor = MakeClip("select");
     sm->paintSound.FinishDrawing = {MakeClip("finish0"), MakeClip("finish1")};
@@ -87,7 +88,7 @@ struct Sounds : ::testing::Test {
 TEST_F(Sounds, FirstRunStoresBothSwitchesAsNotMuted) {
   EXPECT_EQ(store.GetString("SoundStatut"), "False");
   EXPECT_EQ(store.GetString("MusicStatut"), "False");
-  EXPECT_FALSE(gm->SoundButton->isOn());
+  EXPECT_FALSE(soundButton->isOn());
   EXPECT_TRUE(Objects("BackgroundMusic").empty()) << "first run creates no music itself";
 }
 
@@ -133,7 +134,7 @@ TEST_F(Sounds, MissingClipsAreLoggedAndNothingBreaks) {
 }
 
 TEST_F(Sounds, EffectsSwitchMutesEverything) {
-  gm->SoundButton->SetIsOn(true);
+  soundButton->SetIsOn(true);
   EXPECT_TRUE(sm->EffectMuet);
   EXPECT_EQ(store.GetString("SoundStatut"), "True");
   const size_t before = scene->AllObjects().size();
@@ -142,12 +143,12 @@ TEST_F(Sounds, EffectsSwitchMutesEverything) {
 }
 
 TEST_F(Sounds, MusicOffAndOnLeavesOneTrack) {
-  gm->MusicButton->SetIsOn(true);
+  musicButton->SetIsOn(true);
   EXPECT_TRUE(Objects("BackgroundMusic").empty());
   EXPECT_EQ(store.GetString("MusicStatut"), "True");
-  gm->MusicButton->SetIsOn(false);
-  gm->MusicButton->SetIsOn(true);
-  gm->MusicButton->SetIsOn(false);
+  musicButton->SetIsOn(false);
+  musicButton->SetIsOn(true);
+  musicButton->SetIsOn(false);
   EXPECT_EQ(Objects("BackgroundMusic"),
             (std::vector<Playing>{{"BackgroundMusic", "music", 0.1f, true}}));
   scene->Frame(1.f / 60);
@@ -162,14 +163,14 @@ TEST_F(Sounds, StreamedMusicKeepsPlayingThroughOffAndOn) {
   sm->BackgroundMusic = engine::SoundClip::LoadStream(dir / "music.wav");
   ASSERT_TRUE(sm->BackgroundMusic && sm->BackgroundMusic->streamed());
   // Each switch on destroys the track at the end of the frame, after the next one started.
-  for (bool muted : {true, false, true, false}) gm->MusicButton->SetIsOn(muted);
+  for (bool muted : {true, false, true, false}) musicButton->SetIsOn(muted);
   scene->Frame(1.f / 60);
   EXPECT_EQ(Objects("BackgroundMusic"),
             (std::vector<Playing>{{"BackgroundMusic", "music", 0.1f, true}}));
   EXPECT_EQ(SoundPlayer::NowPlaying().size(), 1u);
   EXPECT_TRUE(Mix_PlayingMusic()) << "the destroyed tracks did not halt the new one";
   EXPECT_EQ(Mix_VolumeMusic(-1), 13);
-  gm->MusicButton->SetIsOn(true);
+  musicButton->SetIsOn(true);
   scene->Frame(1.f / 60);
   EXPECT_FALSE(Mix_PlayingMusic());
   sm->BackgroundMusic.reset();
@@ -193,9 +194,9 @@ TEST_F(Sounds, StoredSwitchesAreRestoredAtStart) {
     store.SetString("MusicStatut", c.music);
     Start();
     EXPECT_EQ(sm->EffectMuet, c.effectsMuted);
-    EXPECT_EQ(gm->SoundButton->isOn(), c.effectsMuted);
+    EXPECT_EQ(soundButton->isOn(), c.effectsMuted);
     EXPECT_EQ(sm->MusicMuet, c.musicMuted);
-    EXPECT_EQ(gm->MusicButton->isOn(), c.musicMuted);
+    EXPECT_EQ(musicButton->isOn(), c.musicMuted);
     EXPECT_EQ(Objects("BackgroundMusic").size(), c.musicPlays ? 1u : 0u);
   }
 }
