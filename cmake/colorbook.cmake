@@ -6,14 +6,20 @@
 # header of a library that is not linked is then not found: a backward include (ui including
 # the backend, core including gfx, the game including platform/sdl) fails to build.
 
-# colorbook_include_root(NAME [FOLDERS ...] [TREES ...]): makes NAME's root at
+# colorbook_include_root(NAME [FOLDERS ...] [FILES ...] [TREES ...]): makes NAME's root at
 # build/include/NAME and returns nothing; FOLDERS (paths from the source root) get their *.h
-# linked one by one, TREES (test and benchmark folders) are linked whole.
+# linked one by one, FILES (headers, paths from the source root) only themselves, TREES (test
+# and benchmark folders) are linked whole.
 function(colorbook_include_root name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;TREES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;FILES;TREES" ${ARGN})
   set(root ${PROJECT_BINARY_DIR}/include/${name})
   # Made afresh at each configure, so a header that moved is no longer found at its old path.
   file(REMOVE_RECURSE ${root})
+  foreach(header ${ARG_FILES})
+    get_filename_component(folder ${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+  endforeach()
   foreach(folder ${ARG_FOLDERS})
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
     file(MAKE_DIRECTORY ${root}/${folder})
@@ -44,6 +50,17 @@ function(colorbook_library name)
   colorbook_include_root(${name} FOLDERS ${folder})
   target_include_directories(${name} PUBLIC ${PROJECT_BINARY_DIR}/include/${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# colorbook_game_library(NAME [DEPS ...] [PRIVATE_DEPS ...]): a game folder's library
+# (colorbook_library). DEPS name the game folders below it and the engine libraries it uses:
+# a game folder above it, or one it does not link, is not on its include path. Its sources see
+# engine types only (COLORBOOK_GAME_FORBIDDEN, set by the top CMakeLists, fail its build), and
+# the program and the benchmarks link it.
+function(colorbook_game_library name)
+  colorbook_library(${name} ${ARGN})
+  colorbook_forbid_headers(${name} ${COLORBOOK_GAME_FORBIDDEN})
+  colorbook_register(${name})
 endfunction()
 
 # colorbook_sdl_headers(VAR): every header of SDL and its mixer, as <SDL_x.h> and <SDL2/SDL_x.h>.
