@@ -16,6 +16,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Scene;
@@ -36,11 +37,9 @@ struct ScreenState {
 
 // A data folder and a store that later "runs" of the game reopen.
 struct Runs : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("game-manager-runs-" + std::to_string(::getpid()));
-  void TearDown() override {
-    SettingsStore::SetCurrent(nullptr);
-    fs::remove_all(dir);
-  }
+  harness::TempDir temp{"colorbook-game-manager-runs"};
+  fs::path dir = temp.file("data");
+  void TearDown() override { SettingsStore::SetCurrent(nullptr); }
 
   // One start of the game with `pictures` pictures (scene flags `locked`), then `act`.
   std::string Run(int pictures, std::vector<int> locked, std::vector<bool>* flags = nullptr,

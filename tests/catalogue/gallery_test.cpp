@@ -23,6 +23,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
 #include "scene/builder.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace fs = std::filesystem;
@@ -78,9 +79,10 @@ GameConfig GridConfig() {
 // screen with a game manager whose start-up is driven by hand.
 class Gallery : public ::testing::Test {
 protected:
+  harness::TempDir temp{"colorbook-gallery"};
   engine::test::UiScene ui;
   engine::SettingsStore store;
-  fs::path dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::getpid()));
+  fs::path dir = temp.path();
   SceneAssets assets{fs::path(COLORBOOK_BINARY_DIR) / "assets", GridConfig()};
   GameManager* gm = nullptr;
   AdManager* ads = nullptr;
@@ -137,7 +139,6 @@ protected:
     engine::ads::SetAdBackend(nullptr);  // the watcher refers to this test
     engine::SettingsStore::SetCurrent(nullptr);
     store.Close();
-    fs::remove_all(dir);
   }
 
   void Catalogue(const std::vector<Picture>& pictures) {

@@ -13,6 +13,7 @@
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
 #include "platform/store/settings_store.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Color8;
@@ -21,7 +22,8 @@ using engine::SettingsStore;
 
 namespace {
 struct StoreFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("texture-store-" + std::to_string(::getpid()));
+  harness::TempDir temp{"colorbook-texture-store"};
+  fs::path dir = temp.path();
   SettingsStore store;
   void SetUp() override {
     ASSERT_TRUE(store.Open(dir));
@@ -30,7 +32,6 @@ struct StoreFixture : ::testing::Test {
   void TearDown() override {
     SettingsStore::SetCurrent(nullptr);
     store.Close();
-    fs::remove_all(dir);
   }
 };
 

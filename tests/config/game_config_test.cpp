@@ -8,13 +8,15 @@
 
 #include "config/game_config.h"
 #include "platform/store/png_codec.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 struct ConfigFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("config-test-" + std::to_string(::getpid()));
+  harness::TempDir temp{"colorbook-config"};
+  fs::path dir = temp.path();
 
   void SetUp() override {
     fs::create_directories(dir / "pictures");
@@ -31,7 +33,6 @@ struct ConfigFixture : ::testing::Test {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   static json Valid() {
     return json::parse(R"({

@@ -49,17 +49,10 @@ engine::SdlPlatform& AcquirePlatform(const HarnessOptions& o) {
   return *platform;
 }
 
-std::filesystem::path MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "colorbook-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("harness: no temporary folder");
-  return pattern;
-}
-
 }  // namespace
 
 Harness::Harness(SceneBuilder build, HarnessOptions options) {
   engine::SdlPlatform& platform = AcquirePlatform(options);
-  temp_ = MakeTempDir();
   dataDir_ = options.dataDir;
   platform.ResetInput();
   platform.SetDpiOverride(options.dpi);
@@ -86,8 +79,6 @@ Harness::~Harness() {
   engine::TextureCache::Clear();
   engine::SettingsStore::SetCurrent(nullptr);
   store_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(temp_, ec);
 }
 
 engine::Scene& Harness::scene() {
@@ -148,7 +139,7 @@ engine::ScriptResult Harness::Run(std::string_view script) {
   std::string error;
   auto parsed = engine::ParseScript(script, "script", error);
   if (!parsed) return {false, error};
-  engine::ScriptPlayer player(*app_, temp_);
+  engine::ScriptPlayer player(*app_, temp_.path());
   return player.Run(*parsed);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/core/vec.h"
 #include "platform/tools/pointer_action.h"
 #include "platform/tools/script.h"
+#include "tests/harness/temp_dir.h"
 
 namespace engine {
 class App;
@@ -63,8 +64,8 @@ public:
   engine::SdlPlatform& platform();
   engine::SettingsStore& store();
   // The temporary folder of this harness (removed with it) and the data folder inside it.
-  const std::filesystem::path& tempDir() const { return temp_; }
-  std::filesystem::path dataDir() const { return dataDir_.empty() ? temp_ / "data" : dataDir_; }
+  const std::filesystem::path& tempDir() const { return temp_.path(); }
+  std::filesystem::path dataDir() const { return dataDir_.empty() ? temp_.file("data") : dataDir_; }
 
   void Step(int frames = 1);
 
@@ -101,7 +102,7 @@ public:
   engine::Color8 FramePixel(int x, int y);
 
 private:
-  std::filesystem::path temp_;
+  TempDir temp_{"colorbook-test"};
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::SettingsStore> store_;
   std::unique_ptr<engine::Scene> scene_;

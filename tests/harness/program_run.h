@@ -11,23 +11,18 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
+
+#include "tests/harness/temp_dir.h"
 
 namespace harness {
 
 class ProgramRun {
+  // First: made before the folder is used, removed after.
+  TempDir temp_{"colorbook-program"};
+
 public:
-  ProgramRun() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "colorbook-program-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    dir = pattern;
-  }
-  ~ProgramRun() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  ProgramRun() = default;
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
@@ -51,7 +46,7 @@ public:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::filesystem::path dir;
+  const std::filesystem::path dir = temp_.path();
   std::string output;
 };
 

@@ -1,7 +1,6 @@
 // The fridge copy's file name: the picture's name and the local time. A long picture name gives
 // way to the time, cut between characters, and the copy's name stays a valid file name.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +11,7 @@
 #include "painter/fridge_copy.h"
 #include "platform/core/log.h"
 #include "platform/services/picture_export.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,9 +41,8 @@ struct ScopedEnv {
 }  // namespace
 
 TEST(FridgeCopy, ALongPictureNameGivesWayToTheWholeTime) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("colorbook-fridge-names-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const harness::TempDir temp("colorbook-fridge-names");
+  const fs::path folder = temp.file("Pictures");
   ScopedEnv tz("TZ", "UTC");
   ScopedEnv pictures("XDG_PICTURES_DIR", folder.string());
   const std::time_t christmas = 1798202700;  // 2026-12-25 12:45:00 UTC
@@ -80,5 +79,4 @@ TEST(FridgeCopy, ALongPictureNameGivesWayToTheWholeTime) {
     EXPECT_NE(static_cast<unsigned char>(c.picture[part.size()]) & 0xC0, 0x80) << "cut inside";
   }
   engine::SetLogEcho(true);
-  fs::remove_all(folder);
 }

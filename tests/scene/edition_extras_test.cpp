@@ -13,6 +13,7 @@
 
 #include "platform/services/open_url.h"
 #include "platform/store/png_codec.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/scene/extras_session.h"
 #include "widgets/parent_gate.h"
 
@@ -76,8 +77,8 @@ TEST(EditionExtras, RedoButtonBesideUndoWalksForwardAndIsAbsentWhenOff) {
 // A picture whose square outline has a break: with CloseGaps 3 the bucket fills the square,
 // without it the page around it as well. The line art on screen keeps its break.
 TEST(EditionExtras, CloseGapsKeepsTheBucketInsideALeakySquare) {
-  const fs::path dir = fs::temp_directory_path() / ("leaky-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const harness::TempDir temp("colorbook-leaky");
+  const fs::path& dir = temp.path();
   // 1100 x 1100 (painted at its own size): a ring 4 pixels thick from 220 to 879 with a
   // 2-pixel break in its top side.
   PixelTexture png(1100, 1100, "leaky");
@@ -119,7 +120,6 @@ TEST(EditionExtras, CloseGapsKeepsTheBucketInsideALeakySquare) {
     s.h->Step(30);
     s.Shot(closeGaps ? "close_gaps_3" : "close_gaps_0");
   }
-  fs::remove_all(dir);
 }
 
 // A bucket tap on the cat's outline fills the region beside it with TouchHelp, nothing without.

@@ -30,6 +30,7 @@
 #include "platform/ui/graphic.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/painter/line_art_fixtures.h"
 #include "tests/painter/line_art_reference.h"
 
@@ -56,7 +57,8 @@ std::vector<bool> PaintedPixels(const PixelTexture& canvas, const PixelTexture& 
 
 class EditionLineArt : public ::testing::Test {
 protected:
-  fs::path folder;
+  harness::TempDir temp{"colorbook-edition"};
+  fs::path folder = temp.path();
   // The pictures made for it are painted at their own size (at most picture_canvas::kMaxPixels).
   fixtures::Canvas canvas{1000, 1380};
   std::vector<fixtures::Fixture> pictures;
@@ -64,9 +66,6 @@ protected:
   std::unique_ptr<harness::Harness> h;
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "colorbook-edition-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     const fs::path builtIn = COLORBOOK_BINARY_DIR "/assets";
     // Density 0: no banner.
     harness::HarnessOptions options;
@@ -100,8 +99,6 @@ protected:
     engine::Device::SetNetworkReachable(true);
     h.reset();
     assets.reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
 
   void Script(const std::string& lines) {

@@ -4,7 +4,6 @@
 // picture's lines happen to be.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +30,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "scene/game_setup.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/painter/painter_fixture.h"
 
 using engine::Color8;
@@ -445,9 +445,8 @@ TEST_F(PaintingSession, TheCanvasDrawsPlainUntilAnimatedGlitterIsOnIt) {
 // Either way the picture being painted is stored as Back stores it, and the next start shows
 // it in the gallery and on the canvas.
 TEST_F(PaintingSession, PauseAndQuitStoreThePictureAndTheNextStartShowsIt) {
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("colorbook-pause-" + std::to_string(getpid()));
-  std::filesystem::remove_all(data);
+  const harness::TempDir temp("colorbook-pause");
+  const std::filesystem::path data = temp.file("data");
   Start(data);
   auto storedOnDisk = [&] {
     engine::SettingsStore reader;  // a second connection: only what reached the file
@@ -503,5 +502,4 @@ TEST_F(PaintingSession, PauseAndQuitStoreThePictureAndTheNextStartShowsIt) {
   EXPECT_EQ(Changed(*tile->image->sprite->texture, engine::ShrinkBy(second, 4)), 0);
   EXPECT_EQ(Changed(Canvas(), second), 0);
   h.reset();
-  std::filesystem::remove_all(data);
 }

@@ -5,7 +5,6 @@
 #include "scene/scene_assets.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/png_codec.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Color8;
@@ -21,11 +21,9 @@ namespace {
 constexpr Color8 kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
 struct EditionArt : ::testing::Test {
-  fs::path dir;
+  harness::TempDir temp{"colorbook-edition-art"};
+  fs::path dir = temp.path();
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "colorbook-edition-art-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     // A 200x100 picture: a black square at its left, transparent elsewhere.
     std::ofstream(dir / "kite.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200"
         height="100"><rect x="0" y="0" width="100" height="100" fill="#000"/></svg>)";
@@ -41,7 +39,6 @@ struct EditionArt : ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
   }
-  void TearDown() override { fs::remove_all(dir); }
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/core/pixel_texture.h"
 #include "platform/store/png_codec.h"
 #include "scene/scene_assets.h"
+#include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Color8;
@@ -29,8 +30,8 @@ fs::path WriteChecks(const fs::path& dir, const char* name, int w, int h) {
 }  // namespace
 
 TEST(Thumbnail, AnEditionsOwnPictureIsAveragedDownToTheThumbnailWidth) {
-  const fs::path dir = fs::temp_directory_path() / "colorbook_thumbnail_test";
-  fs::create_directories(dir);
+  const harness::TempDir temp("colorbook-thumbnail");
+  const fs::path& dir = temp.path();
   SceneAssets assets(dir, GameConfig{});
   auto big = assets.Thumbnail(WriteChecks(dir, "own.png", 1080, 1440));
   ASSERT_TRUE(big && big->texture);
@@ -47,5 +48,4 @@ TEST(Thumbnail, AnEditionsOwnPictureIsAveragedDownToTheThumbnailWidth) {
 
   auto narrow = assets.Thumbnail(WriteChecks(dir, "narrow.png", 200, 300));
   EXPECT_EQ(narrow->texture->width(), 200);
-  fs::remove_all(dir);
 }

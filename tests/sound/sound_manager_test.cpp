@@ -1,7 +1,6 @@
 // The sound table, the three channels, the music and the two remembered switches.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,6 +12,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/toggle.h"
 #include "sound/sound_manager.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/platform/audio/wav_fixture.h"
 
 namespace fs = std::filesystem;
@@ -157,8 +157,8 @@ TEST_F(Sounds, MusicOffAndOnLeavesOneTrack) {
 
 TEST_F(Sounds, StreamedMusicKeepsPlayingThroughOffAndOn) {
   if (!engine::AudioDevice::canDecode()) GTEST_SKIP() << "no mixer";
-  const fs::path dir = fs::temp_directory_path() / ("colorbook_sounds_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const harness::TempDir temp("colorbook-sounds");
+  const fs::path& dir = temp.path();
   testing_audio::WriteFile(dir / "music.wav", testing_audio::SineWav(2, 22050));
   sm->BackgroundMusic = engine::SoundClip::LoadStream(dir / "music.wav");
   ASSERT_TRUE(sm->BackgroundMusic && sm->BackgroundMusic->streamed());
@@ -174,7 +174,6 @@ TEST_F(Sounds, StreamedMusicKeepsPlayingThroughOffAndOn) {
   scene->Frame(1.f / 60);
   EXPECT_FALSE(Mix_PlayingMusic());
   sm->BackgroundMusic.reset();
-  fs::remove_all(dir);
 }
 
 TEST_F(Sounds, StoredSwitchesAreRestoredAtStart) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/harness/temp_dir.h"
 
 namespace {
 
@@ -39,15 +40,8 @@ std::vector<char> Bytes(const fs::path& path) {
 
 class ScratchDir : public testing::Test {
 protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("colorbook_generators_" + std::to_string(::getpid()) + "_" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  harness::TempDir temp_{"colorbook-generators"};
+  fs::path dir_ = temp_.path();
 };
 
 struct Generator {

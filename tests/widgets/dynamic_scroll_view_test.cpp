@@ -10,8 +10,8 @@
 #include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "scene/widget_demo.h"
 #include "tests/harness/harness.h"
+#include "tests/widgets/widget_demo.h"
 #include "widgets/dynamic_scroll_view.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
-#include "scene/widget_demo.h"
 #include "tests/harness/harness.h"
+#include "tests/widgets/widget_demo.h"
 #include "widgets/scroll_snap2.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/platform/audio/sdl_heap.h"
 #include "tests/platform/audio/wav_fixture.h"
 
@@ -99,21 +100,22 @@ TEST_F(Audio, DecodedWavHoldsOnlyItsSamplesInTheMixersFormat) {
 }
 
 TEST_F(Audio, ClipFileIsNamedAfterItsStem) {
-  const auto path = std::filesystem::temp_directory_path() / "colorbook_click.wav";
+  const harness::TempDir temp("colorbook-sound");
+  const auto path = temp.file("colorbook_click.wav");
   {
     auto bytes = SineWav(0.25f);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   auto clip = SoundClip::Load(path);
-  std::filesystem::remove(path);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name(), "colorbook_click");
   EXPECT_NEAR(clip->length(), 0.25f, 0.002);
 }
 
 TEST_F(Audio, UnloadableClipsAreNullWithALogLine) {
-  const auto dir = std::filesystem::temp_directory_path();
+  const harness::TempDir temp("colorbook-sound");
+  const auto& dir = temp.path();
   const auto garbage = dir / "colorbook_garbage.ogg";
   std::ofstream(garbage) << "this is not a sound";
   const auto empty = dir / "colorbook_empty.wav";
@@ -129,9 +131,6 @@ TEST_F(Audio, UnloadableClipsAreNullWithALogLine) {
     EXPECT_EQ(SoundClip::Load(path), nullptr) << path;
     EXPECT_TRUE(log.Contains(path.string())) << "the log names " << path;
   }
-  std::filesystem::remove(garbage);
-  std::filesystem::remove(empty);
-  std::filesystem::remove(cut);
 }
 
 TEST_F(Audio, PlayerPlaysForTheClipLengthThenStops) {

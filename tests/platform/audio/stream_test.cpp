@@ -2,7 +2,6 @@
 // player holds until another replaces it.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/platform/audio/sdl_heap.h"
 #include "tests/platform/audio/wav_fixture.h"
 
@@ -36,14 +36,9 @@ struct Stream : ::testing::Test {
   void SetUp() override {
     Time::Reset();
     SetLogEcho(false);
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("colorbook_stream_" + std::to_string(getpid()) + "_" + test->name());
-    fs::create_directories(dir);
   }
   void TearDown() override {
     AudioDevice::Close();  // leaves the no-mixer state; the next use opens the mixer again
-    fs::remove_all(dir);
     SetLogEcho(true);
   }
 
@@ -76,7 +71,8 @@ struct Stream : ::testing::Test {
   }
   static bool MusicHeard() { return AudioDevice::canDecode() && Mix_PlayingMusic() != 0; }
 
-  fs::path dir;
+  harness::TempDir temp{"colorbook-stream"};
+  fs::path dir = temp.path();
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/services/notifications.h"
 #include "platform/store/settings_store.h"
+#include "tests/harness/temp_dir.h"
 
 using namespace engine;
 using namespace std::chrono;
@@ -22,10 +23,6 @@ LocalNotification Reminder(std::string title, std::string text, WallTime at) {
 
 struct Notifications : ::testing::Test {
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("colorbook_notify_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     ASSERT_TRUE(store.Open(dir));
     SettingsStore::SetCurrent(&store);
     SetWallClock([this] { return now; });
@@ -35,7 +32,6 @@ struct Notifications : ::testing::Test {
     SetWallClock(nullptr);
     SettingsStore::SetCurrent(nullptr);
     store.Close();
-    std::filesystem::remove_all(dir);
     SetLogEcho(true);
   }
   // What the game does at each start.
@@ -45,7 +41,8 @@ struct Notifications : ::testing::Test {
                                   ColorF{0, 0.6f, 1, 1}, "icon_star", "app_icon"});
   }
 
-  std::filesystem::path dir;
+  harness::TempDir temp{"colorbook-notify"};
+  std::filesystem::path dir = temp.path();
   SettingsStore store;
   WallTime now = At(2026y / December / 23, hours(9), minutes(15));
 };

@@ -1,7 +1,6 @@
 // Picture copies on the desktop: how a copy is named, which folder it goes to, and that an
 // earlier copy of the same name is never replaced.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/services/picture_export.h"
 #include "platform/store/png_codec.h"
+#include "tests/harness/temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -29,19 +29,11 @@ struct SavedEnv {
 
 struct PictureExport : ::testing::Test {
   SavedEnv xdg{"XDG_PICTURES_DIR"}, home{"HOME"};
-  fs::path folder;
+  harness::TempDir temp{"colorbook-pictures"};
+  fs::path folder = temp.file("home");
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("colorbook-pictures-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(folder);
-    SetLogEcho(false);
-  }
-  void TearDown() override {
-    fs::remove_all(folder);
-    SetLogEcho(true);
-  }
+  void SetUp() override { SetLogEcho(false); }
+  void TearDown() override { SetLogEcho(true); }
 
   static std::string Repeat(const std::string& piece, int times) {
     std::string out;

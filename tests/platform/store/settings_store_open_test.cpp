@@ -18,6 +18,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
+#include "tests/harness/temp_dir.h"
 #include "tests/platform/store/failing_vfs.h"
 
 using namespace engine;
@@ -26,15 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SettingsOpen : ::testing::Test {
-  fs::path folder;
-
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("colorbook-settings-open-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  harness::TempDir temp{"colorbook-settings-open"};
+  fs::path folder = temp.file("data");
 
   fs::path file() const { return folder / SettingsStore::kFileName; }
 
@@ -167,6 +161,8 @@ TEST_F(SettingsOpen, AFolderItMayNotWriteToStillGivesEveryValue) {
     const char* name;
     bool killed;  // a writer killed after its save leaves its log and shared memory beside it
   };
+  // The reader may run as another user, who must reach the folder through its parent.
+  fs::permissions(temp.path(), fs::perms(0755));
   for (const Case c : {Case{"after a clean quit", false}, Case{"after a kill", true}}) {
     fs::remove_all(folder);
     if (!c.killed) {

@@ -19,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
 #include "tests/harness/file_op_kill.h"
+#include "tests/harness/temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -42,16 +43,8 @@ std::vector<fs::path> CopiesIn(const fs::path& folder) {
 }
 
 struct SettingsRecovery : ::testing::Test {
-  fs::path root;
-
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           ("colorbook-settings-recovery-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
+  harness::TempDir temp{"colorbook-settings-recovery"};
+  fs::path root = temp.path();
 
   // A healthy settings file at `file` holding a lock list and the consent.
   void WriteHealthy(const fs::path& file, const std::string& locks) {

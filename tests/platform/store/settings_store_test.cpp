@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
+#include "tests/harness/temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,15 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Settings : ::testing::Test {
-  fs::path folder;
-
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("colorbook-settings-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  harness::TempDir temp{"colorbook-settings"};
+  fs::path folder = temp.file("data");
 
   fs::path file() const { return folder / SettingsStore::kFileName; }
 

@@ -1,7 +1,8 @@
 // A small scene that shows the two stand-alone list widgets at work: a snapping row of six
 // numbered cells (ScrollSnap2, three cells in view, with previous and next buttons and a label
 // of its current index) above a list that builds numbered items (DynamicScrollView, with an
-// add button and a rebuild button). The harness loads it; the game's own screens use neither.
+// add button and a rebuild button). The widget tests load it into the harness; the game's own
+// screens use neither, so it is built with the tests, not the game.
 #pragma once
 
 namespace engine {

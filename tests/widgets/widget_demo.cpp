@@ -1,5 +1,5 @@
 // The widget demo scene: ScrollSnap2 and DynamicScrollView on plain coloured elements.
-#include "scene/widget_demo.h"
+#include "tests/widgets/widget_demo.h"
 
 #include <string>
 
