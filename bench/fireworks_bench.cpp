@@ -1,7 +1,8 @@
 // Frame cost of the fireworks screen in the real game at 1080 x 1920 (release build, headless
 // on the machine's GL): frames with ten rockets flying and their explosions bursting, against
 // the idle fireworks screen in the same run (goal: at most 2x). Beside it, the CPU cost of the
-// particle update, reported per thousand particles.
+// particle update, reported per thousand particles. A smoke run (bench/smoke.h) plays a few
+// frames of each.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "fireworks/fireworks_manager.h"
 #include "fireworks/line.h"
 #include "palette/hsb_color.h"
@@ -29,6 +31,10 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+const double kIdleSeconds = bench::SmokeOr(2.0, 0.01);
+const double kRocketsSeconds = bench::SmokeOr(4.0, 0.01);
+const int kWarmUpFrames = bench::SmokeOr(240, 24);
 
 // The game on the fireworks screen, made once for the whole run.
 struct Game {
@@ -121,7 +127,7 @@ void BM_FireworksIdleFrame(benchmark::State& state) {
   while (g->busy()) g->app->StepFrame();
   for (auto _ : state) g->app->StepFrame();
 }
-BENCHMARK(BM_FireworksIdleFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FireworksIdleFrame)->Unit(benchmark::kMillisecond)->MinTime(kIdleSeconds);
 
 // Frames of a sky that always has ten rockets in flight and the bursts of those that landed:
 // a new line of 80 points every 12 frames, each rocket hopping every third frame (40 hops,
@@ -135,7 +141,7 @@ void BM_FireworksTenRocketsFrame(benchmark::State& state) {
     g->app->StepFrame();
   };
   int64_t frame = 0;
-  for (; frame < 240; ++frame) step(frame);  // reach the steady state first
+  for (; frame < kWarmUpFrames; ++frame) step(frame);  // reach the steady state first
   double particles = 0, rockets = 0, bursts = 0;
   int64_t frames = 0;
   for (auto _ : state) {
@@ -160,7 +166,7 @@ void BM_FireworksTenRocketsFrame(benchmark::State& state) {
   state.counters["bursts"] = bursts / static_cast<double>(frames);
   state.counters["particles"] = particles / static_cast<double>(frames);
 }
-BENCHMARK(BM_FireworksTenRocketsFrame)->Unit(benchmark::kMillisecond)->MinTime(4);
+BENCHMARK(BM_FireworksTenRocketsFrame)->Unit(benchmark::kMillisecond)->MinTime(kRocketsSeconds);
 
 // One simulation step of a thousand particles in flight (gravity, drag, fade).
 void BM_ParticleUpdatePerThousand(benchmark::State& state) {
@@ -187,8 +193,8 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("ten rockets and bursts / idle fireworks frame (goal <= 2)",
-                      "BM_FireworksTenRocketsFrame/min_time:4.000",
-                      "BM_FireworksIdleFrame/min_time:2.000");
+                      bench::WithMinTime("BM_FireworksTenRocketsFrame", kRocketsSeconds),
+                      bench::WithMinTime("BM_FireworksIdleFrame", kIdleSeconds));
   benchmark::Shutdown();
   // The game's GL objects go with the process (its context outlives every scene).
   std::fflush(stdout);

@@ -9,6 +9,7 @@
 //                      did before frames were paced and idle screens stopped drawing (a
 //                      fixed frame time, which stays unpaced).
 // Goals: the idle painting screen under 5 % of a core; the home screen at most its 60 Hz cost.
+// A smoke run (bench/smoke.h) settles and measures for half a second each.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "tests/harness/child_process.h"
 
 namespace {
@@ -31,10 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kSettle = 2s;
-constexpr auto kMeasure = 10s;
+const std::chrono::milliseconds kSettle = bench::SmokeOr<std::chrono::milliseconds>(2s, 500ms);
+const std::chrono::milliseconds kMeasure = bench::SmokeOr<std::chrono::milliseconds>(10s, 500ms);
 
-// Percent of one core the program used over the measured 10 s; negative when it failed.
+// Percent of one core the program used over the measured time; negative when it failed.
 double MeasureRun(const fs::path& dataDir, const std::vector<std::string>& args) {
   std::vector<std::string> argv = {COLORBOOK_BINARY_DIR "/colorbook",
                                    "--data-dir",

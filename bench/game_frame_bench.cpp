@@ -10,7 +10,8 @@
 //               show the paint (next_frame_ms);
 //   bucket tap, work inside: the tap's frame with that work counted in it, what the frame
 //               would cost if the work ran inside it.
-// The goal: the bucket tap's frame at most 1.3 times an idle frame.
+// The goal: the bucket tap's frame at most 1.3 times an idle frame. A smoke run
+// (bench/smoke.h) measures a few frames of each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/graphics.h"
 #include "platform/sdl/app.h"
@@ -34,6 +36,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1080, kHeight = 1920;
+const int kIdleFrames = bench::SmokeOr(200, 5);
+const int kTaps = bench::SmokeOr(40, 3);
 // The cat's background, left of the picture (window pixels, top-left origin).
 constexpr engine::Vec2 kTap{120, 600};
 
@@ -117,7 +121,7 @@ void BM_Baseline_IdlePaintingFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) g->Step();
   for (auto _ : state) g->Step();
 }
-BENCHMARK(BM_Baseline_IdlePaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_Baseline_IdlePaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(kIdleFrames);
 
 // A tap: press (the measured frame), the work between frames, release with the next frame.
 void BucketTap(benchmark::State& state, bool workInside) {
@@ -149,12 +153,12 @@ void BucketTap(benchmark::State& state, bool workInside) {
 void BM_BucketTapFrame(benchmark::State& state) {
   BucketTap(state, false);
 }
-BENCHMARK(BM_BucketTapFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BucketTapFrame)->Unit(benchmark::kMillisecond)->Iterations(kTaps);
 
 void BM_BucketTapFrame_WorkInside(benchmark::State& state) {
   BucketTap(state, true);
 }
-BENCHMARK(BM_BucketTapFrame_WorkInside)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BucketTapFrame_WorkInside)->Unit(benchmark::kMillisecond)->Iterations(kTaps);
 
 }  // namespace
 
@@ -163,11 +167,11 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("bucket tap frame / idle painting frame (goal <= 1.3)",
-                      "BM_BucketTapFrame/iterations:40",
-                      "BM_Baseline_IdlePaintingFrame/iterations:200");
+                      bench::WithIterations("BM_BucketTapFrame", kTaps),
+                      bench::WithIterations("BM_Baseline_IdlePaintingFrame", kIdleFrames));
   reporter.PrintRatio("bucket tap frame with its work inside / idle painting frame",
-                      "BM_BucketTapFrame_WorkInside/iterations:40",
-                      "BM_Baseline_IdlePaintingFrame/iterations:200");
+                      bench::WithIterations("BM_BucketTapFrame_WorkInside", kTaps),
+                      bench::WithIterations("BM_Baseline_IdlePaintingFrame", kIdleFrames));
   benchmark::Shutdown();
   return 0;
 }

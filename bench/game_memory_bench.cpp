@@ -6,7 +6,8 @@
 // kernel's high-water mark of the child) and, sampled from /proc while it runs, the largest
 // private anonymous memory (the heap, the driver's buffers) and the file pages mapped at that
 // moment (mostly the GL driver's own code). The goal for the painting runs is under 150 MB: 20
-// plain strokes, and 20 strokes alternating glitter, pattern and animated glitter.
+// plain strokes, and 20 strokes alternating glitter, pattern and animated glitter. A smoke run
+// (bench/smoke.h) draws two strokes of each kind.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "tests/harness/child_process.h"
 
 namespace {
@@ -28,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kGoalMb = 150;
+const int kStrokes = bench::SmokeOr(20, 2);
 
 struct Peak {
   bool ok = false;
@@ -97,7 +100,7 @@ std::string Stroke(int i) {
 
 std::string TwentyStrokes() {
   std::string s = kOpened;
-  for (int i = 0; i < 20; ++i) s += Stroke(i);
+  for (int i = 0; i < kStrokes; ++i) s += Stroke(i);
   return s;
 }
 
@@ -106,7 +109,7 @@ std::string TwentyStrokes() {
 std::string TwentyEffectStrokes() {
   const char* effects[] = {"GlitterButton", "PatternButton", "AnimatedGlitterButton"};
   std::string s = kOpened;
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < kStrokes; ++i) {
     s += std::string("tap-object ") + effects[i % 3] + "\nwait 0.4\n";
     if (i % 3 == 0 && i > 0) s += "tap-object " + std::to_string(6 + i / 3 % 2) + "\nwait 0.4\n";
     s += Stroke(i);
@@ -162,7 +165,7 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (g_paintingRss > 0) {
-    std::printf("peak memory, painting after 20 strokes: %.1f MB (goal under %.0f MB)\n",
+    std::printf("peak memory, painting after %d strokes: %.1f MB (goal under %.0f MB)\n", kStrokes,
                 g_paintingRss, kGoalMb);
     std::printf("ratio painting peak / goal: %.3f\n", g_paintingRss / kGoalMb);
     if (g_homeRss > 0)
@@ -170,9 +173,9 @@ int main(int argc, char** argv) {
   }
   if (g_effectsRss > 0) {
     std::printf(
-        "peak memory, 20 glitter, pattern and animated glitter strokes: %.1f MB (goal "
+        "peak memory, %d glitter, pattern and animated glitter strokes: %.1f MB (goal "
         "under %.0f MB)\n",
-        g_effectsRss, kGoalMb);
+        kStrokes, g_effectsRss, kGoalMb);
     std::printf("ratio effect strokes peak / goal: %.3f\n", g_effectsRss / kGoalMb);
   }
   benchmark::Shutdown();

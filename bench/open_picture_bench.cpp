@@ -5,6 +5,7 @@
 // the ratio is what opening costs over merely drawing those frames.
 //
 // Reported per picture: the built-in cat (tile 0) and the time of the slowest frame on the way.
+// A smoke run (bench/smoke.h) opens it once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "painter/painter.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/material.h"
@@ -25,6 +27,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+const int kOpenings = bench::SmokeOr(5, 1);
 
 struct Game {
   std::unique_ptr<SceneAssets> assets;
@@ -93,7 +97,7 @@ void BM_OpenPicture_TapToPaintable(benchmark::State& state) {
 BENCHMARK(BM_OpenPicture_TapToPaintable)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(kOpenings);
 
 void BM_Baseline_GalleryFrames(benchmark::State& state) {
   Game& g = TheGame();
@@ -106,7 +110,10 @@ void BM_Baseline_GalleryFrames(benchmark::State& state) {
   }
   state.counters["frames"] = frames;
 }
-BENCHMARK(BM_Baseline_GalleryFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Baseline_GalleryFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenings);
 
 }  // namespace
 
@@ -114,9 +121,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("open/gallery frames",
-                      "BM_OpenPicture_TapToPaintable/iterations:5/manual_time",
-                      "BM_Baseline_GalleryFrames/iterations:5/manual_time");
+  reporter.PrintRatio(
+      "open/gallery frames",
+      bench::WithIterations("BM_OpenPicture_TapToPaintable", kOpenings) + "/manual_time",
+      bench::WithIterations("BM_Baseline_GalleryFrames", kOpenings) + "/manual_time");
   TheGame().h.reset();  // the scene goes before the window
   TheGame().assets.reset();
   benchmark::Shutdown();

@@ -4,13 +4,14 @@
 // rendering and buffer swap.
 //   paint: one finger drags the brush across the cat, a new segment every frame;
 //   pinch: two fingers spread and close between 2x and 3x, the view changing every frame.
-// Goal: pinch/paint at most 1.2.
+// Goal: pinch/paint at most 1.2. A smoke run (bench/smoke.h) measures a few frames of each.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "painter/painter.h"
 #include "platform/core/scene.h"
 #include "platform/tools/pointer_action.h"
@@ -20,6 +21,8 @@
 using engine::PointerAction;
 
 namespace {
+const int kFrames = bench::SmokeOr(150, 5);
+
 struct Game {
   std::unique_ptr<SceneAssets> assets;
   std::unique_ptr<harness::Harness> h;
@@ -55,7 +58,7 @@ void BM_PaintingFrame_1x(benchmark::State& state) {
   g.h->QueueFinger(PointerAction::Up, 1, {540, 1000});
   g.h->Step();
 }
-BENCHMARK(BM_PaintingFrame_1x)->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_PaintingFrame_1x)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 void BM_PinchingFrame(benchmark::State& state) {
   Game& g = TheGame();
@@ -87,7 +90,7 @@ void BM_PinchingFrame(benchmark::State& state) {
   const Painter* p = Painter::instance;
   state.counters["zoom_at_end"] = p ? p->Zoom : 0;  // between 2 and 3: never clamped
 }
-BENCHMARK(BM_PinchingFrame)->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_PinchingFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 }  // namespace
 
@@ -96,8 +99,8 @@ int main(int argc, char** argv) {
   TheGame();  // started before timing
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("pinch/paint", "BM_PinchingFrame/iterations:150",
-                      "BM_PaintingFrame_1x/iterations:150");
+  reporter.PrintRatio("pinch/paint", bench::WithIterations("BM_PinchingFrame", kFrames),
+                      bench::WithIterations("BM_PaintingFrame_1x", kFrames));
   benchmark::Shutdown();
   return 0;
 }

@@ -7,7 +7,8 @@
 // The edition played is the built catalogue repeated to 20 plain pictures (no locks, no ad
 // tiles) in a grid of five columns, so every tile is on the screen. After each picture is
 // saved the script writes a screenshot; its appearance marks the moment the resident set is
-// read from /proc, which gives the curve printed at the end.
+// read from /proc, which gives the curve printed at the end. A smoke run (bench/smoke.h)
+// paints two pictures.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "tests/harness/child_process.h"
 
 namespace {
@@ -29,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kPictures = 20;
+const int kPictures = bench::SmokeOr(20, 2);
 constexpr double kGoalMb = 170;
 
 struct Soak {

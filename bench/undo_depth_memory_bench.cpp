@@ -8,6 +8,7 @@
 //     (the kernel's high-water mark) and the largest private anonymous memory sampled from
 //     /proc while it runs. Each depth runs from a configuration beside the built assets that
 //     extends game.json with that UndoDepth, so both load the same way.
+// A smoke run (bench/smoke.h) plays six presses.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/smoke.h"
 #include "painter/painter.h"
 #include "platform/core/scene.h"
 #include "scene/game_setup.h"
@@ -33,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPresses = 25;
+const int kPresses = bench::SmokeOr(25, 6);
 // The painting screen opened (--open-picture 0) and the ad consent of a first start answered,
 // as in-process and as the program alike, so both lay the screen out the same.
 const std::string kOpened = "wait 2.5\ntap-object ConsentNoButton\nwait 0.5\n";

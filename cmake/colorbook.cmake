@@ -96,10 +96,19 @@ function(colorbook_forbid_headers target)
   target_include_directories(${target} BEFORE PRIVATE ${dir})
 endfunction()
 
-# colorbook_test(NAME [LIBS ...]): one test program of every *_test.cpp in the current folder,
-# registered with CTest test by test so that a single case can be run by name.
+# colorbook_test(NAME [LABEL fast|slow] [SLOW_SUITES SUITE...] [LIBS ...]): one test program of
+# every *_test.cpp in the current folder, registered with CTest test by test so that a single
+# case can be run by name. Each case is labelled "fast" (the default) or "slow": the whole-game
+# runs that take seconds each are slow, so `ctest -L fast` is the quick inner loop. LABEL slow
+# marks the whole program; SLOW_SUITES marks only those GoogleTest suites of it.
 function(colorbook_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS;SLOW_SUITES" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL fast)
+  endif()
+  if(NOT ARG_LABEL MATCHES "^(fast|slow)$")
+    message(FATAL_ERROR "colorbook_test(${name}): LABEL is fast or slow, not ${ARG_LABEL}")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -107,8 +116,22 @@ function(colorbook_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/include/colorbook_tests)
   target_compile_definitions(${name} PRIVATE COLORBOOK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              COLORBOOK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  # CTest starts the costliest tests first; on a first run it has no timings of its own, so
+  # the slow ones are given a cost that puts them ahead and the run does not end waiting on
+  # one long test started last.
+  set(slow_properties LABELS slow COST 100 ENVIRONMENT "${environment}")
+  set(fast_properties LABELS fast ENVIRONMENT "${environment}")
+  if(ARG_SLOW_SUITES)
+    list(TRANSFORM ARG_SLOW_SUITES APPEND ".*" OUTPUT_VARIABLE slow)
+    list(JOIN slow ":" slow)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${slow}"
+      PROPERTIES ${slow_properties})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${slow}"
+      PROPERTIES ${fast_properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${${ARG_LABEL}_properties})
+  endif()
 endfunction()
 
 # colorbook_register(NAME): link NAME into the program and the benchmarks.

@@ -24,7 +24,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPictures = 2;
+// The release build kills the program fifty times (CI runs this test there). The sanitizer
+// build, where every run is about twice as slow and shares the machine with the whole suite,
+// kills it eight times: its saves are still played under the sanitizers, and the first eight
+// kills (half at random moments, half inside a save) already land both before and after the
+// saves complete.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 8;
+#else
 constexpr int kKills = 50;
+#endif
 
 // Opens picture 0, fills one region with the bucket and leaves (a save), then the same on
 // picture 1 from the gallery. With `stroke` a brush stroke across the picture follows each
