@@ -80,34 +80,40 @@ protected:
   }
 };
 
-TEST_F(FamilyEdition, TenPicturesInARowShowAtMostOneInterstitial) {
-  // As shipped: none in the first minute, so a child's first ten pictures meet none; with the
-  // start delay off, the first comes at once and the three-minute gap holds back the rest.
-  for (const bool startDelay : {true, false}) {
-    SCOPED_TRACE(startDelay ? "as shipped" : "no start delay");
-    interstitialsShown = 0;
-    Start([&](GameConfig& c) {
-      if (!startDelay) c.ads.InterstitialStartSeconds = 0;
-    });
-    // A first start: the parent answers the consent notice.
-    Script("wait 2");
-    Script("tap-object-if-active ConsentNoButton\ntap-object-if-active ConsentOkButton\nwait 1");
-    Script("tap-object DrawButton\nwait 3\nexpect-active ScrollRectImage");
-    OpenAndLeave(10);
-    EXPECT_LE(interstitialsShown, 1);
-    if (!startDelay) {
-      EXPECT_EQ(interstitialsShown, 1);
-    }
-    int requested = 0;
-    for (const auto& l : sim->loads()) {
-      requested += l.format == AdFormat::Interstitial;
-      EXPECT_EQ(l.request.extras.at(kChildDirectedExtra), "1");
-      EXPECT_EQ(l.request.extras.at(kMaxContentRatingExtra), "G");
-      EXPECT_EQ(l.request.extras.at("npa"), "1") << "the parent declined personalised ads";
-    }
-    EXPECT_GE(requested, 2) << "the game asked; the network had none ready";
+// As shipped: none in the first minute, so a child's first ten pictures meet none; with the
+// start delay off, the first comes at once and the three-minute gap holds back the rest. The
+// two ways are two tests, so that they run side by side.
+class TenPicturesInARow : public FamilyEdition, public testing::WithParamInterface<bool> {};
+
+TEST_P(TenPicturesInARow, ShowAtMostOneInterstitial) {
+  const bool startDelay = GetParam();
+  interstitialsShown = 0;
+  Start([&](GameConfig& c) {
+    if (!startDelay) c.ads.InterstitialStartSeconds = 0;
+  });
+  // A first start: the parent answers the consent notice.
+  Script("wait 2");
+  Script("tap-object-if-active ConsentNoButton\ntap-object-if-active ConsentOkButton\nwait 1");
+  Script("tap-object DrawButton\nwait 3\nexpect-active ScrollRectImage");
+  OpenAndLeave(10);
+  EXPECT_LE(interstitialsShown, 1);
+  if (!startDelay) {
+    EXPECT_EQ(interstitialsShown, 1);
   }
+  int requested = 0;
+  for (const auto& l : sim->loads()) {
+    requested += l.format == AdFormat::Interstitial;
+    EXPECT_EQ(l.request.extras.at(kChildDirectedExtra), "1");
+    EXPECT_EQ(l.request.extras.at(kMaxContentRatingExtra), "G");
+    EXPECT_EQ(l.request.extras.at("npa"), "1") << "the parent declined personalised ads";
+  }
+  EXPECT_GE(requested, 2) << "the game asked; the network had none ready";
 }
+
+INSTANTIATE_TEST_SUITE_P(FamilyEdition, TenPicturesInARow, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AsShipped" : "WithoutTheStartDelay";
+                         });
 
 TEST_F(FamilyEdition, NoOutsideAddressOpensWithoutTheGate) {
   Start();
