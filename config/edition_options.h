@@ -33,6 +33,9 @@ struct EditionOptions {
   // Clear is one more undo step, and fires only once the finger has held ClearButton for a
   // second (a short tap clears nothing).
   bool UndoableClear = false;
+  // An EraserButton among the tools: its stroke stays in the region it starts in, like the
+  // brush's, and puts the line art's own pixels back there (paper, and the outline's edge).
+  bool Eraser = false;
   // How many presses undo walks back: 1 to kMaxUndoDepth (the book's own is 4).
   static constexpr int kMaxUndoDepth = 50;
   int UndoDepth = 4;

@@ -4,5 +4,6 @@
 
 #include <cstdint>
 
-enum class Mode : int32_t { Brush = 0, Pen = 1, FloodFill = 2, Futre = 3 };
+// Eraser (an edition's extra) puts the line art's own pixels back along its stroke.
+enum class Mode : int32_t { Brush = 0, Pen = 1, FloodFill = 2, Futre = 3, Eraser = 4 };
 enum class DrawMode : int32_t { Default = 0, Glitter = 1, AnimationGlitter = 2, Pattern = 3 };

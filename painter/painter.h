@@ -178,6 +178,7 @@ public:
   void GlitterButton();
   void PatternButton();
   void GlitterAnimButton();
+  void EraserButton();
   void SetMode(bool State);
 
   void Reflect(engine::FieldVisitor& v) override;

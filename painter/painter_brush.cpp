@@ -32,9 +32,12 @@ void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
     const bool animated = DrawMode == ::DrawMode::AnimationGlitter;
     Mat->SetFloat("_AnimatedGlitter", animated ? 1.f : 0.f);
     if (animated) glitterOnCanvas_ = true;
+    // The eraser writes the line art's pixels, opaque, over paint and glitter markers alike.
+    const bool erasing = mode == ::Mode::Eraser;
+    Mat->SetFloat("_Erase", erasing ? 1.f : 0.f);
     Mat->SetFloat("_StrokeStart", strokeStart_ ? 1.f : 0.f);
     Mat->SetVector("_PrevFrom", {previousFrom_.x, previousFrom_.y, 0, 0});
-    Mat->SetBlendMode(animated ? engine::BlendMode::None : engine::BlendMode::Alpha);
+    Mat->SetBlendMode(animated || erasing ? engine::BlendMode::None : engine::BlendMode::Alpha);
     drawing = FinalRendererTexture && Mat->SetPass(0);
   }
   strokeStart_ = false;

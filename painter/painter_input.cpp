@@ -52,7 +52,7 @@ void Painter::MouseDraw() {
       pressWork_ = PressWork{pixelUV, false};
       scene().AfterFrame(&object(), [this] { FinishPress(); });
       strokeStart_ = true;
-      if (mode == ::Mode::Brush || mode == ::Mode::Pen)
+      if (mode == ::Mode::Brush || mode == ::Mode::Pen || mode == ::Mode::Eraser)
         SoundManager::Play(SoundManager::Sound::OnBrush);
       else if (mode == ::Mode::FloodFill)
         SoundManager::Play(SoundManager::Sound::OnFill);
@@ -74,7 +74,8 @@ void Painter::MouseDraw() {
       ClickOutside = false;
       strokeStart_ = true;
     }
-    if (mode == ::Mode::Brush || mode == ::Mode::Pen || mode == ::Mode::Futre) {
+    if (mode == ::Mode::Brush || mode == ::Mode::Pen || mode == ::Mode::Futre ||
+        mode == ::Mode::Eraser) {
       BrushMode = true;
       BucketMode = false;
       const Vec2 d = pixelUV - pixelUVOld;

@@ -71,6 +71,14 @@ void Painter::GlitterAnimButton() {
   ShowPalette(DrawMode);
 }
 
+void Painter::EraserButton() {
+  AnimationGlitter = false;
+  mode = ::Mode::Eraser;
+  DrawMode = ::DrawMode::Default;
+  BrushSize = kStrokeRadius;
+  ShowPalette(DrawMode);
+}
+
 void Painter::SetMode(bool State) {
   mode = State ? ::Mode::FloodFill : ::Mode::Brush;
 }

@@ -25,4 +25,5 @@ struct Tools {
   engine::RawImage* Patterne = nullptr;
   engine::RawImage* Glitter = nullptr;
   engine::RawImage* AnimTools = nullptr;
+  engine::RawImage* Eraser = nullptr;  // only when the edition has an eraser
 };

@@ -96,6 +96,9 @@ void InfiniteScroll::Spawn(::DrawMode drawMode) {
               LerpTo(OldFutreColorid, drawMode);
               SoundManager::Play(Sound::BrushMode);
               break;
+            case ::Mode::Eraser:  // no colour: the strip stays where it is
+              SoundManager::Play(Sound::BrushMode);
+              break;
           }
           break;
         }
@@ -130,7 +133,7 @@ void InfiniteScroll::DoAnimationTools(::DrawMode drawMode) {
     return icon ? icon->object().GetComponent<engine::Animator>() : nullptr;
   };
   for (engine::RawImage* icon : {tools.AnimTools, tools.Brush, tools.Pen, tools.Bucket,
-                                 tools.Glitter, tools.Patterne, tools.Futre})
+                                 tools.Glitter, tools.Patterne, tools.Futre, tools.Eraser})
     if (engine::Animator* a = animator(icon)) a->SetBool("Normal", true);
   engine::RawImage* active = nullptr;
   switch (drawMode) {
@@ -147,6 +150,9 @@ void InfiniteScroll::DoAnimationTools(::DrawMode drawMode) {
           break;
         case ::Mode::Futre:
           active = tools.Futre;
+          break;
+        case ::Mode::Eraser:
+          active = tools.Eraser;
           break;
       }
       break;

@@ -5,6 +5,7 @@
 // them off; with UndoableClear, Clear waits for a held finger.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/game_manager.h"
 #include "app/set_disable_panel.h"
@@ -221,7 +222,7 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
     const char* art;
     void (*press)(Painter&);
   };
-  const Tool tools[] = {
+  std::vector<Tool> tools = {
       {"BrushButton", "tool_brush", [](Painter& p) { p.BrushButton(true); }},
       {"MarkerButton", "tool_marker", [](Painter& p) { p.BrushButton(false); }},
       {"PenButton", "tool_pen", [](Painter& p) { p.PenButton(); }},
@@ -230,12 +231,25 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
       {"AnimatedGlitterButton", "tool_animated_glitter", [](Painter& p) { p.GlitterAnimButton(); }},
       {"PatternButton", "tool_pattern", [](Painter& p) { p.PatternButton(); }},
   };
-  constexpr int kFirstRow = 4;  // the tools; the effects follow on the row below
-  const int count = static_cast<int>(std::size(tools));
+  // The tools; the effects follow on the row below. An edition's eraser ends the tools' row.
+  const bool eraser = assets.config().edition.Eraser;
+  if (eraser)
+    tools.insert(tools.begin() + 4,
+                 {"EraserButton", "tool_eraser", [](Painter& p) { p.EraserButton(); }});
+  const int firstRowCount = eraser ? 5 : 4;
+  const int count = static_cast<int>(tools.size());
+  // Landscape: the block's left column (0) or right column (1), rows counted from its bottom.
+  const auto side = [](int blockColumn, int row) {
+    const float fromRight = kToolBlockWidth - kToolGap - kTool / 2 -
+                            static_cast<float>(blockColumn) * (kTool + kToolGap);
+    ui::Place place = At({1, 0}, {-fromRight, kToolGap + row * (kTool + kToolGap)}, {kTool, kTool});
+    place.pivot = {0.5f, 0};
+    return place;
+  };
   for (int i = 0; i < count; ++i) {
-    const bool firstRow = i < kFirstRow;
-    const int inRow = firstRow ? kFirstRow : count - kFirstRow;
-    const int column = firstRow ? i : i - kFirstRow;
+    const bool firstRow = i < firstRowCount;
+    const int inRow = firstRow ? firstRowCount : count - firstRowCount;
+    const int column = firstRow ? i : i - firstRowCount;
     const float x = (column + 0.5f) / inRow;
     // Centred on its column, standing on the toolbar's bottom edge (the upper row on the
     // lower one); the palette strip takes the toolbar above the rows.
@@ -244,14 +258,14 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
     auto press = tools[i].press;
     engine::Button& button = Button(tools[i].name, bottom, place, tools[i].art);
     button.onClick.Bind(painter, [press](Painter& p) { press(p); });
-    // Landscape: the tools down the block's left column from its top, the effects in its
-    // right column standing on its bottom, so the cell under Clear stays empty.
-    const int row = firstRow ? kToolBlockRows - 1 - column : inRow - 1 - column;
-    const float fromRight = kToolBlockWidth - kToolGap - kTool / 2 -
-                            (firstRow ? 0.f : static_cast<float>(kTool + kToolGap));
-    ui::Place side = At({1, 0}, {-fromRight, kToolGap + row * (kTool + kToolGap)}, {kTool, kTool});
-    side.pivot = {0.5f, 0};
-    Landscape(&button.object(), side);
+    // Landscape: the four tools down the block's left column from its top, the effects in its
+    // right column standing on its bottom, so the cell under Clear stays empty; the eraser,
+    // when there is one, takes that cell.
+    const bool drawingTool = firstRow && column < 4;
+    const int effect = firstRow ? 0 : column;
+    Landscape(&button.object(), drawingTool ? side(0, kToolBlockRows - 1 - column)
+                                : firstRow  ? side(1, kToolBlockRows - 1)
+                                            : side(1, inRow - 1 - effect));
   }
   PaletteStrip(bottom, kPaletteHeight);
   // The strip (hanging from the toolbar's top in portrait) runs beside the tool block.

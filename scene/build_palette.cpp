@@ -226,6 +226,7 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   t.Glitter = b.ToolIcon(bottomTools, "GlitterButton", "tool_glitter");
   t.AnimTools = b.ToolIcon(bottomTools, "AnimatedGlitterButton", "tool_animated_glitter");
   t.Patterne = b.ToolIcon(bottomTools, "PatternButton", "tool_pattern");
+  t.Eraser = b.ToolIcon(bottomTools, "EraserButton", "tool_eraser");  // nullptr without one
   // Until a tool is used each icon shows what it will paint first: its remembered colour, or
   // the swatch a first showing selects (for glitter and pattern its small face: the full tile
   // goes to the GPU only once chosen).

@@ -16,7 +16,9 @@
 //   glitter, pattern  _UsePattern 1: _PatternTex tiled over the canvas at its own pixel size;
 //   animated glitter  _AnimatedGlitter 1: the colour with kGlitterAlpha in the canvas alpha,
 //                which the canvas shader makes sparkle; drawn without blending, so its edge
-//                is dithered instead of soft.
+//                is dithered instead of soft;
+//   eraser       _Erase 1: the line art's own pixel, opaque and crisp-edged, drawn without
+//                blending, so paint and glitter markers go and the paper comes back.
 precision highp float;
 
 in vec2 v_Pixel;
@@ -35,6 +37,7 @@ uniform sampler2D _PatternTex;
 uniform float _AnimatedGlitter;
 uniform float _StrokeStart;
 uniform vec4 _PrevFrom;
+uniform float _Erase;
 
 out vec4 fragColor;
 
@@ -64,6 +67,12 @@ void main() {
   bool fill = _Rad >= min(size.x * size.y, size.x + size.y);
   bool brush = _isBrush > 0.5;
   bool marker = !brush && _UsePattern < 0.5 && _AnimatedGlitter < 0.5 && _Rad >= kPenMarkerRadius;
+
+  if (_Erase > 0.5) {
+    if (!fill && SegmentDistance(p, _From.xy, _To.xy) >= _Rad - 0.5) discard;
+    fragColor = vec4(texture(_Outline, p / size).rgb, 1.0);
+    return;
+  }
 
   float coverage = 1.0;
   float opacity = 1.0;

@@ -207,6 +207,46 @@ TEST(PainterBrush, BucketFillPaintsWholeSpansAndLeavesNoRenderTargetActive) {
       ASSERT_EQ(c.GetPixel(x, y), (Color8{255, 0, 0, 255})) << x << "," << y;
 }
 
+// The eraser puts back the line art's own pixels (paper, rim and ring, alpha too) along its
+// stroke in the region it starts in, over plain paint and animated glitter alike; paint in
+// other regions stays; undo takes the stroke back like any other.
+TEST(PainterBrush, TheEraserPutsTheLineArtBackInItsRegionOnly) {
+  for (const DrawMode paint : {DrawMode::Default, DrawMode::AnimationGlitter}) {
+    SCOPED_TRACE(paint == DrawMode::Default ? "plain paint" : "animated glitter");
+    PainterScene s;
+    s.painter->mode = Mode::FloodFill;
+    s.painter->DrawMode = paint;
+    s.painter->PaintColor = {0.2f, 0.4f, 0.9f, 1};
+    s.brush().SetFloat("_isBrush", 0);
+    for (const Vec2 at : {Vec2{40, 40}, Vec2{90, 90}}) {  // box A and the outer region
+      PainterAccess::CreateAreaLock(*s.painter, static_cast<int>(at.x), static_cast<int>(at.y));
+      PainterAccess::PaintLine(*s.painter, at, at, 120 * 120);
+    }
+    const PixelTexture painted = s.Canvas();
+
+    s.painter->EraserButton();
+    EXPECT_EQ(s.painter->mode, Mode::Eraser);
+    s.Drag({30, 40}, {90, 40}, 6);  // starts in box A, runs out across its ring
+    s.h->Step(2);
+    const PixelTexture c = s.Canvas();
+    int restored = 0;
+    for (int y = 30; y <= 50; ++y)
+      for (int x = 30; x < 120; ++x) {
+        if (SegmentDistance({x + 0.5f, y + 0.5f}, {30.5f, 40.5f}, {90.5f, 40.5f}) >= 14) continue;
+        if (x >= 21 && x <= 58 && y >= 21 && y <= 58) {
+          ASSERT_EQ(c.GetPixel(x, y), s.art.GetPixel(x, y)) << "box A at " << x << "," << y;
+          ++restored;
+        } else if (x >= 64) {
+          ASSERT_EQ(c.GetPixel(x, y), painted.GetPixel(x, y)) << "outside at " << x << "," << y;
+        }
+      }
+    EXPECT_GT(restored, 400);
+    s.painter->Undo();
+    s.h->Step(2);
+    EXPECT_TRUE(SamePixels(s.Canvas(), painted)) << "undo brings the paint back";
+  }
+}
+
 // Paints one band per look (and a bucket fill in box A), writes the canvas and two frames of
 // the screen a moment apart (the animated glitter sparkles) for a person to look at.
 TEST(PainterBrush, LooksSheetForAPersonToCheck) {

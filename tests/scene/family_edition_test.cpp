@@ -8,6 +8,7 @@
 
 #include "ads/ad_manager.h"
 #include "catalogue/set_image.h"
+#include "painter/painter.h"
 #include "platform/core/scene.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/device.h"
@@ -148,3 +149,21 @@ TEST_F(FamilyEdition, NoOutsideAddressOpensWithoutTheGate) {
 }
 
 }  // namespace
+
+// The family edition's eraser is one more tool; without the option there is no such button.
+TEST_F(FamilyEdition, TheEraserIsAToolOnlyWhereTheEditionHasIt) {
+  for (const bool eraser : {true, false}) {
+    SCOPED_TRACE(eraser ? "with the eraser" : "without");
+    Start([&](GameConfig& c) { c.edition.Eraser = eraser; });
+    Script("wait 2\ntap-object-if-active ConsentOkButton\nwait 1");
+    Script("tap-object DrawButton\nwait 3\ntap-object Image 0\nwait 3\nexpect-active BackButton");
+    engine::SceneObject* button = h->Find("EraserButton");
+    ASSERT_EQ(button != nullptr, eraser);
+    if (!eraser) continue;
+    Script("tap-object EraserButton\nframes 2");
+    ASSERT_NE(Painter::instance, nullptr);
+    EXPECT_EQ(Painter::instance->mode, Mode::Eraser);
+    Script("tap-object BrushButton\nframes 2");
+    EXPECT_EQ(Painter::instance->mode, Mode::Brush);
+  }
+}

@@ -35,12 +35,14 @@ namespace {
 // frame time keeps the screens' changes short in frames.
 class Game {
 public:
-  // `gate`: the edition with the grown-ups' gate before the parents' settings.
-  explicit Game(int width, int height, float dpi = 160, bool gate = false) {
+  // `gate`: the edition with the grown-ups' gate before the parents' settings; `eraser`: the
+  // edition with an eraser among the painting tools.
+  explicit Game(int width, int height, float dpi = 160, bool gate = false, bool eraser = false) {
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, std::nullopt};
     ConfigResult config = LoadStartConfig(start);
     if (!config.config) throw std::runtime_error(config.error);
     config.config->edition.ParentGate = gate;
+    config.config->edition.Eraser = eraser;
     harness::HarnessOptions options;
     options.windowWidth = width;
     options.windowHeight = height;
@@ -108,8 +110,9 @@ std::vector<Control> PressableControls(engine::Scene& scene) {
 struct Place {
   const char* name;
   const char* reach;
-  bool gate = false;  // in the edition with the grown-ups' gate
-  bool card = false;  // the interstitial ad stays up
+  bool gate = false;    // in the edition with the grown-ups' gate
+  bool card = false;    // the interstitial ad stays up
+  bool eraser = false;  // in the edition with an eraser
 };
 const Place kPlaces[] = {
     {"home", "expect-active DrawButton"},
@@ -121,6 +124,9 @@ const Place kPlaces[] = {
      "tap-object DrawButton\nwait 2.5\ntap-object Image 5\nwait 0.6\nexpect-active AdWatchPanel"},
     {"painting",
      "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active BackButton"},
+    {"painting with the eraser",
+     "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active EraserButton",
+     false, false, true},
     {"fireworks", "tap-object FireWorksButton\nwait 3\nexpect-active BackFromFireWorksButton"},
     {"ad consent",
      "tap-object SettingsButton\nwait 0.6\ntap-object AdSettingsButton\nwait 0.6\n"
@@ -136,7 +142,7 @@ const Place kPlaces[] = {
 
 // A game at one place, as a child or a parent reaches it.
 std::unique_ptr<Game> GameAt(const Place& place, int width, int height, float dpi = 160) {
-  auto game = std::make_unique<Game>(width, height, dpi, place.gate);
+  auto game = std::make_unique<Game>(width, height, dpi, place.gate, place.eraser);
   game->Reach(place.reach, place.card);
   return game;
 }
