@@ -164,6 +164,39 @@ void BM_BucketSpans_HalfCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_BucketSpans_HalfCanvas)->Unit(benchmark::kMillisecond);
 
+// The same fill with an effect (an edition's effect fills): 1 a 64 x 64 pattern tile, 2
+// animated glitter (its hash per pixel, written without blending).
+void BM_EffectBucketSpans_HalfCanvas(benchmark::State& state) {
+  if (!bench::EnsureGlContext()) return state.SkipWithError("no GL context");
+  const SpanBatch& spans = BucketSpans();
+  static PixelTexture tile = [] {
+    PixelTexture t(64, 64, "tile");
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        t.SetPixel(x, y,
+                   ((x / 8 + y / 8) % 2) ? Color8{250, 200, 40, 255} : Color8{60, 120, 230, 255});
+    t.Apply();
+    return t;
+  }();
+  BucketCanvas canvas;
+  if (!canvas.brush) return state.SkipWithError("no brush material");
+  const bool pattern = state.range(0) == 1;
+  canvas.brush->SetFloat("_UsePattern", pattern ? 1.f : 0.f);
+  canvas.brush->SetTexture("_PatternTex", TextureRef(tile));
+  canvas.brush->SetFloat("_AnimatedGlitter", pattern ? 0.f : 1.f);
+  canvas.brush->SetBlendMode(pattern ? BlendMode::Alpha : BlendMode::None);
+  if (!canvas.Begin()) return state.SkipWithError("no brush material");
+  canvas.End();
+  engine::Graphics::Finish();
+  for (auto _ : state) {
+    canvas.Begin();
+    spans.Draw();
+    canvas.End();
+    engine::Graphics::Finish();
+  }
+}
+BENCHMARK(BM_EffectBucketSpans_HalfCanvas)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 void BM_Baseline_MemcpyCanvas(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(W) * H * 4;
   std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
@@ -332,6 +365,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("bucket spans / full-canvas quad", "BM_BucketSpans_HalfCanvas",
                       "BM_Baseline_FullCanvasQuad");
+  reporter.PrintRatio("pattern fill / plain fill", "BM_EffectBucketSpans_HalfCanvas/1",
+                      "BM_BucketSpans_HalfCanvas");
+  reporter.PrintRatio("animated glitter fill / plain fill", "BM_EffectBucketSpans_HalfCanvas/2",
+                      "BM_BucketSpans_HalfCanvas");
   reporter.PrintRatio("canvas read-back / memcpy", "BM_ReadCanvas_Snapshot",
                       "BM_Baseline_MemcpyCanvas");
   benchmark::Shutdown();

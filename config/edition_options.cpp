@@ -31,7 +31,8 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
                         {"ParentGate", &out.ParentGate},
                         {"GeneralAdsOnly", &out.GeneralAdsOnly},
                         {"UndoableClear", &out.UndoableClear},
-                        {"Eraser", &out.Eraser}};
+                        {"Eraser", &out.Eraser},
+                        {"EffectFills", &out.EffectFills}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;
     if (!e.at(f.key).is_boolean()) {

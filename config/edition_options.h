@@ -36,6 +36,9 @@ struct EditionOptions {
   // An EraserButton among the tools: its stroke stays in the region it starts in, like the
   // brush's, and puts the line art's own pixels back there (paper, and the outline's edge).
   bool Eraser = false;
+  // The bucket fills with glitter, animated glitter or a pattern: an effect chosen while the
+  // bucket is the tool keeps the bucket, and the bucket chosen while an effect is on keeps it.
+  bool EffectFills = false;
   // How many presses undo walks back: 1 to kMaxUndoDepth (the book's own is 4).
   static constexpr int kMaxUndoDepth = 50;
   int UndoDepth = 4;

@@ -65,7 +65,8 @@ constexpr engine::FieldTable kFields(
     CopiedAndShown("UndoableClear", &Painter::UndoableClear),
     CopiedAndShown("CloseGaps", &Painter::CloseGaps),
     CopiedAndShown("TouchHelp", &Painter::TouchHelp),
-    CopiedAndShown("PinchZoom", &Painter::PinchZoom), Shown("Zoom", &Painter::Zoom));
+    CopiedAndShown("PinchZoom", &Painter::PinchZoom),
+    CopiedAndShown("EffectFills", &Painter::EffectFills), Shown("Zoom", &Painter::Zoom));
 }  // namespace
 
 Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}

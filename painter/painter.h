@@ -120,7 +120,10 @@ public:
   bool TouchHelp = false;  // a press on an outline or a tiny region paints the nearest region
   std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
   bool PinchZoom = true;  // two fingers zoom (1x to 4x) and pan; one finger paints as ever
-  float Zoom = 1;         // the current zoom, 1 when not zoomed
+  // The bucket fills with the effects too: an effect button keeps the bucket, and the bucket
+  // keeps the effect a brush had (pressed again, it fills plain colour).
+  bool EffectFills = false;
+  float Zoom = 1;  // the current zoom, 1 when not zoomed
 
   Painter();
   // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
@@ -197,6 +200,8 @@ protected:
 
 private:
   void ShowPalette(::DrawMode drawMode);
+  // Whether an effect button keeps the bucket (EffectFills, and the bucket is the tool).
+  bool FillingWithEffects() const;
   friend class PainterAccess;  // tests read the private state through it
   engine::FrameTask Initialization();
   void SetTexture();

@@ -39,15 +39,18 @@ void Painter::PenButton() {
 }
 
 void Painter::BucketButton() {
-  AnimationGlitter = false;
+  // With effect fills the bucket takes over the effect a brush had; pressed while it is the
+  // tool already, it goes back to plain colour.
+  const bool keepEffect = EffectFills && mode != ::Mode::FloodFill;
+  if (!keepEffect || DrawMode != ::DrawMode::AnimationGlitter) AnimationGlitter = false;
   mode = ::Mode::FloodFill;
-  DrawMode = ::DrawMode::Default;
+  if (!keepEffect) DrawMode = ::DrawMode::Default;
   ShowPalette(DrawMode);
 }
 
 void Painter::GlitterButton() {
   AnimationGlitter = false;
-  mode = ::Mode::Brush;
+  mode = FillingWithEffects() ? ::Mode::FloodFill : ::Mode::Brush;
   DrawMode = ::DrawMode::Glitter;
   BrushSize = kStrokeRadius;
   PaintColor = engine::ColorF::White();
@@ -56,7 +59,7 @@ void Painter::GlitterButton() {
 
 void Painter::PatternButton() {
   AnimationGlitter = false;
-  mode = ::Mode::Brush;
+  mode = FillingWithEffects() ? ::Mode::FloodFill : ::Mode::Brush;
   DrawMode = ::DrawMode::Pattern;
   BrushSize = kStrokeRadius;
   PaintColor = engine::ColorF::White();
@@ -65,7 +68,7 @@ void Painter::PatternButton() {
 
 void Painter::GlitterAnimButton() {
   AnimationGlitter = true;
-  mode = ::Mode::Brush;
+  mode = FillingWithEffects() ? ::Mode::FloodFill : ::Mode::Brush;
   DrawMode = ::DrawMode::AnimationGlitter;
   BrushSize = kStrokeRadius;
   ShowPalette(DrawMode);
@@ -77,6 +80,10 @@ void Painter::EraserButton() {
   DrawMode = ::DrawMode::Default;
   BrushSize = kStrokeRadius;
   ShowPalette(DrawMode);
+}
+
+bool Painter::FillingWithEffects() const {
+  return EffectFills && mode == ::Mode::FloodFill;
 }
 
 void Painter::SetMode(bool State) {

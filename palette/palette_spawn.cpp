@@ -167,6 +167,9 @@ void InfiniteScroll::DoAnimationTools(::DrawMode drawMode) {
       break;
   }
   if (engine::Animator* a = animator(active)) a->SetBool("Selected", true);
+  // A bucket filling with an effect (an edition's effect fills) is marked beside the effect.
+  if (drawMode != ::DrawMode::Default && tool == ::Mode::FloodFill)
+    if (engine::Animator* a = animator(tools.Bucket)) a->SetBool("Selected", true);
 }
 
 void InfiniteScroll::DefaultButton() {

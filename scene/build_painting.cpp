@@ -127,6 +127,7 @@ void Builder::PaintingScreen() {
   painter->CloseGaps = edition.CloseGaps;
   painter->TouchHelp = edition.TouchHelp;
   painter->PinchZoom = edition.PinchZoom;
+  painter->EffectFills = edition.EffectFills;
   painter->MainCanvas = scene.FindPath("Canvas")->GetComponent<engine::RectTransform>();
   painter->CustomSize = area->GetComponent<engine::RectTransform>();
   painter->TopTools = top->GetComponent<engine::RectTransform>();

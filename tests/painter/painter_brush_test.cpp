@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "painter/span_batch.h"
 #include "platform/gfx/graphics.h"
@@ -245,6 +246,67 @@ TEST(PainterBrush, TheEraserPutsTheLineArtBackInItsRegionOnly) {
     s.h->Step(2);
     EXPECT_TRUE(SamePixels(s.Canvas(), painted)) << "undo brings the paint back";
   }
+}
+
+// With effect fills an effect button keeps the bucket and the bucket keeps a brush's effect
+// (pressed again it goes back to plain colour); without, the effects are the brush's, as
+// designed.
+TEST(PainterTools, EffectFillsKeepTheBucketWithAnEffect) {
+  struct Case {
+    bool effectFills;
+    std::vector<void (*)(Painter&)> presses;
+    Mode mode;
+    DrawMode drawMode;
+  };
+  const auto bucket = [](Painter& p) { p.BucketButton(); };
+  const auto glitter = [](Painter& p) { p.GlitterButton(); };
+  const auto pattern = [](Painter& p) { p.PatternButton(); };
+  const auto animated = [](Painter& p) { p.GlitterAnimButton(); };
+  const auto brush = [](Painter& p) { p.BrushButton(true); };
+  const Case cases[] = {
+      {true, {bucket, glitter}, Mode::FloodFill, DrawMode::Glitter},
+      {true, {bucket, pattern}, Mode::FloodFill, DrawMode::Pattern},
+      {true, {bucket, animated}, Mode::FloodFill, DrawMode::AnimationGlitter},
+      {true, {glitter, bucket}, Mode::FloodFill, DrawMode::Glitter},
+      {true, {bucket, pattern, bucket}, Mode::FloodFill, DrawMode::Default},
+      {true, {bucket, glitter, brush}, Mode::Brush, DrawMode::Default},
+      {false, {bucket, glitter}, Mode::Brush, DrawMode::Glitter},
+      {false, {glitter, bucket}, Mode::FloodFill, DrawMode::Default},
+  };
+  PainterScene s;
+  for (const Case& c : cases) {
+    s.painter->EffectFills = c.effectFills;
+    s.painter->BrushButton(true);
+    for (auto press : c.presses) press(*s.painter);
+    EXPECT_EQ(s.painter->mode, c.mode) << c.effectFills << " " << c.presses.size();
+    EXPECT_EQ(s.painter->DrawMode, c.drawMode) << c.effectFills << " " << c.presses.size();
+    EXPECT_EQ(s.painter->AnimationGlitter, c.drawMode == DrawMode::AnimationGlitter);
+  }
+}
+
+// A bucket fill with a pattern lays the tile as the brush does: the same pixel of the canvas
+// gets the same texel, so a fill and a stroke meet without a seam.
+TEST(PainterBrush, APatternFillIsTileAlignedAsTheBrushPaintsIt) {
+  const Look& look = kLooks[3];  // pattern
+  PainterScene brushed, filled;
+  Apply(brushed, look);
+  Apply(filled, look);
+  filled.painter->mode = Mode::FloodFill;
+  PainterAccess::CreateAreaLock(*brushed.painter, 40, 40);
+  PainterAccess::PaintLine(*brushed.painter, {30, 40}, {50, 40}, 15);
+  PainterAccess::CreateAreaLock(*filled.painter, 40, 40);
+  PainterAccess::PaintLine(*filled.painter, {40, 40}, {40, 40}, 120 * 120);
+  const PixelTexture b = brushed.Canvas(), f = filled.Canvas();
+  int compared = 0;
+  for (int y = 21; y <= 58; ++y)
+    for (int x = 21; x <= 58; ++x) {
+      if (SegmentDistance({x + 0.5f, y + 0.5f}, {30, 40}, {50, 40}) >= 7) continue;
+      ASSERT_EQ(f.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y;
+      ++compared;
+    }
+  EXPECT_GT(compared, 200);
+  // And the whole inside of box A is patterned (two colours of the tile), not one colour.
+  EXPECT_NE(f.GetPixel(30, 30), f.GetPixel(34, 30));
 }
 
 // Paints one band per look (and a bucket fill in box A), writes the canvas and two frames of

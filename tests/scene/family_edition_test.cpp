@@ -167,3 +167,18 @@ TEST_F(FamilyEdition, TheEraserIsAToolOnlyWhereTheEditionHasIt) {
     EXPECT_EQ(Painter::instance->mode, Mode::Brush);
   }
 }
+
+// With effect fills a tap of the bucket with a pattern chosen covers the region with the
+// tile's colours; without, the pattern button takes the brush and the tap leaves no fill.
+TEST_F(FamilyEdition, TheBucketFillsWithAPatternOnlyWhereTheEditionHasIt) {
+  for (const bool effectFills : {true, false}) {
+    SCOPED_TRACE(effectFills ? "with effect fills" : "without");
+    Start([&](GameConfig& c) { c.edition.EffectFills = effectFills; });
+    Script("wait 2\ntap-object-if-active ConsentOkButton\nwait 1");
+    Script("tap-object DrawButton\nwait 3\ntap-object Image 0\nwait 3\nexpect-active BackButton");
+    Script("tap-object BucketButton\nframes 2\ntap-object PatternButton\nwait 1");
+    ASSERT_NE(Painter::instance, nullptr);
+    EXPECT_EQ(Painter::instance->mode, effectFills ? Mode::FloodFill : Mode::Brush);
+    EXPECT_EQ(Painter::instance->DrawMode, DrawMode::Pattern);
+  }
+}
