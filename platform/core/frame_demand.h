@@ -4,23 +4,51 @@
 // scroll view still moving, a shader that animates with time, an ad waiting to load. The main
 // loop draws no new frame while nothing asks and no event arrives, so an idle screen costs
 // next to no power. Anything new that moves by itself must ask too, or it stands still
-// until the next touch.
+// until the next touch. Something that changes between frames (a browser's callback) asks
+// too, and a loop that stopped waking by itself hears of it through the wake listener.
 #pragma once
 
 namespace engine {
 
 class FrameDemand {
 public:
-  static void Request() { requested_ = true; }
+  static void Request() {
+    requested_ = true;
+    if (wake_) wake_();
+  }
   // Whether a frame was asked for since the last call; the main loop calls it after each frame.
   static bool Take() {
     const bool r = requested_;
     requested_ = false;
     return r;
   }
+  // Called on every Request while set (nullptr: none); a loop that idles without waiting in
+  // an event queue of its own sets it to resume.
+  static void SetWakeListener(void (*wake)()) { wake_ = wake; }
 
 private:
   static inline bool requested_ = false;
+  static inline void (*wake_)() = nullptr;
+};
+
+// The rule every main loop idles by: after two frames in a row that handled no event and that
+// nothing asked to follow, no frame is drawn until an event or a request arrives. Two, because
+// an event's effect may show one frame later.
+class IdleRule {
+public:
+  static constexpr int kQuietFramesToIdle = 2;
+
+  // After each real-time frame, with the events that frame handled: whether the loop idles now.
+  bool AfterFrame(int events) {
+    const bool wanted = FrameDemand::Take();
+    quietFrames_ = wanted || events > 0 ? 0 : quietFrames_ + 1;
+    return quietFrames_ >= kQuietFramesToIdle;
+  }
+  // The loop woke from idling: the count starts again.
+  void Wake() { quietFrames_ = 0; }
+
+private:
+  int quietFrames_ = 0;  // frames in a row without events or demand
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/sdl/app.h"
 
 #include <fstream>
-#include <thread>
 
 #include "platform/core/frame_demand.h"
 #include "platform/core/input.h"
@@ -17,8 +16,7 @@ namespace engine {
 namespace {
 constexpr float kFirstFrameSeconds = 1.f / 60;
 constexpr int kPausedWaitMs = 100;
-constexpr int kIdleWaitMs = 250;       // an idle loop still looks at quit and pause this often
-constexpr int kQuietFramesToIdle = 2;  // an event's effect may show one frame later
+constexpr int kIdleWaitMs = 250;  // an idle loop still looks at quit and pause this often
 }  // namespace
 
 App::App(SdlPlatform& platform, Scene& scene, std::optional<float> fixedDt)
@@ -95,7 +93,7 @@ void App::RunOnce() {
     // Nothing on screen moves: the last frame stays until an event arrives.
     if (platform_.WaitEvents(kIdleWaitMs) == 0) return;
     idle_ = false;
-    quietFrames_ = 0;
+    idleRule_.Wake();
     lastFrame_.reset();
     pacer_.Restart();
   }
@@ -108,19 +106,21 @@ void App::RunOnce() {
 }
 
 void App::AfterRealTimeFrame() {
+  // The frame goes to the GPU now, so that it is drawn while the CPU runs the deferred work
+  // and sleeps, rather than when it is presented.
+  platform_.Flush();
   // Deferred work runs in the time the pacing would sleep, before the frame is presented at
   // its slot: the frame the child sees is not delayed by it, and its result shows next.
   scene_.RunAfterFrameWork();
-  const bool wanted = FrameDemand::Take();
-  quietFrames_ = wanted || frameEvents_ > 0 ? 0 : quietFrames_ + 1;
-  if (quietFrames_ >= kQuietFramesToIdle) {
+  if (idleRule_.AfterFrame(frameEvents_)) {
     // Shown now: an idle loop presents nothing more.
     if (framePending_) platform_.Present();
     framePending_ = false;
     idle_ = true;
     return;
   }
-  std::this_thread::sleep_until(pacer_.NextWake(FramePacer::Clock::now()));
+  // Presented by the next turn's StepFrame: at its slot, or at once when it is late.
+  pacer_.WaitForSlot();
 }
 
 bool App::closing() const {

@@ -8,12 +8,13 @@
 // Input-phase hook (the UI toolkit's pointer handling) already sees this frame's pointer state,
 // whatever order hooks were added in.
 //
-// Real-time runs are paced to the display's refresh rate by sleeping (FramePacer), and go idle
-// when two frames in a row received no event and nothing asked for another (FrameDemand):
-// the last frame stays on screen and the loop sleeps until an event arrives; idle time is not
-// frame time. Fixed-frame-time runs (tests, scripts, --fixed-dt) run as fast as they can.
-// Work a frame deferred (Scene::AfterFrame) runs between frames: before the pacing sleep in
-// real time, right after presenting otherwise.
+// Real-time runs are paced to the display's refresh rate by sleeping (FramePacer; a late frame
+// is presented at once, with no sleep after it), and go idle when two frames in a row received
+// no event and nothing asked for another (FrameDemand): the last frame stays on screen and the
+// loop sleeps until an event arrives; idle time is not frame time. Fixed-frame-time runs
+// (tests, scripts, --fixed-dt) run as fast as they can. A real-time frame is flushed to the GPU
+// before the work it deferred (Scene::AfterFrame) and the pacing sleep; that work runs between
+// frames: before the pacing sleep in real time, right after presenting otherwise.
 #pragma once
 
 #include <chrono>
@@ -22,7 +23,8 @@
 #include <optional>
 
 #include "platform/core/color.h"
-#include "platform/sdl/frame_pacer.h"
+#include "platform/core/frame_demand.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/tools/script.h"
 
 namespace engine {
@@ -75,8 +77,8 @@ private:
   int renderHook_ = 0;
   bool framePending_ = false;  // drawn but not presented yet
   int frameEvents_ = 0;        // events handled at the start of the last frame
-  int quietFrames_ = 0;        // frames in a row without events or demand
   bool idle_ = false;
+  IdleRule idleRule_;
   FramePacer pacer_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };

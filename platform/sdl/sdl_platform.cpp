@@ -311,6 +311,10 @@ void SdlPlatform::ClearFrame(ColorF c) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void SdlPlatform::Flush() {
+  glFlush();
+}
+
 void SdlPlatform::Present() {
   // At most one frame queued behind the one being built: the driver holds every queued frame's
   // commands, and a program that draws faster than the GPU (no vsync, or an offscreen pbuffer

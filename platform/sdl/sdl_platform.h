@@ -77,6 +77,8 @@ public:
 
   // Binds and clears the default framebuffer over the whole drawable.
   void ClearFrame(ColorF color);  // the screen framebuffer that gfx names
+  // Sends the frame's commands to the GPU without waiting for them, ahead of the swap.
+  void Flush();
   void Present();
 
   const WindowGeometry& geometry() const { return pointer_.geometry(); }

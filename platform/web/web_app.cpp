@@ -1,6 +1,7 @@
 #include "platform/web/web_app.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -12,9 +13,20 @@
 namespace engine {
 namespace {
 constexpr float kFirstFrameSeconds = 1.f / 60;
+WebApp* g_running = nullptr;  // the app whose loop the browser runs
 
 void OneFrame(void* app) {
   static_cast<WebApp*>(app)->StepFrame();
+}
+
+void WakeRunning() {
+  if (g_running) g_running->Wake();
+}
+
+// A resize or zoom while idle: the next frame follows the canvas's new size.
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  FrameDemand::Request();
+  return EM_FALSE;
 }
 }  // namespace
 
@@ -25,17 +37,36 @@ WebApp::WebApp(WebPlatform& platform, Scene& scene) : platform_(platform), scene
     if (paused && persist_) persist_();
     // Hidden time is not frame time.
     lastFrameMs_ = -1;
+    // Shown again: the page draws at least once, whatever it was doing before.
+    if (!paused) FrameDemand::Request();
   });
 }
 
 WebApp::~WebApp() {
+  if (g_running == this) {
+    FrameDemand::SetWakeListener(nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    g_running = nullptr;
+  }
   platform_.SetPauseListener({});
   scene_.RemoveHook(renderHook_);
 }
 
 void WebApp::Start() {
+  g_running = this;
+  FrameDemand::SetWakeListener(WakeRunning);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
   // 0: at the display's own rate (requestAnimationFrame); false: return to the page now.
   emscripten_set_main_loop_arg(OneFrame, this, 0, false);
+}
+
+void WebApp::Wake() {
+  if (!idle_) return;
+  idle_ = false;
+  idleRule_.Wake();
+  // Idle time is not frame time.
+  lastFrameMs_ = -1;
+  emscripten_resume_main_loop();
 }
 
 float WebApp::NextDelta() {
@@ -55,6 +86,17 @@ void WebApp::StepFrame() {
   Input::BeginFrame();
   scene_.Frame(NextDelta());
   WebFrameStats::Record(start, emscripten_get_now());
+  // Input events ask for frames themselves (FrameDemand), so the rule counts none here. The
+  // canvas keeps this frame while the browser is asked for no more.
+  if (idleRule_.AfterFrame(0)) {
+    idle_ = true;
+    emscripten_pause_main_loop();
+  }
 }
 
 }  // namespace engine
+
+// For the page's own callbacks (a sound decoded or ended): the game may show something new.
+extern "C" EMSCRIPTEN_KEEPALIVE void cb_request_frame() {
+  engine::FrameDemand::Request();
+}

@@ -3,13 +3,19 @@
 // the canvas, applies the input queue and runs the scene's frame; the browser shows it when the
 // callback returns. While the page is hidden no frame runs, and pausing saves the settings.
 //
+// It idles as the desktop loop does (IdleRule): after two frames that nothing asked to follow,
+// the loop stops asking the browser for animation frames, so a still page costs no CPU. Anything
+// that asks for a frame (FrameDemand::Request) resumes it: the page's input events, a resize,
+// the page shown again, a sound decoded or ended, or any other callback between frames.
+//
 // For tests and measurements the page can read frame facts (web_test_hooks.cpp): the time the
-// first frame finished, and how long the last frame took.
+// first frame finished, how long the last frame took, and whether the loop idles.
 #pragma once
 
 #include <functional>
 
 #include "platform/core/color.h"
+#include "platform/core/frame_demand.h"
 
 namespace engine {
 
@@ -30,6 +36,9 @@ public:
   void Start();
 
   void StepFrame();
+  // Resumes an idle loop; nothing when it runs.
+  void Wake();
+  bool idle() const { return idle_; }
 
 private:
   float NextDelta();
@@ -40,6 +49,8 @@ private:
   ColorF clearColor_{0.96f, 0.96f, 0.96f, 1};
   int renderHook_ = 0;
   double lastFrameMs_ = -1;  // page clock of the last frame, -1 before the first
+  IdleRule idleRule_;
+  bool idle_ = false;  // the browser is not asked for frames
 };
 
 }  // namespace engine

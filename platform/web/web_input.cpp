@@ -2,6 +2,7 @@
 
 #include <emscripten/html5.h>
 
+#include "platform/core/frame_demand.h"
 #include "platform/core/input.h"
 
 namespace engine {
@@ -13,13 +14,16 @@ int64_t FingerId(long identifier) {
   return int64_t{identifier} + 1;
 }
 
+// Every event asks for a frame: that is how an idle loop hears of it (FrameDemand).
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  FrameDemand::Request();
   auto* input = static_cast<WebInput*>(user);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return input->MouseMove(e->targetX, e->targetY);
   return input->MouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, e->button, e->targetX, e->targetY);
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  FrameDemand::Request();
   auto* input = static_cast<WebInput*>(user);
   const int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kStart
                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove
@@ -33,6 +37,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+  FrameDemand::Request();
   static_cast<WebInput*>(user)->CancelAll();
   return EM_FALSE;
 }

@@ -235,3 +235,68 @@ test("at ?edition=family the family edition plays: the gate before a grown-up's 
     fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 });
+
+// A still page costs nothing: on the painting screen left alone the loop stops asking for
+// animation frames, so no frame is drawn and the page's main thread is next to idle (the
+// DevTools protocol's TaskDuration); a touch and a resize each bring frames back, and the
+// loop goes still again after them.
+test("an idle painting screen draws no frames and uses next to no CPU", { timeout: 300000 }, async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await startServer(site);
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
+  const { context, page, problems } = await launch(userDataDir);
+  const drawn = () => page.evaluate(() => Module._cb_frames());
+  // Waits until no frame has been drawn for 500 ms (at most 15 s); whether that happened.
+  const still = async () => {
+    for (let last = await drawn(), since = Date.now(), end = Date.now() + 15000; Date.now() < end;) {
+      await page.waitForTimeout(100);
+      const now = await drawn();
+      if (now !== last) [last, since] = [now, Date.now()];
+      else if (Date.now() - since >= 500) return true;
+    }
+    return false;
+  };
+  try {
+    await page.goto(server.url);
+    await firstFrame(page);
+    await centerOf(page, "DrawButton");
+    await answerConsent(page, 5000);
+    await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery");
+    await tapUntil(page, "Image 0", () => shown(page, "CustomSize"), "the painting screen");
+    await closeAd(page, 4000);
+    const area = await centerOf(page, "CustomSize");
+    // Measured either way, so that a page that keeps drawing shows what it costs.
+    const settled = await still();
+
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Performance.enable");
+    const metrics = async () => Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
+    const [frames0, m0] = [await drawn(), await metrics()];
+    await page.waitForTimeout(2000);
+    const [frames1, m1] = [await drawn(), await metrics()];
+    const idle = { frames: frames1 - frames0, seconds: m1.Timestamp - m0.Timestamp,
+                   busyShare: (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp) };
+    fs.writeFileSync(path.join(outDir, "idle-measurements.json"), JSON.stringify(idle, null, 2) + "\n");
+    console.log("idle painting screen: " + JSON.stringify(idle));
+    assert.ok(settled, "the painting screen never stops drawing");
+    assert.ok(idle.frames <= 1, `the still page drew ${idle.frames} frames in ${idle.seconds.toFixed(1)} s`);
+    assert.ok(idle.busyShare < 0.05, `the still page kept its main thread ${(100 * idle.busyShare).toFixed(1)} % busy`);
+
+    // A touch wakes the loop; so does a change of the page's size, which the canvas follows.
+    await page.touchscreen.tap(area.x, area.y);
+    assert.ok(await still(), "the page never stops drawing after a touch");
+    assert.ok((await drawn()) > frames1, "a touch drew no frame");
+    const beforeResize = await drawn();
+    await page.setViewportSize({ width: 360, height: 700 });
+    assert.ok(await still(), "the page never stops drawing after a resize");
+    assert.ok((await drawn()) > beforeResize, "a resize drew no frame");
+    const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    assert.deepEqual(size, [360 * deviceScaleFactor, 700 * deviceScaleFactor], "the canvas did not follow the page");
+    assert.deepEqual(problems, [], "the page reported errors");
+  } finally {
+    await context.close();
+    await server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+});

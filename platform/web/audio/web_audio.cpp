@@ -1,6 +1,7 @@
 // The page side of web_audio.h: one AudioContext, started by the first touch or key (browsers
 // keep audio silent until the user has interacted), buffers decoded by decodeAudioData and
-// voices of a source node through a gain node each.
+// voices of a source node through a gain node each. A buffer decoded or a voice ended asks for a
+// frame, so that an idle page hears of it.
 #include "web_audio.h"
 
 #include <emscripten.h>
@@ -33,6 +34,7 @@ EM_JS(int, JsCreateBuffer, (const uint8_t* bytes, int size), {
   audio.ctx.decodeAudioData(copy).then(
       (decoded) => {
         if (audio.buffers.has(id)) audio.buffers.set(id, decoded);
+        Module._cb_request_frame();
       },
       () => console.warn("a sound could not be decoded"));
   return id;
@@ -54,7 +56,10 @@ EM_JS(int, JsPlay, (int id, int loop, float volume), {
   source.connect(gain).connect(audio.ctx.destination);
   const voice = audio.next++;
   audio.voices.set(voice, {source, gain});
-  source.onended = () => audio.voices.delete(voice);
+  source.onended = () => {
+    audio.voices.delete(voice);
+    Module._cb_request_frame();
+  };
   source.start();
   return voice;
 });

@@ -11,7 +11,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
-#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/harness/harness.h"
 
@@ -153,27 +152,6 @@ TEST(App, FixedFrameTimeNeverIdles) {
   for (int i = 0; i < 5; ++i) app.RunOnce();
   EXPECT_FALSE(app.idle());
   EXPECT_EQ(scene.frameCount(), 5);
-}
-
-TEST(FramePacer, KeepsTheCadenceOfTheRefreshRate) {
-  using namespace std::chrono;
-  FramePacer pacer;
-  pacer.SetRefreshRate(0);  // unknown: 60 Hz
-  EXPECT_EQ(pacer.period(), nanoseconds(16'666'666));
-  pacer.SetRefreshRate(120);
-  const FramePacer::Clock::time_point t0{};
-  const auto period = pacer.period();
-  // Frames that end early sleep to one period after the previous deadline (less 1 ms), so
-  // the cadence holds whatever each frame cost.
-  const auto first = pacer.NextWake(t0);
-  EXPECT_EQ(first, t0 + period - milliseconds(1));
-  const auto second = pacer.NextWake(t0 + milliseconds(3));
-  EXPECT_EQ(second, t0 + 2 * period - milliseconds(1));
-  // A frame that ends just past its slot waits for the next one; a long stall starts a new
-  // cadence from where it ended.
-  EXPECT_EQ(pacer.NextWake(t0 + 2 * period + milliseconds(1)), t0 + 3 * period - milliseconds(1));
-  const auto stalled = t0 + seconds(1);
-  EXPECT_EQ(pacer.NextWake(stalled), stalled + period - milliseconds(1));
 }
 
 }  // namespace
