@@ -43,6 +43,27 @@ void PixelTexture::Restore() const {
   const_cast<PixelTexture*>(this)->source_ = nullptr;  // now these are its pixels
 }
 
+bool PixelTexture::SetPixelsLater(int width, int height, PixelSource source) {
+  if (!ValidSize(width, height)) return false;
+  if (width == 0 || height == 0) width = height = 0;
+  width_ = width;
+  height_ = height;
+  std::vector<Color8>().swap(pixels_);
+  source_ = std::move(source);
+  Apply();
+  return true;
+}
+
+std::vector<Color8> PixelTexture::TakePixels() && {
+  Restore();
+  std::vector<Color8> out = std::move(pixels_);
+  pixels_ = {};
+  width_ = height_ = 0;
+  source_ = nullptr;
+  Apply();
+  return out;
+}
+
 void PixelTexture::Own() {
   Restore();
   source_ = nullptr;

@@ -94,6 +94,14 @@ public:
   using PixelSource = std::function<std::optional<std::vector<Color8>>()>;
   // Marks a texture as drawn only; its current pixels must be what source gives back.
   void SetPixelSource(PixelSource source) { source_ = std::move(source); }
+  // Makes this a drawn-only texture of width x height whose pixels are not made until they
+  // are first needed (its first upload, for art that is only drawn): a file known by its
+  // header is decoded when it is first shown, and never if it is not. Refused (false, nothing
+  // changes) for a size Reinitialize refuses.
+  bool SetPixelsLater(int width, int height, PixelSource source);
+  // Hands the pixels over (brought back first if they were dropped), leaving the texture
+  // empty: a decoded picture moves into a source's answer without a copy.
+  std::vector<Color8> TakePixels() &&;
   bool drawnOnly() const { return static_cast<bool>(source_); }
   // Whether the CPU pixels are in memory now (false only for a drawn-only texture whose
   // pixels were dropped).
