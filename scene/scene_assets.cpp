@@ -139,6 +139,17 @@ std::optional<engine::PixelTexture> MakeCanvasLineArt(const fs::path& picture, s
   return PlacedOnCanvas(*art, c.width, c.height);
 }
 
+// The size MakeThumbnail makes of a PNG picture of that size.
+engine::PngSize ThumbnailSize(engine::PngSize picture) {
+  if (picture.width <= kThumbnailWidth) return picture;
+  // As TextureScale::ResizeTexture rounds: each side scaled, halves to even.
+  const float scale = static_cast<float>(kThumbnailWidth) / picture.width;
+  const float w = std::nearbyint(static_cast<float>(picture.width) * scale);
+  const float h = std::nearbyint(static_cast<float>(picture.height) * scale);
+  if (!(w >= 1 && h >= 1)) return picture;  // too thin to shrink: kept as it is
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
 // A gallery-sized copy on white: an SVG drawn at that size, a PNG flattened then shrunk once.
 std::optional<engine::PixelTexture> MakeThumbnail(const fs::path& picture, std::string& error) {
   const fs::path path = engine::DrawablePicture(picture);
@@ -198,22 +209,32 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Missing(const fs::path& path,
   return Named(path, std::move(texture));
 }
 
+std::shared_ptr<engine::SpriteImage> SceneAssets::Later(const fs::path& path, int width, int height,
+                                                        const Maker& make) {
+  auto texture = std::make_shared<engine::PixelTexture>();
+  texture->SetPixelsLater(
+      width, height, [path, make, width, height]() -> std::optional<std::vector<engine::Color8>> {
+        std::string error;
+        std::optional<engine::PixelTexture> made = make(error);
+        if (made && made->width() == width && made->height() == height)
+          return std::move(*made).TakePixels();
+        // Found whole at start-up but not now: the gap is as plain to see as a missing file.
+        engine::Log("missing picture " + path.string() + ": " +
+                    (made ? std::string("its size has changed") : error));
+        return std::vector<engine::Color8>(static_cast<size_t>(width) * height, kMissing);
+      });
+  return Named(path, std::move(texture));
+}
+
 std::shared_ptr<engine::SpriteImage> SceneAssets::LazyPng(const fs::path& path) {
   std::string error;
   const std::optional<engine::PngSize> size = PngFileSize(path, error);
   if (!size) return Missing(path, error);
-  auto texture = std::make_shared<engine::PixelTexture>();
-  const int w = size->width, h = size->height;
-  texture->SetPixelsLater(w, h, [path, w, h]() -> std::optional<std::vector<engine::Color8>> {
+  return Later(path, size->width, size->height, [path](std::string& e) {
     Decoded d = DecodePngFile(path);
-    if (d.ok() && d.texture->width() == w && d.texture->height() == h)
-      return std::move(*d.texture).TakePixels();
-    // Found whole at start-up but not now: the gap is as plain to see as a missing file.
-    engine::Log("missing picture " + path.string() + ": " +
-                (d.ok() ? std::string("its size has changed") : d.error));
-    return std::vector<engine::Color8>(static_cast<size_t>(w) * h, kMissing);
+    e = std::move(d.error);
+    return std::move(d.texture);
   });
-  return Named(path, std::move(texture));
 }
 
 std::shared_ptr<engine::SpriteImage> SceneAssets::LoadArt(const fs::path& path) {
@@ -260,6 +281,15 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path
   const fs::path built = path.parent_path() / "thumbs" / path.filename().replace_extension(".png");
   std::error_code ec;
   if (fs::is_regular_file(built, ec)) return slot = LoadArt(built);
+  // A PNG is made small when first drawn; its header gives the small size until then.
+  if (const fs::path file = engine::DrawablePicture(path); !IsSvg(file)) {
+    std::string error;
+    const std::optional<engine::PngSize> size = PngFileSize(file, error);
+    if (!size) return slot = Missing(path, error);
+    const engine::PngSize small = ThumbnailSize(*size);
+    return slot = Later(path, small.width, small.height,
+                        [path](std::string& e) { return MakeThumbnail(path, e); });
+  }
   return slot = Sprite(
              path, [path](std::string& error) { return MakeThumbnail(path, error); }, true);
 }

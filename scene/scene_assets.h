@@ -57,8 +57,14 @@ public:
 private:
   // A PNG, or an SVG rasterised in-process; a file that cannot be read gives the magenta sprite.
   std::shared_ptr<engine::SpriteImage> LoadArt(const std::filesystem::path& path);
-  // A PNG known by its header, decoded when first drawn (see PixelTexture::SetPixelsLater);
-  // a file whose header cannot be read gives the magenta sprite.
+  using Maker = std::function<std::optional<engine::PixelTexture>(std::string&)>;
+  // A drawn-only sprite of width x height whose pixels `make` makes when it is first drawn (see
+  // PixelTexture::SetPixelsLater); if they cannot be made then, it shows magenta, with a log
+  // line.
+  static std::shared_ptr<engine::SpriteImage> Later(const std::filesystem::path& path, int width,
+                                                    int height, const Maker& make);
+  // A PNG known by its header, decoded when first drawn; a file whose header cannot be read
+  // gives the magenta sprite.
   static std::shared_ptr<engine::SpriteImage> LazyPng(const std::filesystem::path& path);
   // The small magenta sprite and a log line saying why.
   static std::shared_ptr<engine::SpriteImage> Missing(const std::filesystem::path& path,
