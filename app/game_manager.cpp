@@ -12,6 +12,7 @@
 #include "catalogue/image_manager.h"
 #include "catalogue/lock_list.h"
 #include "catalogue/set_image.h"
+#include "catalogue/texture_store.h"
 #include "painter/painter.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -52,8 +53,8 @@ void GameManager::LoadImage() {
   GalleryBuilder gallery(*catalogue, *ScrollRectImage);
   if (gallery.Built()) {
     // The painter has just saved the selected picture.
-    std::shared_ptr<engine::PixelTexture> saved =
-        savedThumbnailId_ == SelectedImageID ? std::move(savedThumbnail_) : nullptr;
+    std::optional<TextureStore::Thumbnail> saved =
+        savedThumbnailId_ == SelectedImageID ? std::move(savedThumbnail_) : std::nullopt;
     savedThumbnail_.reset();
     savedThumbnailId_ = -1;
     gallery.Refresh(SelectedImageID, SelectedImage, std::move(saved));
@@ -65,7 +66,10 @@ void GameManager::LoadImage() {
 
 void GameManager::KeepSavedThumbnail(int id, std::shared_ptr<engine::PixelTexture> thumbnail) {
   savedThumbnailId_ = id;
-  savedThumbnail_ = std::move(thumbnail);
+  savedThumbnail_.reset();
+  if (!thumbnail || thumbnail->empty()) return;
+  // Stored beside the painting for the gallery's next start; the tile shows it at once.
+  savedThumbnail_ = TextureStore::WriteThumbnail(TextureStore::KeyFor(id), std::move(*thumbnail));
 }
 
 void GameManager::UnlockSelectedTile() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/texture_store.h"
 #include "config/edition_options.h"
 #include "platform/anim/value_animation.h"
 #include "platform/core/single_instance.h"
@@ -134,8 +135,8 @@ public:
   void Make_Effect();
   void Draw_Effect(engine::ColorF color);
 
-  // The painter stored picture `id`: its tile shows this thumbnail at the gallery's next
-  // refresh instead of decoding the store again. One is kept.
+  // The painter stored picture `id`: this thumbnail is stored beside it, and its tile shows
+  // it at the gallery's next refresh instead of decoding the store again. One is kept.
   void KeepSavedThumbnail(int id, std::shared_ptr<engine::PixelTexture> thumbnail);
 
   // The ad manager's panels: the consent panel and the watch-a-video panel (ad_panels.cpp).
@@ -170,5 +171,5 @@ private:
   std::optional<float> newGameButtonHomeX_;  // NewGameButton's x on the home screen
   // The thumbnail of the picture the painter saved last, until the gallery's refresh takes it.
   int savedThumbnailId_ = -1;
-  std::shared_ptr<engine::PixelTexture> savedThumbnail_;
+  std::optional<TextureStore::Thumbnail> savedThumbnail_;
 };

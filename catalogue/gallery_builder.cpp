@@ -32,19 +32,19 @@ constexpr float kRefreshShakeDelay = 0.7f;
 constexpr int kThumbnailShrink = GalleryBuilder::kThumbnailShrink;
 
 // The sprite of a thumbnail, pivot at the centre. It is drawn only, like the line art: its
-// pixels (and, once the gallery is out of sight, its GPU copy) go, and come back from a small
-// PNG of it, so saved pictures cost a few kilobytes each however many there are.
-std::shared_ptr<SpriteImage> ThumbnailSprite(engine::PixelTexture thumbnail) {
-  auto shared = std::make_shared<engine::PixelTexture>(std::move(thumbnail));
-  auto png = std::make_shared<const std::vector<uint8_t>>(engine::EncodePng(*shared));
+// pixels (and, once the gallery is out of sight, its GPU copy) go, and come back from its small
+// PNG, so saved pictures cost a few kilobytes each however many there are.
+std::shared_ptr<SpriteImage> ThumbnailSprite(TextureStore::Thumbnail thumbnail) {
+  auto shared = std::make_shared<engine::PixelTexture>(std::move(thumbnail.picture));
+  if (thumbnail.png.empty()) thumbnail.png = engine::EncodePng(*shared);
+  auto png = std::make_shared<const std::vector<uint8_t>>(std::move(thumbnail.png));
   const int w = shared->width(), h = shared->height();
   if (!png->empty()) {
     shared->SetPixelSource([png, w, h]() -> std::optional<std::vector<engine::Color8>> {
       engine::PngDecodeResult again = engine::DecodePng(*png);
       if (!again.ok() || again.texture->width() != w || again.texture->height() != h)
         return std::nullopt;
-      const auto pixels = std::as_const(*again.texture).pixels();
-      return std::vector<engine::Color8>(pixels.begin(), pixels.end());
+      return std::move(*again.texture).TakePixels();
     });
     shared->DropPixels();
   }
@@ -54,15 +54,20 @@ std::shared_ptr<SpriteImage> ThumbnailSprite(engine::PixelTexture thumbnail) {
   return sprite;
 }
 
-// A quarter-size sprite of the picture; the full picture goes at once.
-std::shared_ptr<SpriteImage> Thumbnail(const engine::PixelTexture& picture) {
-  return ThumbnailSprite(engine::ShrinkBy(picture, kThumbnailShrink));
+// The tile's thumbnail made from the whole saved picture, and stored for the next time.
+std::shared_ptr<SpriteImage> StoredThumbnail(const std::string& key,
+                                             const engine::PixelTexture& picture) {
+  engine::PixelTexture small = engine::ShrinkBy(picture, kThumbnailShrink);
+  if (std::optional<TextureStore::Thumbnail> kept = TextureStore::WriteThumbnail(key, small))
+    return ThumbnailSprite(std::move(*kept));
+  return ThumbnailSprite({std::move(small), {}});
 }
 
-// The saved colouring of a picture, or its line art when nothing usable is stored.
+// The saved colouring of a picture made small from the whole picture (its thumbnail stored
+// again), or its line art when nothing usable is stored.
 std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record) {
-  std::optional<engine::PixelTexture> texture =
-      TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id));
+  const std::string key = TextureStore::KeyFor(id);
+  std::optional<engine::PixelTexture> texture = TextureStore::ReadTextureFromStore(key);
   if (!texture) return record.OriginImage;
   // An earlier version stored its screen's whole drawing area, the picture fitted inside it
   // with paper beside it: the tile shows that part, as the canvas does. The line art's own
@@ -74,9 +79,19 @@ std::shared_ptr<SpriteImage> SavedOrLineArt(int id, const ColoringImage& record)
     const engine::Placement part =
         engine::FitInside(art->width(), art->height(), texture->width(), texture->height());
     if (part.width * 100 < texture->width() * 99 || part.height * 100 < texture->height() * 99)
-      return Thumbnail(engine::Cut(*texture, part));
+      return StoredThumbnail(key, engine::Cut(*texture, part));
   }
-  return Thumbnail(*texture);
+  return StoredThumbnail(key, *texture);
+}
+
+// What a tile shows of a saved picture when the gallery first opens: its stored thumbnail, or,
+// when there is none (a picture saved by an earlier version) or it cannot be read, one made
+// from the picture.
+std::shared_ptr<SpriteImage> SavedThumbnailOrLineArt(int id, const ColoringImage& record) {
+  if (std::optional<TextureStore::Thumbnail> stored =
+          TextureStore::ReadThumbnail(TextureStore::KeyFor(id)))
+    return ThumbnailSprite(std::move(*stored));
+  return SavedOrLineArt(id, record);
 }
 }  // namespace
 
@@ -88,7 +103,7 @@ bool GalleryBuilder::Built() const {
 }
 
 void GalleryBuilder::Refresh(int id, const engine::Image* picture,
-                             std::shared_ptr<engine::PixelTexture> saved) {
+                             std::optional<TextureStore::Thumbnail> saved) {
   const auto& pictures = catalogue_.coloringImage;
   if (id < 0 || id >= static_cast<int>(pictures.size())) return;
   const ColoringImage& record = pictures[id];
@@ -121,12 +136,16 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
     // The template is kept inactive; its copies are the visible tiles.
     tile->SetActive(true);
     tile->SetName("Image " + std::to_string(id));
-    // Only pictures with a stored key are decoded, so a first start reads nothing.
-    std::shared_ptr<SpriteImage> sprite =
-        store.HasKey(TextureStore::KeyFor(id)) ? SavedOrLineArt(id, record) : record.OriginImage;
     SetImage* setImage = tile->GetComponent<SetImage>();
-    setImage->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
+    setImage->LoadImage(record.OriginImage, record.Ads, record.Locked, record.URL);
     setImage->ID = id;
+    // A saved painting is read when its tile is first shown, not at start-up; only pictures
+    // with a stored key are read at all, so a first start reads nothing.
+    if (store.HasKey(TextureStore::KeyFor(id)))
+      setImage->ShowLater([catalogue = &catalogue_, id]() -> std::shared_ptr<SpriteImage> {
+        if (id >= static_cast<int>(catalogue->coloringImage.size())) return nullptr;
+        return SavedThumbnailOrLineArt(id, catalogue->coloringImage[id]);
+      });
   }
 
   // The content becomes exactly as tall as the grid; its width comes from its anchors.

@@ -1,10 +1,13 @@
 // GalleryBuilder: the gallery's tiles, one per catalogue picture under the gallery's grid
 // content, showing the child's saved colouring (at a quarter of its size) where there is one
 // and the line art otherwise.
-// Built once at start-up; afterwards only the tile of the picture just coloured is refreshed.
+// Built once at start-up, each tile with its line art; a tile of a saved painting shows the
+// painting's stored thumbnail from its first showing on (the gallery opening). Afterwards
+// only the tile of the picture just coloured is refreshed.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "catalogue/texture_store.h"
 
@@ -34,7 +37,7 @@ public:
   // is the thumbnail of the painting just stored (the shrink by kThumbnailShrink), shown
   // instead of decoding the store again.
   void Refresh(int id, const engine::Image* picture,
-               std::shared_ptr<engine::PixelTexture> saved = nullptr);
+               std::optional<TextureStore::Thumbnail> saved = std::nullopt);
   // Tiles show saved paintings at 1 / kThumbnailShrink of their width and height, as they show
   // the line art: a tile never holds a whole canvas.
   static constexpr int kThumbnailShrink = 4;

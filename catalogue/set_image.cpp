@@ -52,6 +52,7 @@ void SetImage::OnClick() {
 
 void SetImage::LoadImage(std::shared_ptr<engine::SpriteImage> _sprite, bool isAd, bool isLocked,
                          const std::string& URlGame) {
+  later_ = nullptr;
   if (image) image->sprite = std::move(_sprite);
   ShowIcon(AdIcon, false);
   ShowIcon(LockedIcon, false);
@@ -62,6 +63,18 @@ void SetImage::LoadImage(std::shared_ptr<engine::SpriteImage> _sprite, bool isAd
     URL = URlGame;
   }
   if (isLocked) ShowIcon(LockedIcon, true);
+}
+
+void SetImage::ShowLater(std::function<std::shared_ptr<engine::SpriteImage>()> picture) {
+  later_ = std::move(picture);
+}
+
+void SetImage::Start() {
+  if (!later_) return;
+  const auto make = std::move(later_);
+  later_ = nullptr;
+  if (std::shared_ptr<engine::SpriteImage> picture = make(); picture && image)
+    image->sprite = std::move(picture);
 }
 
 void SetImage::Unlock() {

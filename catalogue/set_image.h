@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,8 +46,18 @@ public:
                  const std::string& URlGame);
   // Clears lock and ad state and shakes the tile, which comes to rest at scale 1.
   void Unlock();
+  // A picture to show instead of the one loaded, made once, when the tile is first shown (its
+  // Start): the gallery reads the saved paintings only when it opens. A later LoadImage drops
+  // it, its picture being the newer; so does a null answer, the loaded picture staying.
+  void ShowLater(std::function<std::shared_ptr<engine::SpriteImage>()> picture);
 
   void Reflect(engine::FieldVisitor& v) override;
+
+protected:
+  void Start() override;
+
+private:
+  std::function<std::shared_ptr<engine::SpriteImage>()> later_;
 };
 
 // The tile whose picture widget this is: the SetImage on the picture's parent's parent, or

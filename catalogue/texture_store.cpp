@@ -18,6 +18,9 @@ bool StorePng(const std::string& key, std::vector<uint8_t> png) {
   png = {};
   engine::SettingsStore& store = engine::SettingsStore::Current();
   store.SetString(key, std::move(text));
+  // The thumbnail of the picture replaced goes in the same save; the new one follows it.
+  if (store.HasKey(TextureStore::ThumbnailKeyFor(key)))
+    store.DeleteKey(TextureStore::ThumbnailKeyFor(key));
   // A store without a file has said so once when it opened; the picture lasts this run.
   if (!store.Save() && store.isOpen())
     engine::Log("TextureStore: the settings store could not save " + key);
@@ -55,6 +58,37 @@ TextureStore::Read TextureStore::ReadStored(const std::string& key) {
     return {std::nullopt, true};
   }
   return {std::move(decoded.texture), false};
+}
+
+std::optional<TextureStore::Thumbnail> TextureStore::WriteThumbnail(const std::string& key,
+                                                                    engine::PixelTexture small) {
+  std::vector<uint8_t> png = engine::EncodePng(small);
+  if (png.empty()) {
+    engine::Log("TextureStore: no thumbnail of " + key + " to save");
+    return std::nullopt;
+  }
+  engine::SettingsStore& store = engine::SettingsStore::Current();
+  store.SetString(ThumbnailKeyFor(key), engine::Base64Encode(png));
+  if (!store.Save() && store.isOpen())
+    engine::Log("TextureStore: the settings store could not save " + ThumbnailKeyFor(key));
+  return Thumbnail{std::move(small), std::move(png)};
+}
+
+std::optional<TextureStore::Thumbnail> TextureStore::ReadThumbnail(const std::string& key) {
+  const std::string thumbnailKey = ThumbnailKeyFor(key);
+  const std::string text = engine::SettingsStore::Current().GetString(thumbnailKey, "");
+  if (text.empty()) return std::nullopt;
+  std::optional<std::vector<uint8_t>> png = engine::Base64Decode(text);
+  if (!png) {
+    engine::Log("TextureStore: " + thumbnailKey + " is not valid Base64");
+    return std::nullopt;
+  }
+  engine::PngDecodeResult decoded = engine::DecodePng(*png, {.maxPixels = kMaxThumbnailPixels});
+  if (!decoded.ok()) {
+    engine::Log("TextureStore: " + thumbnailKey + " does not decode: " + decoded.error);
+    return std::nullopt;
+  }
+  return Thumbnail{std::move(*decoded.texture), std::move(*png)};
 }
 
 namespace {

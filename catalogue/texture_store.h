@@ -2,10 +2,10 @@
 // store under a key ("image_" and the picture index).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
-
-#include <cstdint>
+#include <vector>
 
 #include "catalogue/picture_canvas.h"
 #include "platform/core/pixel_texture.h"
@@ -49,4 +49,23 @@ public:
   static bool TidyKeptAside(const std::string& key);
   // The key of picture n.
   static std::string KeyFor(int pictureIndex) { return "image_" + std::to_string(pictureIndex); }
+
+  // A small copy of the picture under key, for its gallery tile, kept under a key of its own
+  // ("<key>.thumbnail") so that the gallery never decodes whole pictures to show them. Storing
+  // the picture removes the copy of the one it replaces in the same save, so a copy never
+  // outlives its picture; the gallery makes a missing one again from the picture.
+  struct Thumbnail {
+    engine::PixelTexture picture;
+    std::vector<uint8_t> png;  // what is stored, and what brings the picture back
+  };
+  static std::string ThumbnailKeyFor(const std::string& key) { return key + ".thumbnail"; }
+  // Stores the thumbnail of the picture under key and saves the store. Its PNG, or none (and a
+  // log line) when it cannot be encoded; nothing is stored then.
+  static std::optional<Thumbnail> WriteThumbnail(const std::string& key,
+                                                 engine::PixelTexture thumbnail);
+  // The thumbnail stored for the picture under key, or none when there is none or it cannot be
+  // read (a log line says so; the picture itself is untouched).
+  static std::optional<Thumbnail> ReadThumbnail(const std::string& key);
+  // The most pixels a thumbnail may have: a stored picture's, shrunk for its tile.
+  static constexpr uint64_t kMaxThumbnailPixels = kMaxPixels / 16;
 };

@@ -24,6 +24,11 @@ std::string ArtProblem(const std::filesystem::path& picture, ArtCheck check) {
   if (std::filesystem::file_size(file, ec) > kMaxArtBytes && !ec)
     return "larger than " + std::to_string(kMaxArtBytes >> 20) + " MB";
   if (ext == ".svg") {
+    // The build drew our own SVG to make the PNG beside it, which its checksums vouch for: the
+    // drawing need not be tried again at every start.
+    if (std::filesystem::path built = std::filesystem::path(file).replace_extension(".png");
+        check == ArtCheck::Checksums && std::filesystem::is_regular_file(built, ec))
+      return ArtProblem(built, check);
     engine::SvgRasterResult r = engine::RasterizeSvgFile(file, kSvgProbeWidth, 0);
     return r.ok() ? "" : "does not draw: " + r.error;
   }

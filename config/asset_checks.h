@@ -6,7 +6,8 @@
 #include <string>
 
 // How closely art is checked: every byte of an edition's own files; our built assets (which the
-// build makes and its tests decode) by their PNG chunks' checksums, which keeps start-up quick.
+// build makes and its tests decode) by their PNG chunks' checksums, which keeps start-up quick
+// (an SVG by those of the PNG the build drew from it, beside it).
 enum class ArtCheck { Whole, Checksums };
 
 // Why the PNG or SVG file cannot be shown; empty when it decodes. A PNG's chunks (and with

@@ -291,10 +291,14 @@ bool ReadBounded(const fs::path& file, std::string& text, std::string& error) {
     error = file.string() + ": cannot be read";
     return false;
   }
-  // Read with a bound, so that an endless file (a device, a pipe) cannot take all memory.
-  text.assign(static_cast<size_t>(kMaxConfigBytes) + 1, '\0');
-  in.read(text.data(), kMaxConfigBytes + 1);
-  text.resize(static_cast<size_t>(in.gcount()));
+  // Read with a bound, so that an endless file (a device, a pipe) cannot take all memory; a
+  // piece at a time, so that a small file costs only its size.
+  text.clear();
+  char piece[1 << 16];
+  while (text.size() <= static_cast<size_t>(kMaxConfigBytes) && in) {
+    in.read(piece, sizeof piece);
+    text.append(piece, static_cast<size_t>(in.gcount()));
+  }
   if (text.size() > static_cast<size_t>(kMaxConfigBytes)) {
     error = file.string() + ": larger than " + std::to_string(kMaxConfigBytes >> 20) +
             " MB, not a configuration";

@@ -1,13 +1,16 @@
 #include "scene/game_setup.h"
 
 #include <system_error>
+#include <vector>
 
 #include "app/game_manager.h"
 #include "config/editions.h"
+#include "platform/core/pixel_texture.h"
 #include "platform/core/scene.h"
 #include "platform/services/ads/ad_overlay.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/device.h"
+#include "platform/ui/graphic.h"
 #include "scene/game_scene.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +26,20 @@ protected:
     if (GameManager::instance) GameManager::instance->OpenPictureNow(index);
   }
 };
+
+// The art of every image on screen when the game opens, which its first frame draws: decoded
+// side by side now, rather than one file after another as that frame uploads them. Art out of
+// sight stays undecoded until it is first shown.
+void DecodeShownArt(const engine::Scene& scene) {
+  std::vector<const engine::PixelTexture*> shown;
+  for (const engine::SceneObject* o : scene.AllObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const auto* image = o->GetComponent<engine::Image>();
+    if (image && image->enabled() && image->sprite && image->sprite->texture)
+      shown.push_back(image->sprite->texture.get());
+  }
+  engine::PixelTexture::RestoreAll(shown);
+}
 }  // namespace
 
 fs::path BuiltInEditionFile(const fs::path& assetDir, std::string_view edition) {
@@ -59,6 +76,7 @@ std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& st
   if (start.openPicture)
     scene.CreateObject("OpenPictureAtStart")->AddComponent<OpenPictureAtStart>().index =
         *start.openPicture;
+  DecodeShownArt(scene);
   return assets;
 }
 

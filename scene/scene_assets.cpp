@@ -17,6 +17,7 @@
 #include "platform/imaging/resample.h"
 #include "platform/imaging/svg_raster.h"
 #include "platform/store/png_codec.h"
+#include "platform/store/png_header.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,8 @@ constexpr int kSvgWidth = 1080;
 // Gallery tiles show copies of about this width.
 constexpr int kThumbnailWidth = 270;
 constexpr engine::Color8 kPaper{255, 255, 255, 255};
+// What art that cannot be read shows instead.
+constexpr engine::Color8 kMissing{255, 0, 255, 255};
 
 bool IsSvg(const fs::path& path) {
   std::string ext = path.extension().string();
@@ -42,6 +45,18 @@ struct Decoded {
   std::string error;
   bool ok() const { return texture.has_value(); }
 };
+
+// The size in a PNG file's header, read without the rest of the file.
+std::optional<engine::PngSize> PngFileSize(const fs::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  uint8_t header[engine::kPngHeaderBytes] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  return engine::ReadPngSize({header, static_cast<size_t>(in.gcount())}, error);
+}
 
 // A PNG file decoded as it is, alpha and all.
 Decoded DecodePngFile(const fs::path& path) {
@@ -124,6 +139,17 @@ std::optional<engine::PixelTexture> MakeCanvasLineArt(const fs::path& picture, s
   return PlacedOnCanvas(*art, c.width, c.height);
 }
 
+// The size MakeThumbnail makes of a PNG picture of that size.
+engine::PngSize ThumbnailSize(engine::PngSize picture) {
+  if (picture.width <= kThumbnailWidth) return picture;
+  // As TextureScale::ResizeTexture rounds: each side scaled, halves to even.
+  const float scale = static_cast<float>(kThumbnailWidth) / picture.width;
+  const float w = std::nearbyint(static_cast<float>(picture.width) * scale);
+  const float h = std::nearbyint(static_cast<float>(picture.height) * scale);
+  if (!(w >= 1 && h >= 1)) return picture;  // too thin to shrink: kept as it is
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
 // A gallery-sized copy on white: an SVG drawn at that size, a PNG flattened then shrunk once.
 std::optional<engine::PixelTexture> MakeThumbnail(const fs::path& picture, std::string& error) {
   const fs::path path = engine::DrawablePicture(picture);
@@ -159,22 +185,61 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Sprite(
       std::string ignored;
       std::optional<engine::PixelTexture> again = make(ignored);
       if (!again || again->width() != w || again->height() != h) return std::nullopt;
-      const auto pixels = std::as_const(*again).pixels();
-      return std::vector<engine::Color8>(pixels.begin(), pixels.end());
+      return std::move(*again).TakePixels();
     });
     if (dropPixels) texture->DropPixels();  // art never shown (a screen not opened) costs nothing
-  } else {
-    engine::Log("missing picture " + path.string() + ": " + error);
-    texture->Reinitialize(4, 4);
-    texture->Fill(engine::Color8{255, 0, 255, 255});
+    return Named(path, std::move(texture));
   }
-  texture->SetName(path.stem().string());
-  auto sprite = engine::SpriteImage::FromTexture(texture, 1);
+  return Missing(path, error);
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::Named(const fs::path& path,
+                                                        std::shared_ptr<engine::PixelTexture> t) {
+  t->SetName(path.stem().string());
+  auto sprite = engine::SpriteImage::FromTexture(std::move(t), 1);
   sprite->name = path.stem().string();
   return sprite;
 }
 
+std::shared_ptr<engine::SpriteImage> SceneAssets::Missing(const fs::path& path,
+                                                          const std::string& error) {
+  engine::Log("missing picture " + path.string() + ": " + error);
+  auto texture = std::make_shared<engine::PixelTexture>(4, 4);
+  texture->Fill(kMissing);
+  return Named(path, std::move(texture));
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::Later(const fs::path& path, int width, int height,
+                                                        const Maker& make) {
+  auto texture = std::make_shared<engine::PixelTexture>();
+  texture->SetPixelsLater(
+      width, height, [path, make, width, height]() -> std::optional<std::vector<engine::Color8>> {
+        std::string error;
+        std::optional<engine::PixelTexture> made = make(error);
+        if (made && made->width() == width && made->height() == height)
+          return std::move(*made).TakePixels();
+        // Found whole at start-up but not now: the gap is as plain to see as a missing file.
+        engine::Log("missing picture " + path.string() + ": " +
+                    (made ? std::string("its size has changed") : error));
+        return std::vector<engine::Color8>(static_cast<size_t>(width) * height, kMissing);
+      });
+  return Named(path, std::move(texture));
+}
+
+std::shared_ptr<engine::SpriteImage> SceneAssets::LazyPng(const fs::path& path) {
+  std::string error;
+  const std::optional<engine::PngSize> size = PngFileSize(path, error);
+  if (!size) return Missing(path, error);
+  return Later(path, size->width, size->height, [path](std::string& e) {
+    Decoded d = DecodePngFile(path);
+    e = std::move(d.error);
+    return std::move(d.texture);
+  });
+}
+
 std::shared_ptr<engine::SpriteImage> SceneAssets::LoadArt(const fs::path& path) {
+  // A PNG is decoded when it is first drawn; its header gives its size until then.
+  if (const fs::path file = engine::DrawablePicture(path); !IsSvg(file)) return LazyPng(file);
   return Sprite(
       path,
       [path](std::string& error) {
@@ -216,6 +281,15 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path
   const fs::path built = path.parent_path() / "thumbs" / path.filename().replace_extension(".png");
   std::error_code ec;
   if (fs::is_regular_file(built, ec)) return slot = LoadArt(built);
+  // A PNG is made small when first drawn; its header gives the small size until then.
+  if (const fs::path file = engine::DrawablePicture(path); !IsSvg(file)) {
+    std::string error;
+    const std::optional<engine::PngSize> size = PngFileSize(file, error);
+    if (!size) return slot = Missing(path, error);
+    const engine::PngSize small = ThumbnailSize(*size);
+    return slot = Later(path, small.width, small.height,
+                        [path](std::string& e) { return MakeThumbnail(path, e); });
+  }
   return slot = Sprite(
              path, [path](std::string& error) { return MakeThumbnail(path, error); }, true);
 }

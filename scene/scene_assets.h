@@ -57,6 +57,21 @@ public:
 private:
   // A PNG, or an SVG rasterised in-process; a file that cannot be read gives the magenta sprite.
   std::shared_ptr<engine::SpriteImage> LoadArt(const std::filesystem::path& path);
+  using Maker = std::function<std::optional<engine::PixelTexture>(std::string&)>;
+  // A drawn-only sprite of width x height whose pixels `make` makes when it is first drawn (see
+  // PixelTexture::SetPixelsLater); if they cannot be made then, it shows magenta, with a log
+  // line.
+  static std::shared_ptr<engine::SpriteImage> Later(const std::filesystem::path& path, int width,
+                                                    int height, const Maker& make);
+  // A PNG known by its header, decoded when first drawn; a file whose header cannot be read
+  // gives the magenta sprite.
+  static std::shared_ptr<engine::SpriteImage> LazyPng(const std::filesystem::path& path);
+  // The small magenta sprite and a log line saying why.
+  static std::shared_ptr<engine::SpriteImage> Missing(const std::filesystem::path& path,
+                                                      const std::string& error);
+  // A sprite of the texture, both named after the file.
+  static std::shared_ptr<engine::SpriteImage> Named(const std::filesystem::path& path,
+                                                    std::shared_ptr<engine::PixelTexture> t);
   // A sprite of `made`'s texture, which can make itself again when its pixels were dropped;
   // when `made` fails, the magenta sprite and a log line.
   static std::shared_ptr<engine::SpriteImage> Sprite(

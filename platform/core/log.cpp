@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -10,9 +11,12 @@ std::vector<LogCapture*>& Captures() {
   return captures;
 }
 bool g_echo = true;
+// Lines may come from helper threads (textures decoded side by side): one at a time.
+std::mutex g_lines;
 }  // namespace
 
 void Log(std::string_view line) {
+  const std::lock_guard<std::mutex> lock(g_lines);
   if (g_echo) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -41,6 +42,49 @@ void PixelTexture::Restore() const {
   Log("PixelTexture " + name_ + ": its pixels could not be brought back; it reads transparent");
   pixels_.assign(count, Color8(0, 0, 0, 0));
   const_cast<PixelTexture*>(this)->source_ = nullptr;  // now these are its pixels
+}
+
+bool PixelTexture::SetPixelsLater(int width, int height, PixelSource source) {
+  if (!ValidSize(width, height)) return false;
+  if (width == 0 || height == 0) width = height = 0;
+  width_ = width;
+  height_ = height;
+  std::vector<Color8>().swap(pixels_);
+  source_ = std::move(source);
+  Apply();
+  return true;
+}
+
+std::vector<Color8> PixelTexture::TakePixels() && {
+  Restore();
+  std::vector<Color8> out = std::move(pixels_);
+  pixels_ = {};
+  width_ = height_ = 0;
+  source_ = nullptr;
+  Apply();
+  return out;
+}
+
+void PixelTexture::RestoreAll(std::span<const PixelTexture* const> textures) {
+  std::vector<const PixelTexture*> missing;
+  for (const PixelTexture* t : textures)
+    if (t && !t->hasPixels() && std::find(missing.begin(), missing.end(), t) == missing.end())
+      missing.push_back(t);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < missing.size(); i = next++) missing[i]->Restore();
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  work();
+#else
+  // A few threads: the files are few and of unequal sizes, and a phone has few fast cores.
+  const size_t threads =
+      std::min<size_t>({missing.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+#endif
 }
 
 void PixelTexture::Own() {

@@ -94,6 +94,19 @@ public:
   using PixelSource = std::function<std::optional<std::vector<Color8>>()>;
   // Marks a texture as drawn only; its current pixels must be what source gives back.
   void SetPixelSource(PixelSource source) { source_ = std::move(source); }
+  // Makes this a drawn-only texture of width x height whose pixels are not made until they
+  // are first needed (its first upload, for art that is only drawn): a file known by its
+  // header is decoded when it is first shown, and never if it is not. Refused (false, nothing
+  // changes) for a size Reinitialize refuses.
+  bool SetPixelsLater(int width, int height, PixelSource source);
+  // Hands the pixels over (brought back first if they were dropped), leaving the texture
+  // empty: a decoded picture moves into a source's answer without a copy.
+  std::vector<Color8> TakePixels() &&;
+  // Brings back the pixels of several drawn-only textures side by side, on a few threads (one
+  // where the build has none): art about to be shown is decoded at once rather than one file
+  // after another inside a frame. Nothing else may use the textures until it returns, and
+  // their sources must be safe to run on another thread (decoding a file is).
+  static void RestoreAll(std::span<const PixelTexture* const> textures);
   bool drawnOnly() const { return static_cast<bool>(source_); }
   // Whether the CPU pixels are in memory now (false only for a drawn-only texture whose
   // pixels were dropped).

@@ -14,6 +14,8 @@
 
 #include "platform/store/painting_png_writer.h"
 #include "platform/store/png_chunks.h"
+#include "platform/store/png_header.h"
+#include "platform/store/png_whole_decode.h"
 
 namespace engine {
 namespace {
@@ -199,6 +201,7 @@ std::vector<uint8_t> EncodePng(const PixelTexture& texture, PngOptions options) 
 }
 
 PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
+  CountPngDecode();
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return Failure("not a PNG");
   // IHDR must come first; its size is checked here for a clear message, and again by libpng's
   // user limits, before any pixel memory is taken.
@@ -206,6 +209,12 @@ PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
     uint32_t width = BigEndian32(bytes.data() + 16), height = BigEndian32(bytes.data() + 20);
     if (std::string problem = PngSizeProblem(width, height, limits); !problem.empty())
       return Failure(std::move(problem));
+    // The game's own kind of file takes the quick path; libpng has the last word on the rest.
+    if (std::optional<PixelTexture> whole = DecodePngWhole(bytes)) {
+      PngDecodeResult result;
+      result.texture = std::move(whole);
+      return result;
+    }
   }
 
   ReadState s;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/gfx/sprite.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/open_url.h"
+#include "platform/store/png_header.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
@@ -493,3 +495,78 @@ TEST_F(Gallery, UnlockImageUnlocksTheSelectedTile) {
 }
 
 }  // namespace
+
+namespace {
+PixelTexture Flat(int w, int h, engine::Color8 c) {
+  PixelTexture t(w, h);
+  t.Fill(c);
+  return t;
+}
+}  // namespace
+
+// Saved paintings are read when the gallery first shows, not when its tiles are built: from
+// their stored thumbnails, or, for a painting without one (saved by an earlier version) or
+// with a damaged one, from the painting, whose thumbnail is then stored for the next time.
+TEST_F(Gallery, SavedPaintingsAreReadWhenTheGalleryFirstShowsThroughTheirThumbnails) {
+  const engine::Color8 painted{200, 40, 90, 255}, blue{0, 0, 255, 255};
+  Catalogue({{}, {}, {}, {}});
+  for (int id : {0, 1, 2})
+    TextureStore::WriteTextureToStore(TextureStore::KeyFor(id), Colouring(24, 36));
+  // Picture 1's stored thumbnail is blue, a colour its painting lacks: seen, it was used.
+  ASSERT_TRUE(TextureStore::WriteThumbnail(TextureStore::KeyFor(1), Flat(6, 9, blue)));
+  store.SetString(TextureStore::ThumbnailKeyFor(TextureStore::KeyFor(2)), "not a picture");
+  SceneObject& gallery = gm->ScrollRectImage->object();
+  gallery.SetActive(false);
+  const uint64_t before = engine::PngDecodeCount();
+  Start();
+  for (int id = 0; id < 4; ++id)
+    EXPECT_EQ(Tile(id)->image->sprite, catalogue->coloringImage[id].OriginImage) << id;
+  EXPECT_EQ(engine::PngDecodeCount(), before) << "nothing is read while the gallery is hidden";
+
+  engine::LogCapture log;
+  gallery.SetActive(true);
+  ui.Frames();
+  // Paintings 0 and 2 decoded, and 1's thumbnail (2's is not even Base64).
+  EXPECT_EQ(engine::PngDecodeCount(), before + 3);
+  EXPECT_TRUE(log.Contains("image_2.thumbnail"));
+  const engine::Color8 expected[] = {painted, blue, painted};
+  for (int id : {0, 1, 2}) {
+    SCOPED_TRACE(id);
+    const PixelTexture& shown = *Tile(id)->image->sprite->texture;
+    EXPECT_EQ(shown.width(), 6);
+    EXPECT_EQ(shown.height(), 9);
+    EXPECT_EQ(shown.GetPixel(3, 4), expected[id]);
+    const std::optional<TextureStore::Thumbnail> kept =
+        TextureStore::ReadThumbnail(TextureStore::KeyFor(id));
+    ASSERT_TRUE(kept) << "a readable thumbnail is stored";
+    EXPECT_EQ(kept->picture.GetPixel(3, 4), expected[id]);
+  }
+  EXPECT_EQ(Tile(3)->image->sprite, catalogue->coloringImage[3].OriginImage);
+  // The paintings themselves are untouched.
+  for (int id : {0, 1, 2})
+    EXPECT_EQ(TextureStore::ReadTextureFromStore(TextureStore::KeyFor(id))->GetPixel(0, 0),
+              painted);
+}
+
+// The painter's thumbnail of a picture it stores is kept beside it (storing the picture drops
+// the one before), and its tile shows it without reading the store again.
+TEST_F(Gallery, ThePaintersThumbnailIsStoredBesideThePictureAndShownAtOnce) {
+  const engine::Color8 green{0, 200, 0, 255};
+  Build(3);
+  const std::string key = TextureStore::KeyFor(1);
+  ASSERT_TRUE(TextureStore::WriteThumbnail(key, Flat(6, 9, {1, 2, 3, 255})));
+  TextureStore::WriteTextureToStore(key, Colouring(24, 36));
+  EXPECT_FALSE(store.HasKey(TextureStore::ThumbnailKeyFor(key)))
+      << "a thumbnail never outlives its picture";
+
+  gm->SelectedImage = Tile(1)->image;
+  gm->SelectedImageID = 1;
+  gm->KeepSavedThumbnail(1, std::make_shared<PixelTexture>(Flat(6, 9, green)));
+  const std::optional<TextureStore::Thumbnail> kept = TextureStore::ReadThumbnail(key);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->picture.GetPixel(0, 0), green);
+  const uint64_t before = engine::PngDecodeCount();
+  gm->LoadImage();
+  EXPECT_EQ(engine::PngDecodeCount(), before);
+  EXPECT_EQ(Tile(1)->image->sprite->texture->GetPixel(0, 0), green);
+}

@@ -264,3 +264,34 @@ TEST(ShippedConfig, LoadsFromTheBuiltAssets) {
   EXPECT_GE(ads, 1);
   EXPECT_GE(r.config->Notification.size(), 2u);
 }
+
+// Our own SVG pictures were drawn by the build into the PNG beside them: checked by that PNG's
+// checksums they need not be drawn at every start. An edition's SVG is drawn whatever lies
+// beside it, and without a PNG beside it ours is too.
+TEST_F(ConfigFixture, OurOwnSvgIsVouchedForByThePngTheBuildDrewFromIt) {
+  std::ofstream(dir / "pictures" / "owl.svg") << "<svg><unclosed";
+  const struct {
+    const char* beside;  // what owl.png holds: a picture, damaged bytes, or nothing
+    ArtCheck check;
+    const char* error;  // empty: the configuration loads
+  } cases[] = {
+      {"picture", ArtCheck::Checksums, ""},
+      {"picture", ArtCheck::Whole, "Catalogue[1].Picture: owl.svg does not draw"},
+      {"damaged", ArtCheck::Checksums, "Catalogue[1].Picture: owl.svg does not decode"},
+      {"", ArtCheck::Checksums, "Catalogue[1].Picture: owl.svg does not draw"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.beside) + (c.check == ArtCheck::Whole ? " whole" : " checksums"));
+    const fs::path png = dir / "pictures" / "owl.png";
+    fs::remove(png);
+    if (std::string(c.beside) == "picture") WritePng(png);
+    if (std::string(c.beside) == "damaged") std::ofstream(png) << "\x89PNG\r\n\x1a\n then nothing";
+    const ConfigResult r = ParseGameConfig(Valid().dump(), dir, c.check);
+    if (std::string(c.error).empty()) {
+      EXPECT_TRUE(r.config) << r.error;
+    } else {
+      EXPECT_FALSE(r.config);
+      EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    }
+  }
+}

@@ -492,14 +492,16 @@ TEST_F(PaintingSession, PauseAndQuitStoreThePictureAndTheNextStartShowsIt) {
   h->platform().PushEvent(quit);
   EXPECT_EQ(h->app().Run(nullptr, false, {}), 0);
 
-  // The next start: the tile shows the picture, and opening it shows the paint.
+  // The next start: opening the picture shows the paint, and back in the gallery its tile
+  // shows the picture (the gallery reads saved pictures when it is first shown).
   Start(data);
   // The gallery is built behind the painting screen, its tiles hidden with it.
   engine::SceneObject& tiles = GameManager::instance->ScrollRectImage->content->object();
   ASSERT_GT(tiles.childCount(), 0u);
+  EXPECT_EQ(Changed(Canvas(), second), 0);
+  Script("tap-object BackButton\nwait 2.5");
   const SetImage* tile = tiles.child(0)->GetComponent<SetImage>();
   ASSERT_TRUE(tile && tile->image && tile->image->sprite && tile->image->sprite->texture);
   EXPECT_EQ(Changed(*tile->image->sprite->texture, engine::ShrinkBy(second, 4)), 0);
-  EXPECT_EQ(Changed(Canvas(), second), 0);
   h.reset();
 }

@@ -1,7 +1,7 @@
 // An edition's line art as the painting screen and the gallery take it: exactly the canvas's
 // size and opaque, an SVG drawn at a whole-pixel place, a PNG with transparency flattened on
 // white and resampled once; given back after its pixels were dropped; a broken file shows the
-// magenta sprite with a log line.
+// magenta sprite with a log line; art decoded only when first shown.
 #include "scene/scene_assets.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/png_codec.h"
+#include "platform/store/png_header.h"
 #include "tests/harness/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -97,4 +98,38 @@ TEST_F(EditionArt, ABrokenFileShowsTheMagentaSpriteAndSaysWhy) {
   EXPECT_EQ(sprite->texture->GetPixel(0, 0), (Color8{255, 0, 255, 255}));
   EXPECT_TRUE(log.Contains("broken.svg")) << (log.lines().empty() ? "" : log.lines()[0]);
   EXPECT_TRUE(log.Contains("not a readable document"));
+}
+
+// Interface art is known by its file's header until it is first drawn, then decoded once; a file
+// that cannot be read then shows magenta and says so, as a missing one does at once.
+TEST_F(EditionArt, ArtIsDecodedWhenFirstShownAndOnlyOnce) {
+  engine::LogCapture log;
+  engine::SetLogEcho(false);
+  SceneAssets assets(dir, GameConfig{});
+  const uint64_t before = engine::PngDecodeCount();
+  auto kite = assets.Picture(dir / "kite.png");
+  ASSERT_TRUE(kite && kite->texture);
+  EXPECT_EQ(kite->texture->width(), 400);
+  EXPECT_EQ(kite->texture->height(), 200);
+  EXPECT_FALSE(kite->texture->hasPixels());
+  EXPECT_EQ(engine::PngDecodeCount(), before) << "nothing decoded before it is shown";
+  EXPECT_EQ(kite->texture->GetPixel(10, 10), kBlack);
+  EXPECT_EQ(kite->texture->GetPixel(300, 10).a, 0);
+  EXPECT_EQ(engine::PngDecodeCount(), before + 1);
+  EXPECT_EQ(assets.Picture(dir / "kite.png"), kite);
+  EXPECT_EQ(engine::PngDecodeCount(), before + 1);
+
+  // Whole when loaded, cut short before it is shown.
+  fs::copy_file(dir / "kite.png", dir / "late.png");
+  auto late = assets.Picture(dir / "late.png");
+  fs::resize_file(dir / "late.png", 60);
+  EXPECT_EQ(late->texture->width(), 400);
+  EXPECT_EQ(late->texture->GetPixel(10, 10), (Color8{255, 0, 255, 255}));
+  EXPECT_TRUE(log.Contains("missing picture " + (dir / "late.png").string()));
+
+  auto gone = assets.Picture(dir / "gone.png");
+  EXPECT_EQ(gone->texture->width(), 4);
+  EXPECT_EQ(gone->texture->GetPixel(0, 0), (Color8{255, 0, 255, 255}));
+  EXPECT_TRUE(log.Contains("missing picture " + (dir / "gone.png").string()));
+  engine::SetLogEcho(true);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/store/painting_png_writer.h"
 #include "platform/store/png_chunks.h"
+#include "platform/store/png_header.h"
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -46,6 +47,7 @@ std::vector<uint8_t> EncodePng(const PixelTexture& texture, PngOptions) {
 }
 
 PngDecodeResult DecodePng(std::span<const uint8_t> bytes, PngLimits limits) {
+  CountPngDecode();
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0)
     return Failure("not a PNG");
   if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)

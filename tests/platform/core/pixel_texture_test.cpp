@@ -1,7 +1,9 @@
 // PixelTexture: layout (row 0 at the bottom), safe out-of-range access, sizes, versions, copies.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -181,4 +183,54 @@ TEST(PixelTexture, ASourceThatFailsGivesTransparentPixelsAndSaysSo) {
     EXPECT_FALSE(t.drawnOnly()) << "not asked again on every read";
   }
   SetLogEcho(true);
+}
+
+// Art known by its file's header: its size from the start, its pixels made when first read
+// (its first upload) and only then, once however the reads come; several at once side by side.
+TEST(PixelTexture, PixelsMadeLaterAreMadeOnceOnTheFirstRead) {
+  const std::vector<Color8> pixels = {{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255},
+                                      {4, 0, 0, 255}, {5, 0, 0, 255}, {6, 0, 0, 255}};
+  std::atomic<int> calls[6] = {};
+  std::vector<PixelTexture> textures(6);
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(textures[i].SetPixelsLater(3, 2, [&, i]() -> std::optional<std::vector<Color8>> {
+      ++calls[i];
+      return pixels;
+    }));
+  PixelTexture& first = textures[0];
+  EXPECT_EQ(first.width(), 3);
+  EXPECT_EQ(first.height(), 2);
+  EXPECT_FALSE(first.hasPixels());
+  EXPECT_TRUE(first.drawnOnly());
+  EXPECT_EQ(calls[0], 0) << "nothing is made before it is needed";
+  EXPECT_EQ(first.GetPixel(2, 1), Color8(6, 0, 0, 255));
+  EXPECT_EQ(std::as_const(first).bytes()[0], 1);
+  EXPECT_EQ(calls[0], 1);
+
+  // Side by side: each texture's pixels made once, a texture named twice or already made
+  // included; a null entry is passed over.
+  std::vector<const PixelTexture*> all;
+  for (const PixelTexture& t : textures) all.push_back(&t);
+  all.push_back(&textures[3]);
+  all.push_back(nullptr);
+  PixelTexture::RestoreAll(all);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(calls[i], 1) << i;
+    EXPECT_TRUE(textures[i].hasPixels()) << i;
+  }
+  EXPECT_EQ(textures[5].GetPixel(0, 0), Color8(1, 0, 0, 255));
+
+  PixelTexture refused;
+  EXPECT_FALSE(refused.SetPixelsLater(-1, 2, [] { return std::optional<std::vector<Color8>>(); }));
+  EXPECT_FALSE(refused.SetPixelsLater(PixelTexture::kMaxSide + 1, 1,
+                                      [] { return std::optional<std::vector<Color8>>(); }));
+  EXPECT_TRUE(refused.empty());
+  EXPECT_FALSE(refused.drawnOnly());
+
+  // Handing the pixels over makes them once more if they were dropped, and leaves it empty.
+  textures[1].DropPixels();
+  const std::vector<Color8> taken = std::move(textures[1]).TakePixels();
+  EXPECT_EQ(taken, pixels);
+  EXPECT_EQ(calls[1], 2);
+  EXPECT_TRUE(textures[1].empty());
 }

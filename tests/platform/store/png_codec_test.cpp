@@ -1,15 +1,19 @@
 // PNG codec: round trips with the picture upright in the file, every colour type converted to
-// RGBA8, and refusals of data that is not a usable PNG.
+// RGBA8, refusals of data that is not a usable PNG, the quick path and the header.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/store/png_codec.h"
+#include "platform/store/png_header.h"
+#include "platform/store/png_whole_decode.h"
 
 using namespace engine;
 
@@ -338,4 +342,106 @@ TEST(PngCodec, RefusesImagesLargerThanTheLimitFromTheHeader) {
   EXPECT_NE(tooMany.error.find("more than the limit of 2559 pixels"), std::string::npos)
       << tooMany.error;
   EXPECT_FALSE(DecodePng(HeaderOnly(4096, 4096), PngLimits{.maxPixels = 4096 * 4095}).ok());
+}
+
+// The quick path takes the game's own kind of file (8-bit RGB or RGBA, not interlaced) with
+// every row filter, and leaves every other file to libpng, which decodes it as before.
+TEST(PngCodec, TheQuickPathDecodesTheGamesOwnFilesAndLeavesTheRestToLibpng) {
+  const PixelTexture picture = Pattern(37, 23);
+  for (PngOptions options :
+       {PngOptions::Ours(), PngOptions{6, PngRowFilter::None}, PngOptions{6, PngRowFilter::Sub},
+        PngOptions{6, PngRowFilter::Up}, PngOptions{6, PngRowFilter::Average},
+        PngOptions{6, PngRowFilter::Paeth}, PngOptions::LibpngDefaults()}) {
+    SCOPED_TRACE(static_cast<int>(options.filter));
+    const std::optional<PixelTexture> quick = DecodePngWhole(EncodePng(picture, options));
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(Pixels(*quick), Pixels(picture));
+  }
+  // RGB, each row filtered as libpng judges best: the pixels come back opaque.
+  RawPng rgb{.width = 37, .height = 23, .colorType = PNG_COLOR_TYPE_RGB};
+  for (int y = 22; y >= 0; --y) {
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 37; ++x) {
+      const Color8 c = picture.GetPixel(x, y);
+      row.insert(row.end(), {c.r, c.g, c.b});
+    }
+    rgb.rows.push_back(row);
+  }
+  const std::optional<PixelTexture> quick = DecodePngWhole(WriteRaw(rgb));
+  ASSERT_TRUE(quick);
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x) {
+      Color8 expected = picture.GetPixel(x, y);
+      expected.a = 255;
+      ASSERT_EQ(quick->GetPixel(x, y), expected) << x << "," << y;
+    }
+
+  // Left to libpng: other kinds, a transparent colour key, and a damaged file.
+  std::vector<uint8_t> withKey = WriteRaw(rgb);
+  const std::vector<uint8_t> key = {0, 1, 0, 2, 0, 3};
+  std::vector<uint8_t> trns;
+  PutChunk(trns, "tRNS", key);
+  withKey.insert(withKey.begin() + 33, trns.begin(), trns.end());
+  std::vector<uint8_t> damaged = EncodePng(picture);
+  damaged[damaged.size() / 2] ^= 0x55;
+  const std::pair<const char*, std::vector<uint8_t>> others[] = {
+      {"palette", WriteRaw({.width = 1,
+                            .height = 1,
+                            .colorType = PNG_COLOR_TYPE_PALETTE,
+                            .rows = {{0}},
+                            .palette = {{1, 2, 3}}})},
+      {"16-bit", WriteRaw({.width = 1,
+                           .height = 1,
+                           .colorType = PNG_COLOR_TYPE_RGB,
+                           .bitDepth = 16,
+                           .rows = {{0x12, 0x34, 0xFF, 0xFF, 0x00, 0x00}}})},
+      {"interlaced", WriteRaw({.width = 1,
+                               .height = 1,
+                               .colorType = PNG_COLOR_TYPE_RGB,
+                               .rows = {{1, 2, 3}},
+                               .interlaced = true})},
+      {"colour key", withKey},
+      {"damaged", damaged},
+  };
+  for (const auto& [name, bytes] : others) {
+    EXPECT_FALSE(DecodePngWhole(bytes)) << name;
+    EXPECT_EQ(DecodePng(bytes).ok(), std::string(name) != "damaged") << name;
+  }
+}
+
+TEST(PngCodec, TheHeaderGivesTheSizeAndEveryDecodeIsCounted) {
+  const std::vector<uint8_t> png = EncodePng(Pattern(64, 40));
+  std::string error;
+  const std::optional<PngSize> size = ReadPngSize(png, error);
+  ASSERT_TRUE(size) << error;
+  EXPECT_EQ(size->width, 64);
+  EXPECT_EQ(size->height, 40);
+  // The header alone is enough.
+  EXPECT_TRUE(ReadPngSize(std::span(png).first(kPngHeaderBytes), error));
+
+  std::vector<uint8_t> damaged = png;
+  damaged[18] ^= 1;  // inside the header: its checksum no longer holds
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    PngLimits limits;
+    const char* error;
+  } refused[] = {
+      {"not a PNG", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, {}, "not a PNG"},
+      {"cut in the header", {png.begin(), png.begin() + 20}, {}, "no header first"},
+      {"damaged header", damaged, {}, "damaged header"},
+      {"no pixels", HeaderOnly(0, 5), {}, "no pixels"},
+      {"beyond the limits", png, PngLimits{.maxPixels = 100}, "more than the limit"},
+      {"beyond a texture", HeaderOnly(100000, 1), PngLimits{200000, 200000}, "larger than"},
+  };
+  for (const auto& c : refused) {
+    error.clear();
+    EXPECT_FALSE(ReadPngSize(c.bytes, error, c.limits)) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+  }
+
+  const uint64_t before = PngDecodeCount();
+  EXPECT_TRUE(DecodePng(png).ok());
+  EXPECT_FALSE(DecodePng(damaged).ok());
+  EXPECT_EQ(PngDecodeCount() - before, 2u) << "failed decodes count too";
 }
