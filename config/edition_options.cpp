@@ -30,7 +30,8 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
                         {"TouchHelp", &out.TouchHelp},
                         {"ParentGate", &out.ParentGate},
                         {"GeneralAdsOnly", &out.GeneralAdsOnly},
-                        {"UndoableClear", &out.UndoableClear}};
+                        {"UndoableClear", &out.UndoableClear},
+                        {"CrayonBox", &out.CrayonBox}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;
     if (!e.at(f.key).is_boolean()) {
