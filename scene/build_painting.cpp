@@ -5,6 +5,7 @@
 // edition turns them off; with UndoableClear, Clear waits for a held finger.
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/game_manager.h"
 #include "app/set_disable_panel.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/graphic.h"
 #include "scene/builder.h"
 #include "scene/line_art_capture.h"
+#include "widgets/fridge_copy_flight.h"
 
 using engine::ColorF;
 using engine::SceneObject;
@@ -190,6 +192,17 @@ void Builder::PainterTopTools(SceneObject* top) {
         Button("FridgeButton", top, At({0, 0.5f}, {kNext, 0}, kButton), "button_fridge");
     fridge.onClick.Bind(painter, [](Painter& p) { p.FridgeButton(); });
     Landscape(&fridge.object(), At({0, 1}, {kToolGap, -kSecond}, kButton));
+    // A saved copy flashes the picture and flies a print of it into the button, over every
+    // other part of the screen's interface.
+    if (SceneObject* canvas = top->parent(); canvas && painter) {
+      auto& flight = canvas->AddComponent<FridgeCopyFlight>();
+      flight.area = painter ? painter->CustomSize : nullptr;
+      flight.target = fridge.object().GetComponent<engine::RectTransform>();
+      painter->onFridgeCopyMade.Bind(
+          &flight, [](FridgeCopyFlight& f, std::shared_ptr<engine::PixelTexture> picture) {
+            f.Play(std::move(picture));
+          });
+    }
   }
   engine::Button& clear =
       Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, kButton), "button_clear");
