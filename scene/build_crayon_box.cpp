@@ -24,8 +24,6 @@ using Shape = Builder::CrayonBoxShape;
 // The ring round a chosen swatch: its art's circle (radius 70 of 80, 12 wide) then lies just
 // outside the swatch's rim and inside the gap to the next swatch.
 constexpr float kRing = 186;
-// The turned tool block's width, from build_painting.cpp: the box stands to its left.
-constexpr float kToolBlockWidth = 2 * Builder::kTouchTarget + 3 * 12;
 
 // Columns and rows for `count` swatches when at most `across` fit along the limiting side:
 // the fewest lines, then as few cells per line as those lines need.
@@ -77,7 +75,8 @@ Builder::CrayonBoxShape Builder::CrayonBoxFit() const {
   return shape;
 }
 
-void Builder::CrayonBoxPalette(SceneObject* bottomTools, const CrayonBoxShape& shape) {
+void Builder::CrayonBoxPalette(SceneObject* bottomTools, const CrayonBoxShape& shape,
+                               float toolsWidth) {
   const Vec2 upright = shape.Size(false), turned = shape.Size(true);
   SceneObject* root = ui::Rect(scene, "CrayonBox", bottomTools, At({0.5f, 1}, {0, 0}, upright));
   {
@@ -86,7 +85,7 @@ void Builder::CrayonBoxPalette(SceneObject* bottomTools, const CrayonBoxShape& s
     auto* rt = root->GetComponent<engine::RectTransform>();
     rt->SetPivot({0.5f, 0.5f});
     rt->SetAnchoredPosition({0, -upright.y / 2});
-    ui::Place side = At({1, 0}, {-(kToolBlockWidth + turned.x / 2), turned.y / 2}, turned);
+    ui::Place side = At({1, 0}, {-(toolsWidth + turned.x / 2), turned.y / 2}, turned);
     side.pivot = {0.5f, 0.5f};
     Landscape(root, side);
   }

@@ -276,7 +276,7 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
     Landscape(&button.object(), side);
   }
   if (assets.config().edition.CrayonBox) {
-    CrayonBoxPalette(bottom, CrayonBoxFit());
+    CrayonBoxPalette(bottom, CrayonBoxFit(), kToolBlockWidth);
     return;
   }
   PaletteStrip(bottom, kPaletteHeight);

@@ -106,9 +106,11 @@ struct Builder {
     engine::Vec2 Size(bool landscape) const;
   };
   CrayonBoxShape CrayonBoxFit() const;
-  // The box across the top of the bottom toolbar upright, in a block beside the tools turned;
-  // one grid per effect, bound to the painter as the carousel is.
-  void CrayonBoxPalette(engine::SceneObject* bottomTools, const CrayonBoxShape& shape);
+  // The box across the top of the bottom toolbar upright, turned in a block beside the tools
+  // (the toolbar's right `toolsWidth` units); one grid per effect, bound to the painter as the
+  // carousel is.
+  void CrayonBoxPalette(engine::SceneObject* bottomTools, const CrayonBoxShape& shape,
+                        float toolsWidth);
 
   // --- fireworks and glow (build_fireworks.cpp) ---
   void FireworksScreen();
