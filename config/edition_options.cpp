@@ -32,7 +32,8 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
                         {"GeneralAdsOnly", &out.GeneralAdsOnly},
                         {"UndoableClear", &out.UndoableClear},
                         {"Eraser", &out.Eraser},
-                        {"EffectFills", &out.EffectFills}};
+                        {"EffectFills", &out.EffectFills},
+                        {"CrayonBox", &out.CrayonBox}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;
     if (!e.at(f.key).is_boolean()) {

@@ -292,4 +292,5 @@ void Painter::Reflect(engine::FieldVisitor& v) {
   onCanvasReady.Reflect(v, "onCanvasReady");
   onStrokeEnded.Reflect(v, "onStrokeEnded");
   onSaved.Reflect(v, "onSaved");
+  onFridgeCopyMade.Reflect(v, "onFridgeCopyMade");
 }

@@ -168,6 +168,9 @@ public:
   // The picture was stored: its id and its thumbnail (1 / GalleryBuilder::kThumbnailShrink of
   // the canvas each way), so that its tile need not decode the store again.
   engine::UiEvent<int, std::shared_ptr<engine::PixelTexture>> onSaved;
+  // A copy for the fridge was saved: a small picture of it (1 / GalleryBuilder::kThumbnailShrink
+  // of the canvas each way), for the screen to show that it was made. A failed copy says nothing.
+  engine::UiEvent<std::shared_ptr<engine::PixelTexture>> onFridgeCopyMade;
 
   // Tool and effect buttons (painter_tools.cpp).
   void BrushButton(bool isBrush);

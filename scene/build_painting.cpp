@@ -1,10 +1,11 @@
 // The painting screen: a world object holding the canvas quad with its Painter, the camera
 // that captures the line art, and its own interface canvas with the drawing area and the two
-// toolbars (Back, the copy for the fridge, Clear, Undo and Redo on top; the palette strip and
-// the tools along the bottom). The fridge copy and Redo are there unless the edition turns
-// them off; with UndoableClear, Clear waits for a held finger.
+// toolbars (Back, the copy for the fridge, Clear, Undo and Redo on top; the palette strip, or
+// the crayon box, and the tools along the bottom). The fridge copy and Redo are there unless the
+// edition turns them off; with UndoableClear, Clear waits for a held finger.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/game_manager.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/graphic.h"
 #include "scene/builder.h"
 #include "scene/line_art_capture.h"
+#include "widgets/fridge_copy_flight.h"
 
 using engine::ColorF;
 using engine::SceneObject;
@@ -69,9 +71,16 @@ void Builder::PaintingScreen() {
   renderer.SetMaterial(CreateCanvasMaterial(assets.assetDir()));
 
   SceneObject* canvas = Canvas("PainterCanvas", 1, screen);
+  // The crayon box takes more of the bottom toolbar upright than the strip does, and turned it
+  // stands beside the tool block, where the drawing area gives way to it.
+  const bool crayonBox = assets.config().edition.CrayonBox;
+  const CrayonBoxShape box = CrayonBoxFit();
+  const float bottomHeight = crayonBox ? box.Size(false).y + kToolRowsHeight : kBottomToolsHeight;
+  const float boxWidth = crayonBox ? box.Size(true).x : 0;
   SceneObject* area =
-      ui::Rect(scene, "CustomSize", canvas, Stretch(0, kBottomToolsHeight, 0, kTopToolsHeight));
-  Landscape(area, Stretch(kSideColumn, kPaletteHeight, kToolBlockWidth, kToolGap));
+      ui::Rect(scene, "CustomSize", canvas, Stretch(0, bottomHeight, 0, kTopToolsHeight));
+  Landscape(area, crayonBox ? Stretch(kSideColumn, kToolGap, kToolBlockWidth + boxWidth, kToolGap)
+                            : Stretch(kSideColumn, kPaletteHeight, kToolBlockWidth, kToolGap));
   engine::Image& ground =
       ui::Image(scene, "PaperEdge", canvas, Stretch(), nullptr, ColorF::Clear());
   ground.raycastTarget = false;
@@ -81,7 +90,7 @@ void Builder::PaintingScreen() {
   column.pivot = {1, 0.5f};
   SceneObject* backdrop =
       &ui::Image(scene, "ToolColumnBar", canvas, column, nullptr, kBarColor).object();
-  column.size.x = kToolBlockWidth;
+  column.size.x = kToolBlockWidth + boxWidth;
   Landscape(backdrop, column);
   SceneObject* targetObject = ui::Rect(scene, "TargetTex", area, Stretch());
   auto& target = targetObject->AddComponent<engine::RawImage>();
@@ -89,7 +98,7 @@ void Builder::PaintingScreen() {
   target.raycastTarget = false;
 
   SceneObject* top = Toolbar("TopTools", "TopBar", canvas, 1, kTopToolsHeight);
-  SceneObject* bottom = Toolbar("BottomTools", "BottomBar", canvas, 0, kBottomToolsHeight);
+  SceneObject* bottom = Toolbar("BottomTools", "BottomBar", canvas, 0, bottomHeight);
   // In landscape the top toolbar spans the screen above the banner's space (it slides away
   // whole while a finger paints) with its bar as the left column; the bottom one is as high as
   // the tool block, its bar under the palette strip only.
@@ -104,7 +113,9 @@ void Builder::PaintingScreen() {
   leftColumn.size.x = kSideColumn;
   Landscape(top->FindChild("TopBar"), leftColumn);
   Landscape(bottom, ui::EdgeStrip(0, kLandscapeBottomHeight));
-  Landscape(bottom->FindChild("BottomBar"), PaletteRow(kPaletteHeight));
+  // Turned, the crayon box lies on the tool column's backdrop: the bar under the strip goes.
+  Landscape(bottom->FindChild("BottomBar"),
+            crayonBox ? At({0, 0}, {}, {0, 0}) : PaletteRow(kPaletteHeight));
   // Below the bottom toolbar (the banner's space) a zoomed picture stays hidden, behind the
   // colour the screen shows there at 1x. Taps go through it as before.
   ui::Place below{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kBelowToolsHeight}};
@@ -183,6 +194,17 @@ void Builder::PainterTopTools(SceneObject* top) {
         Button("FridgeButton", top, At({0, 0.5f}, {kNext, 0}, kButton), "button_fridge");
     fridge.onClick.Bind(painter, [](Painter& p) { p.FridgeButton(); });
     Landscape(&fridge.object(), At({0, 1}, {kToolGap, -kSecond}, kButton));
+    // A saved copy flashes the picture and flies a print of it into the button, over every
+    // other part of the screen's interface.
+    if (SceneObject* canvas = top->parent(); canvas && painter) {
+      auto& flight = canvas->AddComponent<FridgeCopyFlight>();
+      flight.area = painter ? painter->CustomSize : nullptr;
+      flight.target = fridge.object().GetComponent<engine::RectTransform>();
+      painter->onFridgeCopyMade.Bind(
+          &flight, [](FridgeCopyFlight& f, std::shared_ptr<engine::PixelTexture> picture) {
+            f.Play(std::move(picture));
+          });
+    }
   }
   engine::Button& clear =
       Button("ClearButton", top, At({0.5f, 0.5f}, {0, 0}, kButton), "button_clear");
@@ -267,6 +289,10 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
     Landscape(&button.object(), drawingTool ? side(0, kToolBlockRows - 1 - column)
                                 : firstRow  ? side(1, kToolBlockRows - 1)
                                             : side(1, inRow - 1 - effect));
+  }
+  if (assets.config().edition.CrayonBox) {
+    CrayonBoxPalette(bottom, CrayonBoxFit(), kToolBlockWidth);
+    return;
   }
   PaletteStrip(bottom, kPaletteHeight);
   // The strip (hanging from the toolbar's top in portrait) runs beside the tool block.

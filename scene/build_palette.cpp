@@ -9,13 +9,12 @@
 #include "palette/infinite_scroll.h"
 #include "palette/scroll_content.h"
 #include "platform/anim/ease.h"
-#include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/material.h"
-#include "platform/ui/animator.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "scene/builder.h"
+#include "scene/palette_parts.h"
 
 using engine::ColorF;
 using engine::SceneObject;
@@ -29,45 +28,15 @@ constexpr float kSpacing = 24;                    // between swatches
 constexpr float kViewportInsetX = 24;             // the bar's rounded ends stay clear of swatches
 constexpr float kViewportInsetY = 28;
 constexpr float kMaxStripWidth = 1080;  // wider screens centre it: short palettes stay closed
-constexpr ColorF kSelectedTint{1, 0.82f, 0.3f, 1};
+constexpr ColorF kSelectedTint = palette_parts::kSelectedTint;
 constexpr ColorF kBarColour{1, 0.99f, 0.96f, 1};
-
-const char* const kGlitters[] = {"glitter_gold",    "glitter_silver", "glitter_pink",
-                                 "glitter_blue",    "glitter_green",  "glitter_purple",
-                                 "glitter_rainbow", "glitter_red"};
-const char* const kPatterns[] = {"pattern_stripes", "pattern_dots",    "pattern_stars",
-                                 "pattern_checks",  "pattern_zigzag",  "pattern_waves",
-                                 "pattern_hearts",  "pattern_confetti"};
-
-// A material of the palette's interface shaders: "ui_masked" (a texture times a second one, for
-// the tool icons) or "ui_swatch" (a round swatch with its rim, for the swatches).
-std::shared_ptr<engine::Material> PaletteMaterial(const SceneAssets& assets, const char* name) {
-  const auto dir = assets.assetDir() / "shaders";
-  std::string error;
-  auto m = engine::Material::FromFiles((dir / "ui_masked.vert").string(),
-                                       (dir / (std::string(name) + ".frag")).string(), error);
-  if (!m) {
-    // The plain interface shader still shows colours and icons, only without masks.
-    engine::Log("Palette material: " + error);
-    m = std::make_shared<engine::Material>();
-    m->SetColor("_Color", ColorF::White());
-  }
-  m->SetName(name);
-  m->SetBlendMode(engine::BlendMode::Alpha);
-  return m;
-}
 
 struct StripBuilder {
   engine::Scene& scene;
   SceneAssets& assets;
-  std::shared_ptr<engine::Material> masked = PaletteMaterial(assets, "ui_masked");
   // One material for every swatch: a palette on screen draws in one batch.
-  std::shared_ptr<engine::Material> swatch = PaletteMaterial(assets, "ui_swatch");
-  std::shared_ptr<engine::Material> sparkling = [this] {
-    auto m = std::make_shared<engine::Material>(*swatch);
-    m->SetFloat("_Sparkle", 1);
-    return m;
-  }();
+  std::shared_ptr<engine::Material> swatch = palette_parts::Material(assets, "ui_swatch");
+  std::shared_ptr<engine::Material> sparkling = palette_parts::Sparkling(*swatch);
 
   // A swatch: a round image of its colour or tile with a white rim (drawn by its material), its
   // ColorInfo, and a tap that selects it. The animated-glitter swatch glints.
@@ -91,42 +60,6 @@ struct StripBuilder {
     content.Size = {kSwatch, kSwatch};
     o->SetActive(false);
     return &content;
-  }
-
-  // The paint images "paint/<name><suffix>.png", in order.
-  std::vector<std::shared_ptr<engine::SpriteImage>> Tiles(const auto& names,
-                                                          const char* suffix = "") {
-    std::vector<std::shared_ptr<engine::SpriteImage>> tiles;
-    for (const char* n : names)
-      tiles.push_back(
-          assets.Picture(assets.assetDir() / "paint" / (std::string(n) + suffix + ".png")));
-    return tiles;
-  }
-
-  // The paint part of a tool button: its mask tinted with the tool's colour (or textured with
-  // the chosen tile), over the tool's art, on a round backdrop that turns gold while selected.
-  engine::RawImage* ToolIcon(SceneObject* bottomTools, const char* button, const char* art) {
-    SceneObject* o = bottomTools->FindChild(button);
-    if (!o) return nullptr;
-    auto* backdrop = o->GetComponent<engine::Image>();
-    auto* control = o->GetComponent<engine::Button>();
-    if (!backdrop) return nullptr;
-    auto toolArt = backdrop->sprite;
-    backdrop->sprite = assets.Ui("swatch");  // a white disc, shared with the strip's bar
-    engine::Image& look = ui::Image(scene, "Art", o, Stretch(14, 14, 14, 14), toolArt);
-    look.raycastTarget = false;
-    // The press darkens the art; the backdrop's tint belongs to the animator.
-    if (control) control->targetGraphic = &look;
-    SceneObject* paint = ui::Rect(scene, "Paint", o, Stretch(14, 14, 14, 14));
-    auto& icon = paint->AddComponent<engine::RawImage>();
-    icon.texture = engine::TextureRef(*assets.Ui(std::string(art) + "_paint")->texture);
-    icon.raycastTarget = false;
-    icon.material = std::make_shared<engine::Material>(*masked);
-    auto& animator = paint->AddComponent<engine::Animator>();
-    animator.graphic = backdrop;
-    animator.states = {{"Normal", {1, 1, 1}, ColorF::White()},
-                       {"Selected", {1, 1, 1}, kSelectedTint}};
-    return &icon;
   }
 };
 }  // namespace
@@ -208,10 +141,11 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   palette.ColorTemplate = b.SwatchTemplate("ColorTemplate", strip, false);
   palette.ColorAnimationTemplate = b.SwatchTemplate("ColorAnimationTemplate", strip, true);
   palette.m_Colors = InfiniteScroll::GeneratedColors();
-  palette.m_Glitter = b.Tiles(kGlitters);
-  palette.m_Patterne = b.Tiles(kPatterns);
-  palette.m_GlitterFaces = b.Tiles(kGlitters, "_swatch");
-  palette.m_PatterneFaces = b.Tiles(kPatterns, "_swatch");
+  using palette_parts::kGlitters, palette_parts::kPatterns;
+  palette.m_Glitter = palette_parts::Tiles(assets, kGlitters);
+  palette.m_Patterne = palette_parts::Tiles(assets, kPatterns);
+  palette.m_GlitterFaces = palette_parts::Tiles(assets, kGlitters, "_swatch");
+  palette.m_PatterneFaces = palette_parts::Tiles(assets, kPatterns, "_swatch");
   palette.outOfBoundsThreshold = config.snap.outOfBoundsThreshold * scale;
   palette.snap.VelocityThreshold = config.snap.VelocityThreshold;
   palette.snap.Duration = config.snap.Duration;
@@ -219,14 +153,7 @@ void Builder::PaletteStrip(SceneObject* bottomTools, float height) {
   scrollRect.onValueChanged.Bind(&palette, [](InfiniteScroll& s, Vec2) { s.OnViewScroll(); });
 
   Tools& t = palette.tools;
-  t.Brush = b.ToolIcon(bottomTools, "BrushButton", "tool_brush");
-  t.Futre = b.ToolIcon(bottomTools, "MarkerButton", "tool_marker");
-  t.Pen = b.ToolIcon(bottomTools, "PenButton", "tool_pen");
-  t.Bucket = b.ToolIcon(bottomTools, "BucketButton", "tool_bucket");
-  t.Glitter = b.ToolIcon(bottomTools, "GlitterButton", "tool_glitter");
-  t.AnimTools = b.ToolIcon(bottomTools, "AnimatedGlitterButton", "tool_animated_glitter");
-  t.Patterne = b.ToolIcon(bottomTools, "PatternButton", "tool_pattern");
-  t.Eraser = b.ToolIcon(bottomTools, "EraserButton", "tool_eraser");  // nullptr without one
+  t = palette_parts::ToolIcons(scene, assets, bottomTools);
   // Until a tool is used each icon shows what it will paint first: its remembered colour, or
   // the swatch a first showing selects (for glitter and pattern its small face: the full tile
   // goes to the GPU only once chosen).

@@ -92,6 +92,26 @@ struct Builder {
   // of the tool buttons already under it (build_palette.cpp).
   void PaletteStrip(engine::SceneObject* bottomTools, float height);
 
+  // --- the crayon box, the palette of editions with CrayonBox (build_crayon_box.cpp) ---
+  // Its grid of 24 swatches: as many columns as fit across the screen held upright, as many
+  // rows as fit up it turned (above the banner's space); each cell a swatch of 170 canvas units
+  // (9.6 mm on the densest phone layout) and a gap.
+  struct CrayonBoxShape {
+    static constexpr float kPitch = 178;    // one cell
+    static constexpr float kSwatch = 170;   // the swatch in it
+    static constexpr float kEdge = 6;       // round the grid, to the toolbar's edges
+    int columns = 6, rows = 4;              // upright
+    int turnedColumns = 4, turnedRows = 6;  // turned
+    // The grid with its edge, in canvas units.
+    engine::Vec2 Size(bool landscape) const;
+  };
+  CrayonBoxShape CrayonBoxFit() const;
+  // The box across the top of the bottom toolbar upright, turned in a block beside the tools
+  // (the toolbar's right `toolsWidth` units); one grid per effect, bound to the painter as the
+  // carousel is.
+  void CrayonBoxPalette(engine::SceneObject* bottomTools, const CrayonBoxShape& shape,
+                        float toolsWidth);
+
   // --- fireworks and glow (build_fireworks.cpp) ---
   void FireworksScreen();
   void GlowScreen();

@@ -22,11 +22,12 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Video);
   EXPECT_FALSE(o.UndoableClear);
   EXPECT_EQ(o.UndoDepth, 4);
+  EXPECT_FALSE(o.CrayonBox);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
       "PinchZoom": false, "NoPromotionTiles": true, "NoBanner": true, "CloseGaps": 3,
       "TouchHelp": true, "ParentGate": true, "GeneralAdsOnly": true, "Locks": "Gate",
-      "UndoableClear": true, "UndoDepth": 50}})"),
+      "UndoableClear": true, "UndoDepth": 50, "CrayonBox": true}})"),
                                  o, error))
       << error;
   EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom);
@@ -36,6 +37,7 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_EQ(o.Locks, EditionOptions::LockMode::Gate);
   EXPECT_TRUE(o.UndoableClear);
   EXPECT_EQ(o.UndoDepth, 50);
+  EXPECT_TRUE(o.CrayonBox);
 }
 
 TEST(EditionOptions, BadEntriesAreRefusedByName) {
@@ -48,6 +50,7 @@ TEST(EditionOptions, BadEntriesAreRefusedByName) {
       {R"({"Edition": {"CloseGaps": -1}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"UndoableClear": "yes"}})", "Edition.UndoableClear: must be true or"},
+      {R"({"Edition": {"CrayonBox": 1}})", "Edition.CrayonBox: must be true or false"},
       // A history of none would make Undo a button that never works; each step costs memory.
       {R"({"Edition": {"UndoDepth": 0}})",
        "Edition.UndoDepth: must be a whole number of steps "
@@ -86,4 +89,5 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_FALSE(e.GeneralAdsOnly) << "a parent may allow personalised ads, as designed";
   EXPECT_FALSE(e.UndoableClear);
   EXPECT_EQ(e.UndoDepth, 4) << "the book's own four steps";
+  EXPECT_FALSE(e.CrayonBox) << "the palette is the designed strip";
 }
