@@ -36,6 +36,8 @@ int* CrayonBox::RememberedOfTool() {
       return &penCrayon;
     case ::Mode::FloodFill:
       return &bucketCrayon;
+    case ::Mode::Eraser:  // no colour of its own: a crayon chosen meanwhile waits for a tool
+      return nullptr;
   }
   return nullptr;
 }
@@ -119,14 +121,14 @@ void CrayonBox::Announce(int index) {
   switch (effect) {
     case ::DrawMode::Default: {
       // The brush's soft look goes with the brush alone, as a tap on the carousel sets it.
-      choice.brushLook = tool == ::Mode::Brush;
+      if (tool != ::Mode::Eraser) choice.brushLook = tool == ::Mode::Brush;
       onPaintChoice.Invoke(choice);
       engine::RawImage* icon = tool == ::Mode::Brush       ? tools.Brush
                                : tool == ::Mode::Futre     ? tools.Futre
                                : tool == ::Mode::Pen       ? tools.Pen
                                : tool == ::Mode::FloodFill ? tools.Bucket
                                                            : nullptr;
-      engine::AnimateColor(icon, choice.colour, tintSeconds);
+      if (icon) engine::AnimateColor(icon, choice.colour, tintSeconds);
       break;
     }
     case ::DrawMode::Glitter:
@@ -159,6 +161,7 @@ void CrayonBox::MarkTool() {
                : tool == ::Mode::Futre     ? tools.Futre
                : tool == ::Mode::Pen       ? tools.Pen
                : tool == ::Mode::FloodFill ? tools.Bucket
+               : tool == ::Mode::Eraser    ? tools.Eraser
                                            : nullptr;
       break;
     case ::DrawMode::Glitter:
@@ -175,9 +178,12 @@ void CrayonBox::MarkTool() {
     return icon ? icon->object().GetComponent<engine::Animator>() : nullptr;
   };
   for (engine::RawImage* icon : {tools.AnimTools, tools.Brush, tools.Pen, tools.Bucket,
-                                 tools.Glitter, tools.Patterne, tools.Futre})
+                                 tools.Glitter, tools.Patterne, tools.Futre, tools.Eraser})
     if (engine::Animator* a = animator(icon)) a->SetBool("Normal", true);
   if (engine::Animator* a = animator(active)) a->SetBool("Selected", true);
+  // A bucket filling with an effect (an edition's effect fills) is marked beside the effect.
+  if (effect != ::DrawMode::Default && tool == ::Mode::FloodFill)
+    if (engine::Animator* a = animator(tools.Bucket)) a->SetBool("Selected", true);
 }
 
 void CrayonBox::Reflect(engine::FieldVisitor& f) {
