@@ -124,9 +124,6 @@ const Place kPlaces[] = {
      "tap-object DrawButton\nwait 2.5\ntap-object Image 5\nwait 0.6\nexpect-active AdWatchPanel"},
     {"painting",
      "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active BackButton"},
-    {"painting with the eraser",
-     "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active EraserButton",
-     false, false, true},
     {"fireworks", "tap-object FireWorksButton\nwait 3\nexpect-active BackFromFireWorksButton"},
     {"ad consent",
      "tap-object SettingsButton\nwait 0.6\ntap-object AdSettingsButton\nwait 0.6\n"
@@ -138,6 +135,9 @@ const Place kPlaces[] = {
     {"interstitial",
      "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nframes 2\nexpect-active Card", false,
      true},
+    {"painting with the eraser",
+     "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active EraserButton",
+     false, false, true},
 };
 
 // A game at one place, as a child or a parent reaches it.
