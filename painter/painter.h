@@ -117,7 +117,7 @@ public:
   // on a held ClearButton, HoldToConfirm).
   bool UndoableClear = false;
   int CloseGaps = 0;       // outline breaks up to this many pixels are closed for the fills
-  bool TouchHelp = false;  // a press on an outline or a tiny region paints the nearest region
+  bool TouchHelp = false;  // a press on an outline paints the nearest region
   std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
   bool PinchZoom = true;  // two fingers zoom (1x to 4x) and pan; one finger paints as ever
   float Zoom = 1;         // the current zoom, 1 when not zoomed
@@ -214,7 +214,7 @@ private:
   // The line art the fills read with its small gaps closed (painter_gaps.cpp), made when a
   // picture is put on the canvas while CloseGaps is set.
   void CloseLineArtGaps();
-  // With TouchHelp, moves a press that found no region to see paint in (painter_touch_help.cpp).
+  // With TouchHelp, moves a press on an outline to the nearest region (painter_touch_help.cpp).
   void HelpSmallFingers();
   float CanvasPixelsPerMillimetre() const;
   // Two-finger zoom and pan (painter_zoom.cpp). HandleTwoFingers runs before MouseDraw each
