@@ -159,9 +159,10 @@ public:
   const PictureToPaint& picture() const { return picture_; }
 
   // What the painter reports, bound where the scene is built.
-  engine::UiEvent<> onLeave;                      // Back: the picture is saved, the child leaves
-  engine::UiEvent<> onCanvasReady;                // the canvas holds the picture: it may show
-  engine::UiEvent<engine::ColorF> onStrokeEnded;  // a press on the canvas ended, in this paint
+  engine::UiEvent<> onLeave;        // Back: the picture is saved, the child leaves
+  engine::UiEvent<> onCanvasReady;  // the canvas holds the picture: it may show
+  // A press on the canvas that painted something ended, in this paint.
+  engine::UiEvent<engine::ColorF> onStrokeEnded;
   // The picture was stored: its id and its thumbnail (1 / GalleryBuilder::kThumbnailShrink of
   // the canvas each way), so that its tile need not decode the store again.
   engine::UiEvent<int, std::shared_ptr<engine::PixelTexture>> onSaved;
@@ -208,6 +209,7 @@ private:
   // The press's lock, snapshot and bucket fill, run between the press frame and the next.
   void FinishPress();
   void Fill(engine::Vec2 at);
+  void EndStroke();  // the press is over: onStrokeEnded, if it painted
   void SaveHistory();
   void PushHistory();  // SaveHistory's snapshot, without forgetting the redo steps
   void KeepForRedo();  // before an undo: the canvas as it is, for Redo
@@ -282,6 +284,8 @@ private:
     bool fill;
   };
   std::optional<PressWork> pressWork_;
+  bool strokePainted_ = false;  // the press's segments or fill drew at least one span
+  bool endAfterPress_ = false;  // released before its press work ran: FinishPress ends it
   mutable std::shared_ptr<engine::Material> canvasMaterial_;
   std::shared_ptr<engine::Material> plainCanvas_;
   bool paintedSinceSave_ = false;
