@@ -15,6 +15,8 @@ namespace paint {
 namespace {
 
 constexpr int32_t kUncovered = -1, kOutline = -2, kClosed = -3;
+// Row distances are bytes, and the disc's rows are walked for every pixel.
+constexpr int kMaxGap = 64;
 
 struct Run {
   int x0, x1;
@@ -38,6 +40,7 @@ void CloseOutlineGaps(std::span<const engine::Color8> art, int W, int H, int thr
   out.assign(art.begin(), art.end());
   if (gap <= 0 || W <= 0 || H <= 0 || art.size() != static_cast<size_t>(W) * H) return;
   const size_t cells = art.size();
+  gap = std::min(gap, kMaxGap);
   // The disc: offsets (dx, dy) with 4 (dx^2 + dy^2) <= (gap + 1)^2; half[dy] is its half-width
   // in row dy, r its reach up and down.
   const int d2 = (gap + 1) * (gap + 1);

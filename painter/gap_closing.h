@@ -22,7 +22,7 @@ namespace paint {
 
 // Writes into `out` (resized to W x H) the line art with every gap up to `gap` pixels bridged
 // by outline pixels (black). `threshold` is the outline test of outline_scan.h. A gap of 0,
-// or art of another size than W x H, copies the art unchanged.
+// or art of another size than W x H, copies the art unchanged; a gap over 64 counts as 64.
 void CloseOutlineGaps(std::span<const engine::Color8> art, int W, int H, int threshold, int gap,
                       std::vector<engine::Color8>& out);
 

@@ -148,6 +148,8 @@ TEST(GapClosing, BadSizesAndZeroCopyTheArt) {
   EXPECT_EQ(out, art);
   paint::CloseOutlineGaps({}, 0, 0, 200, 3, out);
   EXPECT_TRUE(out.empty());
+  paint::CloseOutlineGaps(art, kSize, kSize, 200, 100000, out);  // taken as the largest size
+  EXPECT_EQ(out.size(), art.size());
 }
 
 // Through the painter: a bucket tap inside a leaky square with CloseGaps 3 paints the inside
