@@ -22,7 +22,7 @@ struct EditionOptions {
   // Breaks in outlines up to this many pixels are closed for the area lock and the bucket
   // fill (0: the outlines are read as drawn).
   int CloseGaps = 0;
-  bool TouchHelp = false;   // a press on an outline or a tiny region paints the nearest region
+  bool TouchHelp = false;   // a press on an outline paints the nearest region
   bool ParentGate = false;  // outside links, consent and the copy wait for a grown-up's task
   // Only non-personalised ads: the consent panel is a notice with one OK and every request asks
   // for non-personalised ads, so no control lets anyone allow personalised ones.

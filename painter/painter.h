@@ -117,7 +117,7 @@ public:
   // on a held ClearButton, HoldToConfirm).
   bool UndoableClear = false;
   int CloseGaps = 0;       // outline breaks up to this many pixels are closed for the fills
-  bool TouchHelp = false;  // a press on an outline or a tiny region paints the nearest region
+  bool TouchHelp = false;  // a press on an outline paints the nearest region
   std::vector<std::unique_ptr<CanvasSnapshot>> RedoHistory;  // newest undone step last
   bool PinchZoom = true;  // two fingers zoom (1x to 4x) and pan; one finger paints as ever
   // The bucket fills with the effects too: an effect button keeps the bucket, and the bucket
@@ -162,9 +162,10 @@ public:
   const PictureToPaint& picture() const { return picture_; }
 
   // What the painter reports, bound where the scene is built.
-  engine::UiEvent<> onLeave;                      // Back: the picture is saved, the child leaves
-  engine::UiEvent<> onCanvasReady;                // the canvas holds the picture: it may show
-  engine::UiEvent<engine::ColorF> onStrokeEnded;  // a press on the canvas ended, in this paint
+  engine::UiEvent<> onLeave;        // Back: the picture is saved, the child leaves
+  engine::UiEvent<> onCanvasReady;  // the canvas holds the picture: it may show
+  // A press on the canvas that painted something ended, in this paint.
+  engine::UiEvent<engine::ColorF> onStrokeEnded;
   // The picture was stored: its id and its thumbnail (1 / GalleryBuilder::kThumbnailShrink of
   // the canvas each way), so that its tile need not decode the store again.
   engine::UiEvent<int, std::shared_ptr<engine::PixelTexture>> onSaved;
@@ -217,13 +218,14 @@ private:
   // The press's lock, snapshot and bucket fill, run between the press frame and the next.
   void FinishPress();
   void Fill(engine::Vec2 at);
+  void EndStroke();  // the press is over: onStrokeEnded, if it painted
   void SaveHistory();
   void PushHistory();  // SaveHistory's snapshot, without forgetting the redo steps
   void KeepForRedo();  // before an undo: the canvas as it is, for Redo
   // The line art the fills read with its small gaps closed (painter_gaps.cpp), made when a
   // picture is put on the canvas while CloseGaps is set.
   void CloseLineArtGaps();
-  // With TouchHelp, moves a press that found no region to see paint in (painter_touch_help.cpp).
+  // With TouchHelp, moves a press on an outline to the nearest region (painter_touch_help.cpp).
   void HelpSmallFingers();
   float CanvasPixelsPerMillimetre() const;
   // Two-finger zoom and pan (painter_zoom.cpp). HandleTwoFingers runs before MouseDraw each
@@ -291,6 +293,8 @@ private:
     bool fill;
   };
   std::optional<PressWork> pressWork_;
+  bool strokePainted_ = false;  // the press's segments or fill drew at least one span
+  bool endAfterPress_ = false;  // released before its press work ran: FinishPress ends it
   mutable std::shared_ptr<engine::Material> canvasMaterial_;
   std::shared_ptr<engine::Material> plainCanvas_;
   bool paintedSinceSave_ = false;

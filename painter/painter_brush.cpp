@@ -49,6 +49,7 @@ void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
   if (drawing) {
     engine::Immediate::Color(PaintColor);
     spans_->Draw();
+    if (!spans_->spans().empty()) strokePainted_ = true;
   }
 
   engine::Immediate::PopMatrix();

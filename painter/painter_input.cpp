@@ -1,11 +1,12 @@
 // Stroke input: each frame the primary pointer becomes painting. A press on the canvas locks
 // the region under the finger, pushes an undo snapshot and plays the tool's sound; a drag
 // paints a segment from the previous to the current position; a bucket press fills the region;
-// a release brings the top toolbar back and plays the finish effect.
+// a release brings the top toolbar back and, when the press painted, plays the finish effect.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "painter/painter.h"
@@ -50,6 +51,7 @@ void Painter::MouseDraw() {
       // the frame the child sees right after the touch is not held up and the paint shows in
       // the next one. Nothing paints before them: this frame's drag paints nothing.
       pressWork_ = PressWork{pixelUV, false};
+      strokePainted_ = endAfterPress_ = false;
       scene().AfterFrame(&object(), [this] { FinishPress(); });
       strokeStart_ = true;
       if (mode == ::Mode::Brush || mode == ::Mode::Pen || mode == ::Mode::Eraser)
@@ -107,7 +109,12 @@ void Painter::MouseDraw() {
       PointerOverUIObject = false;
     } else {
       if (TopTools) engine::AnimateAnchoredY(TopTools, 0, kToolbarSlideSeconds);
-      onStrokeEnded.Invoke(PaintColor);
+      // A press that painted nothing (an outline, a stroke the lock held back) gets no
+      // sparkle saying it worked; a press still to be finished decides after its fill.
+      if (pressWork_)
+        endAfterPress_ = true;
+      else
+        EndStroke();
     }
   }
 }
@@ -124,6 +131,11 @@ void Painter::FinishPress() {
   SaveHistory();
   BeganStroke();
   if (work.fill) Fill(pixelUV);
+  if (std::exchange(endAfterPress_, false)) EndStroke();
+}
+
+void Painter::EndStroke() {
+  if (strokePainted_) onStrokeEnded.Invoke(PaintColor);
 }
 
 void Painter::Fill(Vec2 at) {

@@ -1,10 +1,10 @@
 // The painter's side of help for small fingers (TouchHelp): right after the lock of a press,
-// a press on an outline or in a region smaller than a fingertip's contact (a disc 3 mm across)
-// moves to the nearest larger region within 1.5 mm, whose lock then stands for the stroke.
+// a press on an outline moves to the nearest region within 1.5 mm, whose lock then stands for
+// the stroke. A press inside a region stays where it is, however small the region.
 // Millimetres become canvas pixels through the screen's density (160 dpi when unknown) and
 // the quad's size on screen.
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "painter/painter.h"
 #include "platform/core/scene_object.h"
@@ -15,7 +15,6 @@
 
 namespace {
 constexpr float kReachMm = 1.5f;
-constexpr float kFingertipRadiusMm = 1.5f;
 constexpr float kUnknownDpi = 160;
 }  // namespace
 
@@ -36,14 +35,11 @@ float Painter::CanvasPixelsPerMillimetre() const {
 void Painter::HelpSmallFingers() {
   if (!TouchHelp || !LockPixelState) return;
   const LineArt art = Art();
-  if (!art.Pixels) return;
-  const size_t cells = static_cast<size_t>(texWidth) * texHeight;
-  const float perMm = CanvasPixelsPerMillimetre();
-  const int radius = std::max(1, static_cast<int>(std::lround(kReachMm * perMm)));
-  const float fingertip = kFingertipRadiusMm * perMm;
-  const auto tiny = static_cast<size_t>(std::numbers::pi_v<float> * fingertip * fingertip);
-  if (!TouchHelper::NeedsHelp(LockPixelState.get(), cells, tiny, nullptr)) return;
-  if (auto helped = touchHelper_.Find(art, LockPixelState.get(), static_cast<int>(pixelUV.x),
-                                      static_cast<int>(pixelUV.y), radius, tiny))
+  const int x = static_cast<int>(pixelUV.x), y = static_cast<int>(pixelUV.y);
+  if (!art.Pixels || !TouchHelper::OnOutline(art, x, y)) return;
+  const int radius =
+      std::max(1, static_cast<int>(std::lround(kReachMm * CanvasPixelsPerMillimetre())));
+  // The press locked nothing, so the lock is empty for the search to fill.
+  if (auto helped = touchHelper_.Find(art, LockPixelState.get(), x, y, radius))
     pixelUV = {helped->x + 0.5f, helped->y + 0.5f};
 }

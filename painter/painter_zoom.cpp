@@ -103,6 +103,7 @@ void Painter::HandleTwoFingers() {
 
 void Painter::CancelStroke() {
   strokeOnCanvas_ = false;
+  strokePainted_ = false;  // its paint is taken back
   if (!DrawHistory.empty()) {
     if (FinalRendererTexture && DrawHistory.back())
       DrawHistory.back()->Restore(*FinalRendererTexture, snapshotBuffers_);

@@ -1,11 +1,14 @@
-// Help for small fingers: when a press lands on an outline, or in a region too small to see
-// paint in, the nearest pixel of a larger region within a radius is pressed instead. The
-// search walks the pixels of the disc in order of distance from the press (ties: lower row,
-// then lower column first), skipping outlines and pixels of regions already found too small,
-// so at most one lock walk of a large region is made.
+// Help for small fingers: a press that lands on an outline is moved to the nearest paintable
+// pixel within a radius, so that it paints the region the child aimed at. A press inside a
+// region, however small (an eye, a window), always paints that region: it is never moved.
+// The search walks the pixels of the disc in order of distance from the press; of regions met
+// at the same distance, the smallest wins (a thin line between a tiny shape and a large one is
+// more likely aimed at the tiny one), and of equal ones the first met (lower row, then lower
+// column).
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,21 +20,23 @@ struct HelpedPress {
 
 class TouchHelper {
 public:
-  // True when the press at (x, y) needs help: the lock made there (`lock`, W x H) is empty or
-  // holds fewer than `tinyPixels` pixels.
-  static bool NeedsHelp(const bool* lock, size_t cells, size_t tinyPixels, size_t* lockedOut);
+  // True when a press at (x, y) finds no region to paint: its pixel is an outline or lies off
+  // the art (a column equal to the width counts as the last column, as the area lock has it).
+  static bool OnOutline(const LineArt& art, int x, int y);
 
-  // Finds the nearest pixel within `radius` of (x, y) whose region holds at least
-  // `tinyPixels` pixels, and leaves that region locked in `lock` (W x H). Without one, returns
-  // nothing and `lock` holds the lock of (x, y) again.
-  std::optional<HelpedPress> Find(const LineArt& art, bool* lock, int x, int y, int radius,
-                                  size_t tinyPixels);
+  // Finds the nearest paintable pixel within `radius` of (x, y) and leaves its region locked in
+  // `lock` (W x H, all false on entry). Without one, returns nothing and `lock` stays empty.
+  std::optional<HelpedPress> Find(const LineArt& art, bool* lock, int x, int y, int radius);
 
 private:
   void Offsets(int radius);  // the disc's offsets, nearest first, kept for the last radius
 
   int radius_ = -1;
-  std::vector<std::pair<int, int>> offsets_;
-  std::vector<bool> small_;  // pixels of regions found too small during one search
+  struct Offset {
+    int dx, dy, d2;
+  };
+  std::vector<Offset> offsets_;
+  std::unique_ptr<bool[]> other_;  // the lock of a second region as near as the first
+  size_t otherCells_ = 0;
   AreaLock areaLock_;
 };

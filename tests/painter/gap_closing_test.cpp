@@ -1,7 +1,10 @@
 // Closing small outline gaps: a square whose outline has a break of 1, 2 or 3 pixels locks and
-// fills only its inside with the gaps closed up to 3 pixels, and leaks into the page without.
+// fills only its inside with the gaps closed up to 3 pixels, and leaks into the page without;
+// a line across a page, at any angle and width, holds a break up to the size.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -33,8 +36,9 @@ std::vector<Color8> RingWithBreak(int gap, int size = kSize) {
 }
 
 int LockedCount(const std::vector<Color8>& px, int x, int y, std::vector<bool>* lockOut = nullptr) {
+  const int size = static_cast<int>(std::lround(std::sqrt(double(px.size()))));
   std::unique_ptr<bool[]> lock = std::make_unique<bool[]>(px.size());
-  AreaLock().ClearArea({px.data(), kSize, kSize, 200}, lock.get(), x, y);
+  AreaLock().ClearArea({px.data(), size, size, 200}, lock.get(), x, y);
   int n = 0;
   for (size_t i = 0; i < px.size(); ++i) n += lock[i];
   if (lockOut) lockOut->assign(lock.get(), lock.get() + px.size());
@@ -70,6 +74,60 @@ TEST(GapClosing, BreaksUpToTheSizeCloseAndWiderOnesLeak) {
   }
 }
 
+// A white page of kPage x kPage with a straight line through its centre at `degrees`, `width`
+// pixels across, and a break `gap` pixels long (measured along the line) at the centre.
+constexpr int kPage = 120;
+std::vector<Color8> LineWithBreak(double degrees, double width, double gap) {
+  const double a = degrees * std::numbers::pi / 180, ux = std::cos(a), uy = std::sin(a);
+  std::vector<Color8> px(kPage * kPage, Color8{255, 255, 255});
+  for (int y = 0; y < kPage; ++y)
+    for (int x = 0; x < kPage; ++x) {
+      const double dx = x + 0.5 - kPage / 2.0, dy = y + 0.5 - kPage / 2.0;
+      const double along = dx * ux + dy * uy, across = -dx * uy + dy * ux;
+      const bool inBreak = along >= -gap / 2 && along < gap / 2;
+      if (std::abs(across) < width / 2 && !inBreak) px[y * kPage + x] = Color8{0, 0, 0};
+    }
+  return px;
+}
+
+TEST(GapClosing, BreaksInLinesCloseUpToTheSizeAtEveryAngleAndWidth) {
+  constexpr int kCloseGaps = 8;
+  struct Case {
+    int gap;
+    bool holds;
+  };
+  const Case breaks[] = {{0, true}, {4, true}, {kCloseGaps, true}, {kCloseGaps + 4, false}};
+  for (double degrees : {0.0, 30.0, 45.0, 60.0})
+    for (double width : {2.0, 6.0})
+      for (const Case& c : breaks) {
+        SCOPED_TRACE(std::to_string(int(degrees)) + " degrees, " + std::to_string(int(width)) +
+                     " px wide, break " + std::to_string(c.gap));
+        const double a = degrees * std::numbers::pi / 180;
+        // A point 25 px to each side of the line, and one side's paper with the line unbroken.
+        const int sideX = int(kPage / 2 - 25 * std::sin(a));
+        const int sideY = int(kPage / 2 + 25 * std::cos(a));
+        const int otherX = int(kPage / 2 + 25 * std::sin(a));
+        const int otherY = int(kPage / 2 - 25 * std::cos(a));
+        const int side = LockedCount(LineWithBreak(degrees, width, 0), sideX, sideY);
+        const std::vector<Color8> art = LineWithBreak(degrees, width, c.gap);
+        std::vector<Color8> closed;
+        paint::CloseOutlineGaps(art, kPage, kPage, 200, kCloseGaps, closed);
+        if (c.gap == 0) {
+          int added = 0;
+          for (size_t i = 0; i < art.size(); ++i) added += closed[i] != art[i];
+          EXPECT_EQ(added, 0) << "pixels added to an unbroken line";
+        }
+        std::vector<bool> lock;
+        const int n = LockedCount(closed, sideX, sideY, &lock);
+        EXPECT_EQ(lock[otherY * kPage + otherX], !c.holds) << "the other side of the line";
+        if (c.holds) {
+          // The side may keep the break's paper on its own side of the closing line.
+          EXPECT_LE(n, side + c.gap * width);
+          EXPECT_GE(n, side * 0.98) << "closing took paper away from the side";
+        }
+      }
+}
+
 TEST(GapClosing, OnlyGapPixelsChangeAndAClosedPictureStaysAsItIs) {
   const std::vector<Color8> whole = RingWithBreak(0);
   std::vector<Color8> closed;
@@ -90,6 +148,8 @@ TEST(GapClosing, BadSizesAndZeroCopyTheArt) {
   EXPECT_EQ(out, art);
   paint::CloseOutlineGaps({}, 0, 0, 200, 3, out);
   EXPECT_TRUE(out.empty());
+  paint::CloseOutlineGaps(art, kSize, kSize, 200, 100000, out);  // taken as the largest size
+  EXPECT_EQ(out.size(), art.size());
 }
 
 // Through the painter: a bucket tap inside a leaky square with CloseGaps 3 paints the inside
