@@ -1,6 +1,6 @@
-# The browser program: main_web.cpp linked into build/web/ as colorbook.js and colorbook.wasm,
-# with the page (index.html), the web-app manifest and the service worker that lets it start
-# offline. The assets are not part of the link: scripts/web-build packs them into the start
+# The browser program: main_web.cpp linked as colorbook.js and colorbook.wasm. The page
+# (platform/web/page: index.html, the web-app manifest, the service worker) and the assets are
+# not part of the link: scripts/web-build fills in the page and packs the assets into the start
 # package (what the home screen needs) and the late package (fetched after the first frame).
 set(web_out ${CMAKE_BINARY_DIR}/site)
 set(web_page ${PROJECT_SOURCE_DIR}/platform/web/page)
@@ -21,7 +21,10 @@ target_link_options(colorbook PRIVATE
   -sENVIRONMENT=web
   $<$<CONFIG:Release>:-O3>)
 set_property(TARGET colorbook APPEND PROPERTY LINK_DEPENDS ${web_page}/pre.js)
-# The page's own files, copied as they are (scripts/web-build fills in index.html's sizes).
-add_custom_command(TARGET colorbook POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_page}/index.html ${web_page}/sw.js
-          ${web_page}/manifest.webmanifest ${web_out}/)
+# Built for size (cmake/web.cmake), except the libraries whose pixel and byte loops a child
+# waits on (fills, outlines, PNG and undo compression, pixel textures), built for speed.
+foreach(fast game_painter game_imaging engine_imaging engine_store engine_core web_lz4)
+  if(TARGET ${fast})
+    target_compile_options(${fast} PRIVATE $<$<CONFIG:Release>:-O3>)
+  endif()
+endforeach()

@@ -14,8 +14,9 @@
 namespace soundgen {
 
 namespace {
-// LAME's VBR scale: 0 best, 9 smallest. 4 is transparent for these clips at about 64 kb/s mono.
-constexpr int kVbrQuality = 4;
+// LAME's VBR scale: 0 best, 9 smallest. 5 keeps these synthesised clips clean; the music, at
+// half the rate, comes to about 36 kb/s (all the clips together to a ninth of their WAVs).
+constexpr int kVbrQuality = 5;
 
 struct LameDeleter {
   void operator()(lame_global_flags* f) const { lame_close(f); }

@@ -31,8 +31,9 @@ EM_JS(int, JsAvailable, (), {
             const offset = lead > 0 && decoded.duration - seconds >= lead - 0.002 ? lead : 0;
             const length = seconds > 0 ? Math.min(seconds, decoded.duration - offset) : decoded.duration;
             audio.buffers.set(id, {decoded, offset, seconds: length});
-            for (const [voice, v] of audio.voices)
+            audio.voices.forEach((v, voice) => {
               if (v.waiting && v.buffer === id) audio.start(voice, v);
+            });
           },
           () => console.warn("a sound could not be decoded"));
     };

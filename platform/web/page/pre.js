@@ -5,14 +5,16 @@
 // A package (scripts/web-build) is a little-endian 32-bit length, that many bytes of JSON
 // index ({"files": [[path, start, end], ...]}, offsets after the index), then the files' bytes.
 // The late package's files are also listed in the start package's index ("late"): the start
-// package holds their stand-ins.
+// package holds their stand-ins. (Emscripten's JavaScript optimiser here does not know
+// destructuring: none is used.)
 Module.cbUnpack = function (buffer, done) {
   const bytes = new Uint8Array(buffer);
   const length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
   const index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
   const body = 4 + length;
   const paths = [];
-  for (const [path, start, end] of index.files) {
+  for (const file of index.files) {
+    const path = file[0], start = file[1], end = file[2];
     const folder = path.slice(0, path.lastIndexOf("/"));
     if (folder) FS.mkdirTree(folder);
     FS.writeFile(path, bytes.subarray(body + start, body + end));
