@@ -15,12 +15,6 @@ foreach(dir COLORBOOK_WEB_SQLITE_DIR COLORBOOK_WEB_LZ4_DIR)
   endif()
 endforeach()
 
-# The download is a phone's first wait: the program is built for size (-Os takes a quarter off
-# the compressed program, about 1.2 s on a slow 4G link); cmake/web_program.cmake builds the
-# libraries with hot loops for speed again.
-string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-string(REPLACE "-O3" "-Os" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
-
 # The coroutine library is still std::experimental's there (platform/core/coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Exceptions are caught (out of memory in a decoder is refused, not fatal): WebAssembly's own.

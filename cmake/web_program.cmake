@@ -21,10 +21,3 @@ target_link_options(colorbook PRIVATE
   -sENVIRONMENT=web
   $<$<CONFIG:Release>:-O3>)
 set_property(TARGET colorbook APPEND PROPERTY LINK_DEPENDS ${web_page}/pre.js)
-# Built for size (cmake/web.cmake), except the libraries whose pixel and byte loops a child
-# waits on (fills, outlines, PNG and undo compression, pixel textures), built for speed.
-foreach(fast game_painter game_imaging engine_imaging engine_store engine_core web_lz4)
-  if(TARGET ${fast})
-    target_compile_options(${fast} PRIVATE $<$<CONFIG:Release>:-O3>)
-  endif()
-endforeach()
