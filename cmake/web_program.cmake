@@ -1,6 +1,7 @@
-# The browser program: main_web.cpp linked into build/web/ as colorbook.js and colorbook.wasm
-# with the assets packaged beside them (colorbook.data), the page (index.html), the web-app
-# manifest, the icons and the service worker that lets it start offline.
+# The browser program: main_web.cpp linked as colorbook.js and colorbook.wasm. The page
+# (platform/web/page: index.html, the web-app manifest, the service worker) and the assets are
+# not part of the link: scripts/web-build fills in the page and packs the assets into the start
+# package (what the home screen needs) and the late package (fetched after the first frame).
 set(web_out ${CMAKE_BINARY_DIR}/site)
 set(web_page ${PROJECT_SOURCE_DIR}/platform/web/page)
 add_executable(colorbook main_web.cpp)
@@ -14,15 +15,9 @@ target_link_options(colorbook PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sEXPORTED_FUNCTIONS=${web_exports}
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,ccall,FS
+  -sFORCE_FILESYSTEM=1
   -lidbfs.js
   --pre-js ${web_page}/pre.js
-  "SHELL:--preload-file ${COLORBOOK_WEB_ASSETS}@/assets"
   -sENVIRONMENT=web
   $<$<CONFIG:Release>:-O3>)
-# The packaged assets are part of the link: a changed file makes colorbook.data again.
-file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${COLORBOOK_WEB_ASSETS}/*)
-set_property(TARGET colorbook APPEND PROPERTY LINK_DEPENDS ${web_page}/pre.js ${web_asset_files})
-# The page's own files, copied as they are.
-add_custom_command(TARGET colorbook POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_page}/index.html ${web_page}/sw.js
-          ${web_page}/manifest.webmanifest ${web_out}/)
+set_property(TARGET colorbook APPEND PROPERTY LINK_DEPENDS ${web_page}/pre.js)

@@ -294,21 +294,30 @@ std::shared_ptr<engine::SpriteImage> SceneAssets::Thumbnail(const fs::path& path
              path, [path](std::string& error) { return MakeThumbnail(path, error); }, true);
 }
 
+fs::path SceneAssets::SoundFile(const std::string& name) const {
+  // The WAV where the build kept it (the desktop: quickest to decode), else its compressed copy
+  // (the browser's download holds the MP3 alone).
+  const fs::path wav = assetDir_ / "sounds" / (name + ".wav");
+  fs::path mp3 = assetDir_ / "sounds" / (name + ".mp3");
+  std::error_code ec;
+  return !fs::is_regular_file(wav, ec) && fs::is_regular_file(mp3, ec) ? mp3 : wav;
+}
+
 std::shared_ptr<engine::SoundClip> SceneAssets::Sound(const std::string& name) {
   auto& slot = clips_[name];
-  if (!slot) slot = engine::SoundClip::Load(assetDir_ / "sounds" / (name + ".wav"));
+  if (!slot) slot = engine::SoundClip::Load(SoundFile(name));
   return slot;
 }
 
 std::shared_ptr<engine::SoundClip> SceneAssets::Music(const std::string& name) {
   auto& slot = streams_[name];
-  if (!slot) slot = engine::SoundClip::LoadStream(assetDir_ / "sounds" / (name + ".wav"));
+  if (!slot) slot = engine::SoundClip::LoadStream(SoundFile(name));
   return slot;
 }
 
 bool SceneAssets::HasSound(const std::string& name) const {
   std::error_code ec;
-  return std::filesystem::is_regular_file(assetDir_ / "sounds" / (name + ".wav"), ec);
+  return fs::is_regular_file(SoundFile(name), ec);
 }
 
 engine::RenderTarget& SceneAssets::Target(const std::string& name) {

@@ -43,10 +43,11 @@ public:
   // it, or else the picture made small here on white (an edition's own pictures). Loaded once
   // per path.
   std::shared_ptr<engine::SpriteImage> Thumbnail(const std::filesystem::path& path);
-  // A clip "sounds/<name>.wav"; a missing one is null (the sound manager logs it when used).
+  // A clip "sounds/<name>.wav" (or, where only that is there, "sounds/<name>.mp3"); a missing
+  // one is null (the sound manager logs it when used).
   std::shared_ptr<engine::SoundClip> Sound(const std::string& name);
-  // The long clip "sounds/<name>.wav" (the music), streamed from its file as it plays rather
-  // than decoded whole; a missing one is null. Loaded once per name.
+  // The long clip "sounds/<name>.wav" or ".mp3" (the music), streamed from its file as it plays
+  // rather than decoded whole; a missing one is null. Loaded once per name.
   std::shared_ptr<engine::SoundClip> Music(const std::string& name);
   // True when the sound's file exists (numbered variants are counted this way, unlogged).
   bool HasSound(const std::string& name) const;
@@ -55,6 +56,8 @@ public:
   void AddMaterial(const std::string& name, std::shared_ptr<engine::Material> material);
 
 private:
+  // The file of the sound `name`, as Sound() takes it.
+  std::filesystem::path SoundFile(const std::string& name) const;
   // A PNG, or an SVG rasterised in-process; a file that cannot be read gives the magenta sprite.
   std::shared_ptr<engine::SpriteImage> LoadArt(const std::filesystem::path& path);
   using Maker = std::function<std::optional<engine::PixelTexture>(std::string&)>;

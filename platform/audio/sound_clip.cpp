@@ -10,14 +10,30 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer_buffers.h"
+#include "platform/audio/mp3_info.h"
 #include "platform/core/log.h"
 
 namespace engine {
 namespace {
 
-// Without a mixer a WAV's length can still be read from its header, so players keep their
-// timing; other formats need the decoder.
+bool IsWav(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// Without a mixer a WAV's or an MP3's length can still be read from its headers, so players
+// keep their timing; other formats need the decoder.
 bool WavLengthWithoutMixer(SDL_RWops* rw, float& seconds) {
+  const Sint64 size = SDL_RWsize(rw);
+  if (size > 0 && size <= INT_MAX) {
+    std::vector<uint8_t> head(static_cast<size_t>(size));
+    const bool read = SDL_RWread(rw, head.data(), 1, head.size()) == head.size();
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    if (const auto mp3 = read && !IsWav(head) ? ReadMp3Info(head) : std::nullopt) {
+      seconds = static_cast<float>(mp3->seconds());
+      return true;
+    }
+  }
   SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
@@ -26,11 +42,6 @@ bool WavLengthWithoutMixer(SDL_RWops* rw, float& seconds) {
   seconds = frame > 0 && wav.freq > 0 ? static_cast<float>(bytes / frame) / wav.freq : 0.f;
   SDL_FreeWAV(buffer);
   return true;
-}
-
-bool IsWav(std::span<const uint8_t> bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 // Converts samples to the mixer's output into an SDL_malloc'd buffer of exactly the converted

@@ -1,5 +1,7 @@
 // The asset generators as the build runs them: the same bytes on every run (builds are
 // reproducible), and a clear message with a non-zero exit for names or folders they cannot use.
+// The stand-in maker of the browser's start package: stand-ins that say what the real files'
+// headers say.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/mp3_info.h"
+#include "platform/store/png_codec.h"
 #include "tests/harness/temp_dir.h"
 
 namespace {
@@ -54,6 +58,7 @@ struct Generator {
 const Generator kGenerators[] = {
     {COLORBOOK_SOUNDGEN, "sounds", "rocket_loop_0", ".wav"},
     {COLORBOOK_SOUNDGEN, "sounds", "finish_drawing_0", ".wav"},
+    {COLORBOOK_SOUNDGEN, "sounds", "finish_drawing_0", ".mp3"},
     {COLORBOOK_PAINTGEN, "paint", "glitter_rainbow", ".png"},
     {COLORBOOK_PAINTGEN, "paint", "pattern_confetti", ".png"},
 };
@@ -107,6 +112,63 @@ TEST_F(GeneratorTest, ListsEveryNameItKnows) {
   }
   for (const char* name : {"glitter_gold\n", "pattern_waves_swatch\n", "sparkle_noise\n"}) {
     EXPECT_NE(paint.output.find(name), std::string::npos) << name;
+  }
+}
+
+std::vector<uint8_t> Unsigned(const std::vector<char>& b) {
+  return {b.begin(), b.end()};
+}
+
+using StandinTest = ScratchDir;
+
+// A PNG's stand-in is the same size and transparent all over, an MP3's holds the same length,
+// and either is a small part of the real file.
+TEST_F(StandinTest, SaysWhatTheRealFileSays) {
+  const fs::path built = fs::path(COLORBOOK_BINARY_DIR) / "assets";
+  for (const char* file :
+       {"ui/logo.png", "paint/glitter_gold.png", "sounds/music.mp3", "sounds/fill.mp3"}) {
+    SCOPED_TRACE(file);
+    const fs::path out = dir_ / fs::path(file).filename();
+    const ProgramRun run = Execute(std::string(COLORBOOK_STANDIN) + " " + (built / file).string() +
+                                   " " + out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto real = Unsigned(Bytes(built / file)), standin = Unsigned(Bytes(out));
+    EXPECT_LT(standin.size() * 10, real.size());
+    if (fs::path(file).extension() == ".png") {
+      const auto a = engine::DecodePng(real), b = engine::DecodePng(standin);
+      ASSERT_TRUE(a.texture && b.texture) << b.error;
+      EXPECT_EQ(b.texture->width(), a.texture->width());
+      EXPECT_EQ(b.texture->height(), a.texture->height());
+      for (const engine::Color8 c : b.texture->pixels()) ASSERT_EQ(c.a, 0);
+    } else {
+      const auto a = engine::ReadMp3Info(real), b = engine::ReadMp3Info(standin);
+      ASSERT_TRUE(a && b);
+      EXPECT_EQ(b->samples, a->samples);
+      EXPECT_EQ(b->rate, a->rate);
+      EXPECT_EQ(b->leadSamples, a->leadSamples);
+    }
+  }
+}
+
+TEST_F(StandinTest, RefusesWhatItCannotStandInFor) {
+  const fs::path text = dir_ / "notes.txt";
+  std::ofstream(text) << "not a picture";
+  const fs::path wav = fs::path(COLORBOOK_BINARY_DIR) / "assets/sounds/click.wav";
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {text.string() + " " + (dir_ / "out").string(), 1, "neither a PNG nor an MP3"},
+      {wav.string() + " " + (dir_ / "out").string(), 1, "neither a PNG nor an MP3"},
+      {(dir_ / "missing.png").string() + " " + (dir_ / "out").string(), 1, "cannot read"},
+      {text.string(), 2, "usage:"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Execute(std::string(COLORBOOK_STANDIN) + " " + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << "\n" << run.output;
   }
 }
 

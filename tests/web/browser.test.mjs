@@ -236,6 +236,96 @@ test("at ?edition=family the family edition plays: the gate before a grown-up's 
   }
 });
 
+// A phone's first visit: Chrome's slow 4G profile (1.6 Mb/s down, 750 kb/s up, 562.5 ms round
+// trip) and a CPU four times slower, French preferred. The loading screen shows the game's logo,
+// its words in French and a bar that grows with the bytes; the home screen comes while the late
+// package is still on its way, and looks the same once it has landed (nothing the home screen
+// shows came late). The times and bytes go to build/web-test/slow-visit.json.
+test("a first visit over a slow phone link shows its progress, then the home screen before the rest", { timeout: 300000 }, async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await startServer(site);
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
+  const { context, page, problems } = await launch(userDataDir, { locale: "fr-FR" });
+  try {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 });
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(server.url, { waitUntil: "commit" });
+
+    // The loading screen: the logo, the French words, a bar that grows.
+    const progress = () => page.evaluate(() => {
+      const bar = document.getElementById("progress");
+      return bar ? parseFloat(bar.style.width) || 0 : -1;
+    });
+    await until(page, () => document.getElementById("progress")?.style.width > "", null, "the bar to start", 60000);
+    const early = await progress();
+    await shot(page, "slow-loading-early");
+    assert.equal(await page.evaluate(() => document.getElementById("status").textContent), "Chargement…");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
+    assert.ok(await page.evaluate(() => !!document.querySelector("#loading svg")), "the loading screen has no logo");
+    await until(page, (was) => { const b = document.getElementById("progress"); return !b || parseFloat(b.style.width) > was + 20; },
+                early, "the bar to grow", 60000);
+    await shot(page, "slow-loading-later");
+    const later = await progress();
+    assert.ok(later === -1 || later > early, `the bar did not grow (${early} then ${later})`);
+
+    // The home screen, drawn while the rest of the art is still coming.
+    const firstFrameMs = await firstFrame(page);
+    assert.equal(await page.evaluate(() => document.getElementById("loading")), null, "the loading screen stays over the game");
+    await page.waitForTimeout(300);
+    const homeEarly = await shot(page, "slow-home-early");
+    assert.equal(await page.evaluate(() => !!document.getElementById("shield")), true, "the late package had landed before the first frame");
+    const landedMs = await until(page, () => Module.cbLateDone && !document.getElementById("shield") && performance.now(), null,
+                                 "the late package to land", 120000);
+    await page.waitForTimeout(500);
+    const homeLate = await shot(page, "slow-home-landed");
+    // The strip at the bottom was the only difference.
+    const { width, height } = decodePng(homeLate);
+    const above = { x: width / 2, y: height * 0.4, r: height * 0.4 };
+    const changed = changedFraction(homeEarly, homeLate, above);
+    assert.ok(changed < 0.01, `the home screen changed when the late package landed (${changed} of it)`);
+
+    const resources = await page.evaluate(() => performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))
+      .map((e) => ({ name: e.name.replace(/^.*\//, "") || "index.html", bytes: e.encodedBodySize, end: Math.round(e.responseEnd) })));
+    const sum = (list) => list.reduce((a, r) => a + r.bytes, 0);
+    const visit = { firstFrameMs: Math.round(firstFrameMs), lateLandedMs: Math.round(landedMs),
+                    firstFrameBytes: sum(resources.filter((r) => r.end <= firstFrameMs)), totalBytes: sum(resources), resources };
+    fs.writeFileSync(path.join(outDir, "slow-visit.json"), JSON.stringify(visit, null, 2) + "\n");
+    console.log("slow visit: " + JSON.stringify({ ...visit, resources: undefined }));
+    assert.deepEqual(problems, [], "the page reported errors");
+  } finally {
+    await context.close();
+    await server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+});
+
+// The maskable icon: listed for launchers that cut icons to their own shape, and padded so that
+// only the background lies outside the middle circle every mask keeps (80 % of the side).
+test("the manifest's maskable icon keeps the logo inside the safe zone", () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
+  const maskable = manifest.icons.filter((i) => (i.purpose || "").split(" ").includes("maskable"));
+  assert.equal(maskable.length, 1, "no maskable icon in the manifest");
+  const { width, height, rgba } = decodePng(fs.readFileSync(path.join(site, maskable[0].src)));
+  assert.equal(`${width}x${height}`, maskable[0].sizes);
+  const at = (x, y) => Array.from(rgba.subarray((y * width + x) * 4, (y * width + x) * 4 + 4));
+  const background = at(0, 0);
+  let outside = 0, logo = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const same = at(x, y).every((v, k) => Math.abs(v - background[k]) <= 2);
+      const r = Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2);
+      if (r > 0.4 * width && !same) ++outside;
+      if (r <= 0.4 * width && !same) ++logo;
+    }
+  }
+  assert.equal(background[3], 255, "the icon's background is not opaque");
+  assert.equal(outside, 0, "the logo reaches outside the safe zone");
+  assert.ok(logo > 0.1 * width * height, "the icon shows too little of the logo");
+});
+
 // A still page costs nothing: on the painting screen left alone the loop stops asking for
 // animation frames, so no frame is drawn and the page's main thread is next to idle (the
 // DevTools protocol's TaskDuration); a touch and a resize each bring frames back, and the

@@ -1,6 +1,7 @@
 // The browser build's sound clips: the file's bytes go to the page's decoder (web_audio.h); the
-// length comes from the WAV header, so it is known at once. Music is decoded whole too (the
-// page has no streaming decoder worth its size); formats other than WAV get length 0.
+// length comes from the WAV or MP3 headers, so it is known at once. Music is decoded whole too
+// (the page has no streaming decoder worth its size); other formats are refused. A file the
+// page still fetches (a stand-in holding only its headers) is decoded when it arrives.
 #include "platform/audio/sound_clip.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mp3_info.h"
 #include "platform/core/log.h"
 #include "web_audio.h"
 
@@ -39,48 +41,72 @@ bool WavLength(std::span<const uint8_t> b, float& seconds) {
   return false;
 }
 
+// The clip's length, and for an MP3 the lead a decoder that keeps the encoder's delay plays.
+struct Measure {
+  float seconds = 0;
+  float leadSeconds = 0;
+};
+bool Measured(std::span<const uint8_t> b, Measure& m) {
+  if (WavLength(b, m.seconds)) return true;
+  const auto mp3 = ReadMp3Info(b);
+  if (!mp3 || mp3->samples == 0) return false;
+  m.seconds = static_cast<float>(mp3->seconds());
+  m.leadSeconds = static_cast<float>(double(mp3->leadSamples) / mp3->rate);
+  return true;
+}
+
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The page's buffer id is the clip's handle; 0 (no audio in the page) is no buffer.
-AudioBuffer PageBuffer(std::span<const uint8_t> bytes) {
+// The page's buffer id is the clip's handle; 0 (no audio in the page) is no buffer. A file still
+// on its way is named, so that the page decodes it once it is there.
+AudioBuffer PageBuffer(std::span<const uint8_t> bytes, const Measure& m,
+                       const std::filesystem::path& path = {}) {
   if (!AudioDevice::canDecode()) return {};
-  return {static_cast<uint32_t>(web_audio::CreateBuffer(bytes.data(), bytes.size()))};
+  if (!path.empty() && web_audio::Arriving(path.string()))
+    return {static_cast<uint32_t>(web_audio::AwaitBuffer(path.string(), m.seconds, m.leadSeconds))};
+  return {static_cast<uint32_t>(
+      web_audio::CreateBuffer(bytes.data(), bytes.size(), m.seconds, m.leadSeconds))};
+}
+
+// The file's bytes and their measure; false (with a log line) when it cannot be played.
+bool ReadMeasured(const std::filesystem::path& path, std::vector<uint8_t>& bytes, Measure& m) {
+  bytes = ReadFile(path);
+  if (!bytes.empty() && Measured(bytes, m)) return true;
+  Log("SoundClip: cannot open " + path.string());
+  return false;
 }
 }  // namespace
 
 std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& path) {
-  const std::vector<uint8_t> bytes = ReadFile(path);
-  if (bytes.empty()) {
-    Log("SoundClip: cannot open " + path.string());
-    return nullptr;
-  }
-  return LoadFromMemory(bytes, path.stem().string());
+  std::vector<uint8_t> bytes;
+  Measure m;
+  if (!ReadMeasured(path, bytes, m)) return nullptr;
+  std::shared_ptr<SoundClip> clip(new SoundClip(path.stem().string(), m.seconds, false));
+  clip->buffer_ = PageBuffer(bytes, m, path);
+  return clip;
 }
 
 std::shared_ptr<SoundClip> SoundClip::LoadFromMemory(std::span<const uint8_t> bytes,
                                                      std::string name) {
-  float seconds = 0;
-  if (!WavLength(bytes, seconds)) {
+  Measure m;
+  if (!Measured(bytes, m)) {
     Log("SoundClip: " + name + " is not a sound the mixer can decode");
     return nullptr;
   }
-  std::shared_ptr<SoundClip> clip(new SoundClip(std::move(name), seconds, false));
-  clip->buffer_ = PageBuffer(bytes);
+  std::shared_ptr<SoundClip> clip(new SoundClip(std::move(name), m.seconds, false));
+  clip->buffer_ = PageBuffer(bytes, m);
   return clip;
 }
 
 std::shared_ptr<SoundClip> SoundClip::LoadStream(const std::filesystem::path& path) {
-  const std::vector<uint8_t> bytes = ReadFile(path);
-  float seconds = 0;
-  if (bytes.empty() || !WavLength(bytes, seconds)) {
-    Log("SoundClip: cannot open " + path.string());
-    return nullptr;
-  }
-  std::shared_ptr<SoundClip> clip(new SoundClip(path.stem().string(), seconds, true));
-  clip->buffer_ = PageBuffer(bytes);
+  std::vector<uint8_t> bytes;
+  Measure m;
+  if (!ReadMeasured(path, bytes, m)) return nullptr;
+  std::shared_ptr<SoundClip> clip(new SoundClip(path.stem().string(), m.seconds, true));
+  clip->buffer_ = PageBuffer(bytes, m, path);
   return clip;
 }
 

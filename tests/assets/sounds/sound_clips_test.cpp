@@ -1,5 +1,6 @@
 // The built sound clips: each is a WAV the mixer plays, long enough for its use, loud enough to
 // hear but never clipping, free of clicks at its ends, and, for loops, joined without a jump.
+// Each but the tiniest has an MP3 copy (the browser's download) of exactly the same length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mp3_info.h"
 #include "platform/audio/sound_clip.h"
 
 namespace {
@@ -59,8 +61,8 @@ void PrintTo(const ClipCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::string PathOf(const char* name) {
-  return std::string(COLORBOOK_BINARY_DIR) + "/assets/sounds/" + name + ".wav";
+std::string PathOf(const char* name, const char* extension = ".wav") {
+  return std::string(COLORBOOK_BINARY_DIR) + "/assets/sounds/" + name + extension;
 }
 
 struct Wav {
@@ -203,6 +205,35 @@ TEST_P(SoundClipTest, TheGameLoadsItWithTheRightLength) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->name(), GetParam().name);
   EXPECT_NEAR(clip->length(), wav.seconds(), 0.02);
+}
+
+// The copy's headers give the WAV's sample count exactly (the page trims its decoder by them),
+// and the desktop's mixer decodes it to that length too.
+TEST_P(SoundClipTest, TheCompressedCopyHoldsTheSameSamples) {
+  const Wav wav = Load();
+  if (wav.rate == 0) return;
+  std::ifstream in(PathOf(GetParam().name, ".mp3"), std::ios::binary);
+  const std::vector<uint8_t> mp3((std::istreambuf_iterator<char>(in)), {});
+  if (wav.seconds() < 0.1) {
+    EXPECT_TRUE(mp3.empty()) << "a tiny clip is kept as WAV only";
+    return;
+  }
+  ASSERT_FALSE(mp3.empty()) << "no compressed copy";
+  EXPECT_LT(mp3.size() * 4, wav.samples.size() * 2) << "the copy is not a quarter of the WAV";
+  const auto info = engine::ReadMp3Info(mp3);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->rate, wav.rate);
+  EXPECT_EQ(info->channels, 1);
+  EXPECT_EQ(info->samples, wav.samples.size());
+  // Decoded whole, a clip at half the mixer's rate is resampled, which ends it a few
+  // milliseconds early; streamed, it is measured by the decoder.
+  auto clip = engine::SoundClip::Load(PathOf(GetParam().name, ".mp3"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), GetParam().name);
+  EXPECT_NEAR(clip->length(), wav.seconds(), 0.03);
+  auto stream = engine::SoundClip::LoadStream(PathOf(GetParam().name, ".mp3"));
+  ASSERT_NE(stream, nullptr);
+  EXPECT_NEAR(stream->length(), wav.seconds(), 0.002);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, SoundClipTest, testing::ValuesIn(kClips),
