@@ -103,6 +103,7 @@ void Painter::HandleTwoFingers() {
 
 void Painter::CancelStroke() {
   strokeOnCanvas_ = false;
+  SettleSnapshot();
   if (!DrawHistory.empty()) {
     if (FinalRendererTexture && DrawHistory.back())
       DrawHistory.back()->Restore(*FinalRendererTexture, snapshotBuffers_);

@@ -102,22 +102,34 @@ void App::RunOnce() {
   StepFrame();
   if (fixedDt_) {
     FrameDemand::Take();
+    FrameDemand::TakeNow();
     return;
   }
   AfterRealTimeFrame();
 }
 
 void App::AfterRealTimeFrame() {
-  // Deferred work runs in the time the pacing would sleep, before the frame is presented at
-  // its slot: the frame the child sees is not delayed by it, and its result shows next.
+  // Deferred work runs in the time the pacing would sleep, once the frame that deferred it is
+  // shown: that frame is not delayed by the work, and the work's result shows in the next one.
+  // A frame asked for at once is shown as soon as it is drawn.
+  if ((presentNow_ || scene_.hasAfterFrameWork()) && framePending_) {
+    platform_.Present();
+    framePending_ = false;
+  }
+  presentNow_ = false;
   scene_.RunAfterFrameWork();
-  const bool wanted = FrameDemand::Take();
+  const bool now = FrameDemand::TakeNow();
+  const bool wanted = FrameDemand::Take() || now;
   quietFrames_ = wanted || frameEvents_ > 0 ? 0 : quietFrames_ + 1;
   if (quietFrames_ >= kQuietFramesToIdle) {
     // Shown now: an idle loop presents nothing more.
     if (framePending_) platform_.Present();
     framePending_ = false;
     idle_ = true;
+    return;
+  }
+  if (now) {
+    presentNow_ = true;
     return;
   }
   std::this_thread::sleep_until(pacer_.NextWake(FramePacer::Clock::now()));

@@ -12,8 +12,10 @@
 // when two frames in a row received no event and nothing asked for another (FrameDemand):
 // the last frame stays on screen and the loop sleeps until an event arrives; idle time is not
 // frame time. Fixed-frame-time runs (tests, scripts, --fixed-dt) run as fast as they can.
-// Work a frame deferred (Scene::AfterFrame) runs between frames: before the pacing sleep in
-// real time, right after presenting otherwise.
+// Work a frame deferred (Scene::AfterFrame) runs between frames, once that frame is presented:
+// in real time before the pacing sleep, otherwise before the next frame's events. Work that
+// asks for the next frame at once (FrameDemand::RequestNow) skips the sleep, and that frame
+// is presented as soon as it is drawn.
 #pragma once
 
 #include <chrono>
@@ -77,6 +79,7 @@ private:
   int frameEvents_ = 0;        // events handled at the start of the last frame
   int quietFrames_ = 0;        // frames in a row without events or demand
   bool idle_ = false;
+  bool presentNow_ = false;  // the frame being drawn was asked for at once
   FramePacer pacer_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
