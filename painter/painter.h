@@ -214,6 +214,7 @@ private:
   // press's work); it is read back and compressed a frame later, or as soon as the history is
   // used, whichever comes first (painter_history.cpp).
   void SettleSnapshot();
+  void SettleAfterNextFrame();
   void KeepForRedo();  // before an undo: the canvas as it is, for Redo
   // The line art the fills read with its small gaps closed (painter_gaps.cpp), made when a
   // picture is put on the canvas while CloseGaps is set.
@@ -274,6 +275,7 @@ private:
   // still to be read from it (null when none waits).
   std::unique_ptr<engine::RenderTarget> snapshotCopy_;
   CanvasSnapshot* unsettled_ = nullptr;
+  int64_t copiedAfterFrame_ = 0;  // the frame count when the copy was made
   // CustomRenderTex holds exactly OriginalTexture's pixels: they were read from it in full and
   // nothing renders anything else into it while the painting screen is open. The GPU then
   // samples the line art there, and OriginalTexture needs no GPU copy of its own.

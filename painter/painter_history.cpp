@@ -52,13 +52,27 @@ void Painter::PushHistory() {
     snapshotCopy_->SetName(FinalRendererTexture->name());
     if (engine::Graphics::CopyPixels(*FinalRendererTexture, *snapshotCopy_)) {
       unsettled_ = snapshot.get();
-      scene().AfterFrame(&object(), [this] { SettleSnapshot(); });
+      copiedAfterFrame_ = scene().frameCount();
+      SettleAfterNextFrame();
     } else {
       snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
     }
   }
   snapshot->animatedGlitter = glitterOnCanvas_;
   DrawHistory.push_back(std::move(snapshot));
+}
+
+void Painter::SettleAfterNextFrame() {
+  // Work between frames also runs just before a frame when the host has not run it: the job
+  // waits until a frame was drawn after the copy, so that the frame showing the press's paint
+  // never waits for the read-back.
+  scene().AfterFrame(&object(), [this] {
+    if (!unsettled_) return;
+    if (scene().frameCount() > copiedAfterFrame_)
+      SettleSnapshot();
+    else
+      SettleAfterNextFrame();
+  });
 }
 
 void Painter::SettleSnapshot() {
