@@ -1,10 +1,12 @@
-// The fill benchmarks' shared picture and pieces: a 1080 x 1920 canvas of 7 px dark outlines (a
+// The fill benchmarks' shared pictures and pieces: a 1080 x 1920 canvas of 7 px dark outlines (a
 // big rounded blob of about half the canvas holding a few shapes, small shapes outside it), a
-// sink that only counts, and the baseline every fill figure is read against.
+// busy picture of many small soft-edged shapes, a sink that only counts, and the baseline every
+// fill figure is read against.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +41,34 @@ inline std::vector<engine::Color8> DrawFillCanvas(int breakWidth = 0) {
   return p;
 }
 
+// The busy picture: 15 x 24 small rings with anti-aliased edges (a 3 px dark core fading to
+// paper over 2 px each side, so every edge has pale pixels for the rim to pass through), each
+// holding a dot, on one paper background that a bucket tap at (540, 300) fills.
+inline std::vector<engine::Color8> DrawBusyCanvas() {
+  constexpr int W = kFillWidth, H = kFillHeight;
+  std::vector<engine::Color8> p(W * H, engine::Color8{255, 255, 255});
+  auto darken = [&](int x, int y, float ink) {
+    const uint8_t v = static_cast<uint8_t>(255 - std::clamp(ink, 0.f, 1.f) * 230);
+    engine::Color8& c = p[y * W + x];
+    if (v < c.r) c = {v, v, v};
+  };
+  auto softRing = [&](float cx, float cy, float r) {
+    for (int y = std::max(0, int(cy - r - 5)); y < std::min(H, int(cy + r + 6)); ++y)
+      for (int x = std::max(0, int(cx - r - 5)); x < std::min(W, int(cx + r + 6)); ++x) {
+        const float d = std::abs(std::hypot(x - cx, y - cy) - r);
+        darken(x, y, d <= 1.5f ? 1 : (3.5f - d) / 2);
+      }
+  };
+  for (int j = 0; j < 24; ++j)
+    for (int i = 0; i < 15; ++i) {
+      const float cx = 36 + i * 72.f, cy = 40 + j * 80.f;
+      if (std::abs(cx - 540) < 60 && std::abs(cy - 300) < 60) continue;  // the tap's paper
+      softRing(cx, cy, 18 + (i * 7 + j * 3) % 11);
+      softRing(cx, cy, 4);
+    }
+  return p;
+}
+
 struct CountingSink : SpanSink {
   size_t spans = 0, rims = 0;
   void DrawLine(float, float, float, float) override { ++spans; }
@@ -60,8 +90,8 @@ inline void ReadBytesWriteBools(benchmark::State& state, const std::vector<engin
   }
 }
 
-// The area lock of the half-canvas region (tapped at 540, 300), its buffer cleared before each
-// run as the painter clears its one buffer per picture at each press.
+// The area lock of the region tapped at (540, 300) (half the plain canvas), its buffer cleared
+// before each run as the painter clears its one buffer per picture at each press.
 inline void RunHalfCanvasLock(benchmark::State& state, const LineArt& art) {
   constexpr int W = kFillWidth, H = kFillHeight;
   AreaLock lock;

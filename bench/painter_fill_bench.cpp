@@ -5,7 +5,10 @@
 //   lock:     the area lock of the half-canvas region (a new all-false array, then the walk),
 //             read against the baseline;
 //   bucket:   the bucket fill of the same region (marks reset over the whole box, spans emitted),
-//             read against the lock.
+//             read against the lock;
+//   busy:     the lock and the bucket fill of the paper around the busy picture's many small
+//             soft-edged shapes, where the outline rim (drawn with the spans) is longest; the
+//             bucket is read against the lock there too.
 // The brush segment is read as nanoseconds per pixel of its box.
 #include <benchmark/benchmark.h>
 
@@ -31,10 +34,15 @@ const std::vector<Color8>& Canvas() {
   return px;
 }
 
+const std::vector<Color8>& BusyCanvas() {
+  static const std::vector<Color8> px = bench::DrawBusyCanvas();
+  return px;
+}
+
 const LineArt kArt{nullptr, W, H, 200};
-LineArt Art() {
+LineArt Art(const std::vector<Color8>& px = Canvas()) {
   LineArt a = kArt;
-  a.Pixels = Canvas().data();
+  a.Pixels = px.data();
   return a;
 }
 
@@ -52,6 +60,16 @@ void BM_BucketFill_HalfCanvas(benchmark::State& state) {
   bench::RunHalfCanvasBucket(state, Art());
 }
 BENCHMARK(BM_BucketFill_HalfCanvas)->Unit(benchmark::kMillisecond);
+
+void BM_AreaLock_Busy(benchmark::State& state) {
+  bench::RunHalfCanvasLock(state, Art(BusyCanvas()));
+}
+BENCHMARK(BM_AreaLock_Busy)->Unit(benchmark::kMillisecond);
+
+void BM_BucketFill_Busy(benchmark::State& state) {
+  bench::RunHalfCanvasBucket(state, Art(BusyCanvas()));
+}
+BENCHMARK(BM_BucketFill_Busy)->Unit(benchmark::kMillisecond);
 
 void BM_BrushSegment_Radius15(benchmark::State& state) {
   const LineArt art = Art();
@@ -78,10 +96,13 @@ BENCHMARK(BM_BrushSegment_Radius15);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Canvas();  // drawn before timing starts
+  BusyCanvas();
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("lock/baseline", "BM_AreaLock_HalfCanvas", "BM_Baseline_ReadBytesWriteBools");
   reporter.PrintRatio("bucket/lock", "BM_BucketFill_HalfCanvas", "BM_AreaLock_HalfCanvas");
+  reporter.PrintRatio("busy lock/baseline", "BM_AreaLock_Busy", "BM_Baseline_ReadBytesWriteBools");
+  reporter.PrintRatio("busy bucket/lock (goal <= 1.3)", "BM_BucketFill_Busy", "BM_AreaLock_Busy");
   benchmark::Shutdown();
   return 0;
 }

@@ -221,6 +221,11 @@ private:
   void EndStroke();  // the press is over: onStrokeEnded, if it painted
   void SaveHistory();
   void PushHistory();  // SaveHistory's snapshot, without forgetting the redo steps
+  // The newest snapshot of a press is first a GPU copy of the canvas (no read-back in the
+  // press's work); it is read back and compressed a frame later, or as soon as the history is
+  // used, whichever comes first (painter_history.cpp).
+  void SettleSnapshot();
+  void SettleAfterNextFrame();
   void KeepForRedo();  // before an undo: the canvas as it is, for Redo
   // The line art the fills read with its small gaps closed (painter_gaps.cpp), made when a
   // picture is put on the canvas while CloseGaps is set.
@@ -277,6 +282,11 @@ private:
   bool strokeStart_ = true;    // the next segment starts a stroke (the marker paints its cap)
   engine::Vec2 previousFrom_;  // where the last segment began: the marker's joints meet it
   CanvasSnapshot::Buffers snapshotBuffers_;  // one band of the history's reads and writes
+  // The canvas as the newest press found it, copied on the GPU, and the history's snapshot
+  // still to be read from it (null when none waits).
+  std::unique_ptr<engine::RenderTarget> snapshotCopy_;
+  CanvasSnapshot* unsettled_ = nullptr;
+  int64_t copiedAfterFrame_ = 0;  // the frame count when the copy was made
   // CustomRenderTex holds exactly OriginalTexture's pixels: they were read from it in full and
   // nothing renders anything else into it while the painting screen is open. The GPU then
   // samples the line art there, and OriginalTexture needs no GPU copy of its own.

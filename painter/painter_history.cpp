@@ -10,6 +10,7 @@
 #include "catalogue/texture_store.h"
 #include "painter/canvas_readback.h"
 #include "painter/painter.h"
+#include "platform/core/scene.h"
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
@@ -32,6 +33,7 @@ void Painter::SaveHistory() {
 }
 
 void Painter::PushHistory() {
+  SettleSnapshot();
   const std::string name = "ImageHistory" + std::to_string(SavedElement);
   if (SavedElement < MaxElement) {
     ++SavedElement;
@@ -43,13 +45,49 @@ void Painter::PushHistory() {
     DrawHistory.erase(DrawHistory.begin());
   }
   auto snapshot = std::make_unique<CanvasSnapshot>(name);
-  if (FinalRendererTexture) snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
+  if (FinalRendererTexture) {
+    // A GPU copy now, read back later: the press's work waits for no read-back. Where the copy
+    // cannot be made the canvas is read at once.
+    if (!snapshotCopy_) snapshotCopy_ = std::make_unique<engine::RenderTarget>();
+    snapshotCopy_->SetName(FinalRendererTexture->name());
+    if (engine::Graphics::CopyPixels(*FinalRendererTexture, *snapshotCopy_)) {
+      unsettled_ = snapshot.get();
+      copiedAfterFrame_ = scene().frameCount();
+      SettleAfterNextFrame();
+    } else {
+      snapshot->Capture(*FinalRendererTexture, snapshotBuffers_);
+    }
+  }
   snapshot->animatedGlitter = glitterOnCanvas_;
   DrawHistory.push_back(std::move(snapshot));
 }
 
+void Painter::SettleAfterNextFrame() {
+  // Work between frames also runs just before a frame when the host has not run it: the job
+  // waits until a frame was drawn after the copy, so that the frame showing the press's paint
+  // never waits for the read-back.
+  scene().AfterFrame(&object(), [this] {
+    if (!unsettled_) return;
+    if (scene().frameCount() > copiedAfterFrame_)
+      SettleSnapshot();
+    else
+      SettleAfterNextFrame();
+  });
+}
+
+void Painter::SettleSnapshot() {
+  CanvasSnapshot* snapshot = std::exchange(unsettled_, nullptr);
+  if (!snapshot || !snapshotCopy_) return;
+  // Only a snapshot the history still holds is worth the read-back.
+  const bool held = std::any_of(DrawHistory.begin(), DrawHistory.end(),
+                                [&](const auto& s) { return s.get() == snapshot; }) ||
+                    droppedAtPress_.get() == snapshot;
+  if (held) snapshot->Capture(*snapshotCopy_, snapshotBuffers_);
+}
+
 void Painter::Undo() {
   SoundManager::Play(SoundManager::Sound::Undo);
+  SettleSnapshot();
   if (SavedElement <= 0 || DrawHistory.empty()) return;
   paintedSinceSave_ = true;
   if (RedoEnabled) KeepForRedo();
@@ -65,6 +103,7 @@ void Painter::Undo() {
 
 void Painter::Clear() {
   SoundManager::Play(SoundManager::Sound::TrashBin);
+  SettleSnapshot();
   paintedSinceSave_ = true;
   if (UndoableClear) {
     // The picture before the clear is the newest step, as before a press: undo brings it
@@ -88,6 +127,8 @@ void Painter::Clear() {
 void Painter::Back() {
   SoundManager::Play(SoundManager::Sound::SaveDraw);
   // The history goes first, so that it and the save buffer are never held together.
+  unsettled_ = nullptr;
+  snapshotCopy_.reset();
   DrawHistory.clear();
   RedoHistory.clear();
   SavedElement = 0;
@@ -127,6 +168,8 @@ bool Painter::SaveCanvas() {
 }
 
 void Painter::OnApplicationPause(bool paused) {
+  // A phone may drop the GPU's memory in the background: the snapshot is read while it holds.
+  if (paused) SettleSnapshot();
   if (paused && isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "painter/painter.h"
+#include "platform/core/frame_demand.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -47,9 +48,10 @@ void Painter::MouseDraw() {
         engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
       pixelUV = hitPosition();
       // The lock and the snapshot (and a bucket's fill, stage 3) take longer than a frame
-      // allows on a slow phone: they run between this frame and the next, in that order, so
-      // the frame the child sees right after the touch is not held up and the paint shows in
-      // the next one. Nothing paints before them: this frame's drag paints nothing.
+      // allows on a slow phone: they run once this frame is shown, in that order, and ask for
+      // the next frame at once, so the frame the child sees right after the touch is not held
+      // up and the paint shows in the next one. Nothing paints before them: this frame's drag
+      // paints nothing.
       pressWork_ = PressWork{pixelUV, false};
       strokePainted_ = endAfterPress_ = false;
       scene().AfterFrame(&object(), [this] { FinishPress(); });
@@ -131,6 +133,7 @@ void Painter::FinishPress() {
   SaveHistory();
   BeganStroke();
   if (work.fill) Fill(pixelUV);
+  engine::FrameDemand::RequestNow();
   if (std::exchange(endAfterPress_, false)) EndStroke();
 }
 

@@ -22,6 +22,7 @@ void Painter::KeepForRedo() {
 
 void Painter::Redo() {
   SoundManager::Play(SoundManager::Sound::Undo);
+  SettleSnapshot();
   if (RedoHistory.empty()) return;
   paintedSinceSave_ = true;  // the canvas changes: pausing or quitting now stores it
   std::unique_ptr<CanvasSnapshot> step = std::move(RedoHistory.back());

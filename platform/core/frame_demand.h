@@ -16,6 +16,20 @@ public:
     requested_ = true;
     if (wake_) wake_();
   }
+  // Asks for the next frame at once: work that ran between frames (a press's fill) changed
+  // what the screen shows. The loop draws that frame without waiting for its pacing slot and
+  // presents it as soon as it is drawn.
+  static void RequestNow() {
+    now_ = true;
+    Request();
+  }
+  // Whether the next frame was asked for at once since the last call; the main loop calls it
+  // after the work between frames.
+  static bool TakeNow() {
+    const bool r = now_;
+    now_ = false;
+    return r;
+  }
   // Whether a frame was asked for since the last call; the main loop calls it after each frame.
   static bool Take() {
     const bool r = requested_;
@@ -28,6 +42,7 @@ public:
 
 private:
   static inline bool requested_ = false;
+  static inline bool now_ = false;
   static inline void (*wake_)() = nullptr;
 };
 

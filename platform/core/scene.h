@@ -90,6 +90,8 @@ public:
   void AfterFrame(SceneObject* owner, std::function<void()> job);
   // Runs the deferred jobs; returns how many ran. The host calls it between frames.
   int RunAfterFrameWork();
+  // Whether jobs wait for RunAfterFrameWork (a host shows the frame that deferred them first).
+  bool hasAfterFrameWork() const { return !afterFrame_.empty(); }
 
 private:
   friend class SceneObject;

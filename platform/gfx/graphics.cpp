@@ -55,6 +55,27 @@ void Blit(TextureRef source, RenderTarget& dest, Material* material) {
   gl::CheckError("Graphics::Blit");
 }
 
+bool CopyPixels(RenderTarget& source, RenderTarget& dest) {
+  if (&source == &dest) return true;
+  dest.Resize(source.width(), source.height());
+  const GpuHandle from = source.framebufferId(), to = dest.framebufferId();
+  if (!from || !to) return false;
+  GLint drawn = 0, read = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  // The scissor clips blits too.
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, dest.width(), dest.height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  return gl::CheckError("Graphics::CopyPixels");
+}
+
 bool ReadPixels(RectInt rect, PixelTexture& dst, int dstX, int dstY) {
   if (RenderTarget* t = RenderTarget::active(); t && !t->created()) return false;
   int srcW = activeWidth(), srcH = activeHeight();

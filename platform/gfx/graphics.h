@@ -1,5 +1,6 @@
-// Whole-target operations: the copy pass (blit), read-back of the active target or the screen,
-// the screen framebuffer's identity, and the little raster state flat 2D drawing sets.
+// Whole-target operations: the copy pass (blit), the exact GPU copy, read-back of the active target
+// or the screen, the screen framebuffer's identity, and the little raster state flat 2D drawing
+// sets.
 #pragma once
 
 #include "platform/core/pixel_texture.h"
@@ -17,6 +18,11 @@ namespace Graphics {
 // quad (with the material's blend mode); without one the pixels are copied unblended. Leaves
 // the active render target as it was. An empty source copies white; source == dest is refused.
 void Blit(TextureRef source, RenderTarget& dest, Material* material = nullptr);
+
+// Copies every pixel of source into dest on the GPU, exactly (no filtering, no blending), with
+// no read-back: dest takes source's size first. False (dest unchanged or empty) when either
+// target cannot be created. Leaves the active render target as it was.
+bool CopyPixels(RenderTarget& source, RenderTarget& dest);
 
 // Reads rect of the active target (or the screen) into dst at (dstX, dstY). Rows come
 // bottom-up, like PixelTexture rows. Parts outside the source or dst are skipped; returns

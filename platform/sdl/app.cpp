@@ -100,6 +100,7 @@ void App::RunOnce() {
   StepFrame();
   if (fixedDt_) {
     FrameDemand::Take();
+    FrameDemand::TakeNow();
     return;
   }
   AfterRealTimeFrame();
@@ -109,14 +110,27 @@ void App::AfterRealTimeFrame() {
   // The frame goes to the GPU now, so that it is drawn while the CPU runs the deferred work
   // and sleeps, rather than when it is presented.
   platform_.Flush();
-  // Deferred work runs in the time the pacing would sleep, before the frame is presented at
-  // its slot: the frame the child sees is not delayed by it, and its result shows next.
+  // Deferred work runs in the time the pacing would sleep, once the frame that deferred it is
+  // shown: that frame is not delayed by the work, and the work's result shows in the next one.
+  // A frame asked for at once is shown as soon as it is drawn.
+  if ((presentNow_ || scene_.hasAfterFrameWork()) && framePending_) {
+    platform_.Present();
+    framePending_ = false;
+  }
+  presentNow_ = false;
   scene_.RunAfterFrameWork();
+  const bool now = FrameDemand::TakeNow();
   if (idleRule_.AfterFrame(frameEvents_)) {
     // Shown now: an idle loop presents nothing more.
     if (framePending_) platform_.Present();
     framePending_ = false;
     idle_ = true;
+    return;
+  }
+  if (now) {
+    // No sleep: the next frame is drawn now and shown when drawn; the cadence starts there.
+    presentNow_ = true;
+    pacer_.Restart();
     return;
   }
   // Presented by the next turn's StepFrame: at its slot, or at once when it is late.

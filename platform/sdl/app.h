@@ -13,8 +13,10 @@
 // no event and nothing asked for another (FrameDemand): the last frame stays on screen and the
 // loop sleeps until an event arrives; idle time is not frame time. Fixed-frame-time runs
 // (tests, scripts, --fixed-dt) run as fast as they can. A real-time frame is flushed to the GPU
-// before the work it deferred (Scene::AfterFrame) and the pacing sleep; that work runs between
-// frames: before the pacing sleep in real time, right after presenting otherwise.
+// before the work it deferred (Scene::AfterFrame) and the pacing sleep. That work runs between
+// frames, once the frame that deferred it is presented: in real time before the pacing sleep,
+// otherwise before the next frame's events. Work that asks for the next frame at once
+// (FrameDemand::RequestNow) skips the sleep, and that frame is presented as soon as it is drawn.
 #pragma once
 
 #include <chrono>
@@ -79,6 +81,7 @@ private:
   int frameEvents_ = 0;        // events handled at the start of the last frame
   bool idle_ = false;
   IdleRule idleRule_;
+  bool presentNow_ = false;  // the frame being drawn was asked for at once
   FramePacer pacer_;
   std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };

@@ -326,6 +326,7 @@ void SdlPlatform::Present() {
   if (headless_) glFlush();
   SDL_GL_SwapWindow(window_);
   previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  ++presented_;
 }
 
 void SdlPlatform::WaitForPresentedFrame() {

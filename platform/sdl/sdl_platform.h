@@ -80,6 +80,8 @@ public:
   // Sends the frame's commands to the GPU without waiting for them, ahead of the swap.
   void Flush();
   void Present();
+  // Frames presented so far (tests of when the loop presents).
+  int64_t presentedFrames() const { return presented_; }
 
   const WindowGeometry& geometry() const { return pointer_.geometry(); }
   SdlPointerInput& pointer() { return pointer_; }
@@ -119,6 +121,7 @@ private:
   bool headless_ = false;           // an offscreen or dummy video driver
   bool softwareRenderer_ = false;   // the GL context rasterises on the CPU (llvmpipe and kin)
   GLsync previousFrame_ = nullptr;  // fence after the last presented frame
+  int64_t presented_ = 0;
   static constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;  // a stuck GPU does not hang us
   bool quit_ = false;
   bool paused_ = false;

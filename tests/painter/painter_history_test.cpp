@@ -201,6 +201,27 @@ TEST(PainterHistory, WhileANewPictureLoadsNothingIsPaintedOrSaved) {
   EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
 }
 
+// A press's snapshot is read back after the press, but it holds the canvas as the press found
+// it: paint that lands on the canvas before the read-back (the fill, later strokes) is not in it,
+// and an undo in that time brings the canvas before the press back exactly.
+TEST(PainterHistory, APressSnapshotHoldsTheCanvasBeforeThePressWhenReadLater) {
+  PainterScene s;
+  s.painter->BucketButton();
+  s.Press(40, 40);
+  s.h->Step();  // the press's work ran; its snapshot is not read back yet
+  const PixelTexture filled = s.Canvas();
+  ASSERT_FALSE(SamePixels(filled, s.art));
+  // Another stroke in the filled region, in another colour.
+  s.painter->PaintColor = {0.1f, 0.2f, 0.9f, 1};
+  PainterAccess::StartStroke(*s.painter);
+  PainterAccess::PaintLine(*s.painter, {30, 30}, {45, 35}, 4);
+  ASSERT_FALSE(SamePixels(s.Canvas(), filled));
+  s.painter->Undo();
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+  s.Release(40, 40);
+  EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
+}
+
 TEST(PainterHistory, TapThatPaintsNothingStillTakesASnapshot) {
   PainterScene s;
   s.Tap(90, 90);  // the brush does not paint a tap

@@ -188,3 +188,42 @@ TEST(PainterInput, StrokeThatSlidesOntoTheCanvasUsesTheLastLock) {
 }
 
 }  // namespace
+
+// The press frame is drawn without the press's work (lock, snapshot, fill), which runs once it
+// is shown; the frame right after it shows the paint on screen, whatever the tool: the brushes
+// paint as the finger moves on, the bucket fills at the press.
+TEST(PainterInput, EveryToolsPaintIsOnScreenInTheFrameAfterThePress) {
+  struct Case {
+    const char* name;
+    void (*choose)(Painter&);
+  };
+  const Case cases[] = {
+      {"brush", [](Painter& p) { p.BrushButton(true); }},
+      {"marker", [](Painter& p) { p.BrushButton(false); }},
+      {"pen", [](Painter& p) { p.PenButton(); }},
+      {"bucket", [](Painter& p) { p.BucketButton(); }},
+      {"glitter", [](Painter& p) { p.GlitterButton(); }},
+      {"pattern", [](Painter& p) { p.PatternButton(); }},
+      {"animated glitter", [](Painter& p) { p.GlitterAnimButton(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PainterScene s;
+    c.choose(*s.painter);
+    s.painter->PaintColor = {0.9f, 0.1f, 0.1f, 1};
+    s.painter->BrushSize = 8;
+    auto shown = [&](float x, float y) {
+      const PixelTexture frame = s.h->ReadFrame();
+      const Vec2 at = s.WindowOf(x, y);
+      return frame.GetPixel(static_cast<int>(at.x), frame.height() - 1 - static_cast<int>(at.y));
+    };
+    const Color8 paper = shown(41, 40);
+    s.Press(40, 40);
+    s.Move(43, 40);
+    const Color8 next = shown(41, 40);
+    EXPECT_GT(std::abs(next.r - paper.r) + std::abs(next.g - paper.g) + std::abs(next.b - paper.b),
+              60)
+        << "paper " << int(paper.r) << "," << int(paper.g) << "," << int(paper.b);
+    s.Release(43, 40);
+  }
+}

@@ -145,6 +145,54 @@ TEST(App, IdlesWhenNothingAnimatesAndWakesForEventsAndAnimation) {
   EXPECT_TRUE(app.idle());
 }
 
+// On its first frame defers work that notes what the screen had received by then and asks for
+// the next frame at once.
+class DefersWork : public Cloneable<DefersWork> {
+public:
+  SdlPlatform* platform = nullptr;
+  int64_t presentedWhenRun = -1, framesWhenRun = -1;
+
+protected:
+  void Update() override {
+    if (deferred_) return;
+    deferred_ = true;
+    scene().AfterFrame(&object(), [this] {
+      presentedWhenRun = platform->presentedFrames();
+      framesWhenRun = scene().frameCount();
+      FrameDemand::RequestNow();
+    });
+  }
+
+private:
+  bool deferred_ = false;
+};
+
+// In real time a frame that deferred work is presented before the work runs; the frame the
+// work asked for at once is presented as soon as it is drawn; later frames are presented
+// lazily again, at the start of the next.
+TEST(App, DeferredWorkRunsOnceItsFrameIsShownAndItsFrameComesAtOnce) {
+  Harness h;
+  Scene scene;
+  auto& probe = scene.CreateObject("Probe")->AddComponent<DefersWork>();
+  probe.platform = &h.platform();
+  App app(h.platform(), scene, std::nullopt);
+  FrameDemand::Take();
+  FrameDemand::TakeNow();
+  const int64_t frames = scene.frameCount(), presented = h.platform().presentedFrames();
+  auto drawn = [&] { return scene.frameCount() - frames; };
+  auto shown = [&] { return h.platform().presentedFrames() - presented; };
+  app.RunOnce();
+  EXPECT_EQ(probe.framesWhenRun - frames, 1);
+  EXPECT_EQ(probe.presentedWhenRun - presented, 1) << "the frame was shown before its work";
+  app.RunOnce();
+  EXPECT_EQ(drawn(), 2);
+  EXPECT_EQ(shown(), 2) << "the frame asked for at once is shown when drawn";
+  h.platform().PushMouse(PointerAction::Move, {10, 10});
+  app.RunOnce();
+  EXPECT_EQ(drawn(), 3);
+  EXPECT_EQ(shown(), 2) << "an ordinary frame waits for the next";
+}
+
 TEST(App, FixedFrameTimeNeverIdles) {
   Harness h;
   Scene scene;
