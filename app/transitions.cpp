@@ -225,13 +225,12 @@ void GameManager::ShowSelectedLineArt() {
   if (!painter) return;
   PictureToPaint picture;
   picture.id = SelectedImageID;
-  if (catalogue && SelectedImageID >= 0 &&
-      SelectedImageID < static_cast<int>(catalogue->coloringImage.size())) {
-    const ColoringImage& record = catalogue->coloringImage[SelectedImageID];
-    picture.name = record.Name;
+  // A catalogue picture or the blank page.
+  if (const ColoringImage* record = catalogue ? catalogue->Record(SelectedImageID) : nullptr) {
+    picture.name = record->Name;
     // Made at the picture's canvas size: the painter sizes its canvas to it, whatever the
     // screen's shape, and captures it pixel for pixel.
-    picture.lineArt = record.LoadLineArt ? record.LoadLineArt() : record.OriginImage;
+    picture.lineArt = record->LoadLineArt ? record->LoadLineArt() : record->OriginImage;
   }
   painter->Open(std::move(picture));
 }

@@ -104,13 +104,14 @@ bool GalleryBuilder::Built() const {
 
 void GalleryBuilder::Refresh(int id, const engine::Image* picture,
                              std::optional<TextureStore::Thumbnail> saved) {
-  const auto& pictures = catalogue_.coloringImage;
-  if (id < 0 || id >= static_cast<int>(pictures.size())) return;
-  const ColoringImage& record = pictures[id];
+  const ColoringImage* record = catalogue_.Record(id);
+  if (!record) return;
   if (SetImage* tile = TileOf(picture)) {
     std::shared_ptr<SpriteImage> sprite =
-        saved ? ThumbnailSprite(std::move(*saved)) : SavedOrLineArt(id, record);
-    tile->LoadImage(std::move(sprite), record.Ads, record.Locked, record.URL);
+        saved ? ThumbnailSprite(std::move(*saved)) : SavedOrLineArt(id, *record);
+    tile->LoadImage(std::move(sprite), record->Ads, record->Locked, record->URL);
+    if (id == TextureStore::kBlankPageId)
+      tile->ShowHint(!engine::SettingsStore::Current().HasKey(TextureStore::KeyFor(id)));
     engine::Animations::ShakeScale(&tile->object(), 0.3f, 0.4f).SetDelay(kRefreshShakeDelay);
   }
 }
@@ -126,26 +127,33 @@ bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) 
   engine::SettingsStore& store = engine::SettingsStore::Current();
   engine::Scene& scene = contentObject.scene();
   int tiles = 0;
-  for (int id = 0; id < static_cast<int>(pictures.size()); ++id) {
-    // A picture without a tile (a promotion the edition leaves out) keeps its index: the
-    // numbers after it stay those of the stored paintings and the lock list.
-    if (!catalogue_.HasTile(id)) continue;
+  // One tile of picture `id` (a catalogue index or the blank page's id), named `name`.
+  auto addTile = [&](int id, const std::string& name) {
     ++tiles;
-    const ColoringImage& record = pictures[id];
+    const ColoringImage& record = *catalogue_.Record(id);
     SceneObject* tile = scene.Instantiate(*tileTemplate, &contentObject);
     // The template is kept inactive; its copies are the visible tiles.
     tile->SetActive(true);
-    tile->SetName("Image " + std::to_string(id));
+    tile->SetName(name);
     SetImage* setImage = tile->GetComponent<SetImage>();
     setImage->LoadImage(record.OriginImage, record.Ads, record.Locked, record.URL);
     setImage->ID = id;
+    const bool stored = store.HasKey(TextureStore::KeyFor(id));
+    if (id == TextureStore::kBlankPageId) setImage->ShowHint(!stored);
     // A saved painting is read when its tile is first shown, not at start-up; only pictures
     // with a stored key are read at all, so a first start reads nothing.
-    if (store.HasKey(TextureStore::KeyFor(id)))
+    if (stored)
       setImage->ShowLater([catalogue = &catalogue_, id]() -> std::shared_ptr<SpriteImage> {
-        if (id >= static_cast<int>(catalogue->coloringImage.size())) return nullptr;
-        return SavedThumbnailOrLineArt(id, catalogue->coloringImage[id]);
+        const ColoringImage* r = catalogue->Record(id);
+        return r ? SavedThumbnailOrLineArt(id, *r) : nullptr;
       });
+  };
+  // The blank page comes first and has a name of its own: the catalogue's tiles keep theirs.
+  if (catalogue_.blankPage) addTile(TextureStore::kBlankPageId, "BlankPageTile");
+  for (int id = 0; id < static_cast<int>(pictures.size()); ++id) {
+    // A picture without a tile (a promotion the edition leaves out) keeps its index: the
+    // numbers after it stay those of the stored paintings and the lock list.
+    if (catalogue_.HasTile(id)) addTile(id, "Image " + std::to_string(id));
   }
 
   // The content becomes exactly as tall as the grid; its width comes from its anchors.

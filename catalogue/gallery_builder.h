@@ -1,6 +1,6 @@
 // GalleryBuilder: the gallery's tiles, one per catalogue picture under the gallery's grid
-// content, showing the child's saved colouring (at a quarter of its size) where there is one
-// and the line art otherwise.
+// content (after the blank page's, when the edition has one), showing the child's saved
+// colouring (at a quarter of its size) where there is one and the line art otherwise.
 // Built once at start-up, each tile with its line art; a tile of a saved painting shows the
 // painting's stored thumbnail from its first showing on (the gallery opening). Afterwards
 // only the tile of the picture just coloured is refreshed.
@@ -33,9 +33,9 @@ public:
   // log line, when the template is missing or has no SetImage.
   bool Build(const engine::SceneObject* tileTemplate, float bottomOffset);
   // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
-  // it; nothing for an id outside the catalogue or a picture on no tile. `saved`, when given,
-  // is the thumbnail of the painting just stored (the shrink by kThumbnailShrink), shown
-  // instead of decoding the store again.
+  // it; nothing for an id of no picture (see ImageManager::Record) or a picture on no tile.
+  // `saved`, when given, is the thumbnail of the painting just stored (the shrink by
+  // kThumbnailShrink), shown instead of decoding the store again.
   void Refresh(int id, const engine::Image* picture,
                std::optional<TextureStore::Thumbnail> saved = std::nullopt);
   // Tiles show saved paintings at 1 / kThumbnailShrink of their width and height, as they show

@@ -1,8 +1,16 @@
 #include "catalogue/image_manager.h"
 
+#include "catalogue/texture_store.h"
+
 bool ImageManager::HasTile(int id) const {
   if (id < 0 || id >= static_cast<int>(coloringImage.size())) return false;
   return PromotionTiles || !coloringImage[id].Ads;
+}
+
+const ColoringImage* ImageManager::Record(int id) const {
+  if (id == TextureStore::kBlankPageId) return blankPage ? &*blankPage : nullptr;
+  if (id < 0 || id >= static_cast<int>(coloringImage.size())) return nullptr;
+  return &coloringImage[id];
 }
 
 void ImageManager::Reflect(engine::FieldVisitor& v) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,15 @@ public:
   // those entries keep their place in the list, so every other picture keeps its index.
   bool PromotionTiles = true;
 
+  // The blank page (the edition's BlankPage): white line art at canvas size, its tile first
+  // in the gallery, its id TextureStore::kBlankPageId. Absent: no blank page.
+  std::optional<ColoringImage> blankPage;
+
   // Whether picture `id` has a tile in the gallery.
   bool HasTile(int id) const;
+  // The record of picture `id`: a catalogue entry, or the blank page for its id; nullptr for
+  // any other id.
+  const ColoringImage* Record(int id) const;
 
   void Reflect(engine::FieldVisitor& v) override;
 };

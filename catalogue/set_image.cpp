@@ -65,6 +65,10 @@ void SetImage::LoadImage(std::shared_ptr<engine::SpriteImage> _sprite, bool isAd
   if (isLocked) ShowIcon(LockedIcon, true);
 }
 
+void SetImage::ShowHint(bool shown) {
+  ShowIcon(Hint, shown);
+}
+
 void SetImage::ShowLater(std::function<std::shared_ptr<engine::SpriteImage>()> picture) {
   later_ = std::move(picture);
 }
@@ -93,5 +97,6 @@ void SetImage::Reflect(engine::FieldVisitor& v) {
   v.Field("Ad", Ad);
   v.Ref("AdIcon", AdIcon);
   v.Field("URL", URL);
+  v.Ref("Hint", Hint);
   onChoice.Reflect(v, "onChoice");
 }

@@ -35,6 +35,9 @@ public:
   bool Ad = false;                      // the tile links to another game
   engine::Image* AdIcon = nullptr;      // shown while Ad
   std::string URL;                      // what an ad tile opens
+  // The blank page's pencil over its white page, shown while it holds no painting (only the
+  // tiles of an edition with the blank page have one).
+  engine::Image* Hint = nullptr;
   // A tap on a picture that is locked, or plain (not an ad tile).
   engine::UiEvent<const TileChoice&> onChoice;
 
@@ -44,6 +47,8 @@ public:
   // an ad tile, so a plain reload keeps the address it had.
   void LoadImage(std::shared_ptr<engine::SpriteImage> _sprite, bool isAd, bool isLocked,
                  const std::string& URlGame);
+  // Shows or hides the blank page's pencil, where the tile has one.
+  void ShowHint(bool shown);
   // Clears lock and ad state and shakes the tile, which comes to rest at scale 1.
   void Unlock();
   // A picture to show instead of the one loaded, made once, when the tile is first shown (its

@@ -1,5 +1,5 @@
 // TextureStore: keeps painted pictures across runs, as Base64 text of a PNG in the settings
-// store under a key ("image_" and the picture index).
+// store under a key ("image_" and the picture index, or "image_blank" for the blank page).
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,17 @@ public:
   // ("<key>.unreadable-2", "-3" and so on): the newest of them is kept under the side key and
   // the others go. Nothing changes when there are none. True when the store changed.
   static bool TidyKeptAside(const std::string& key);
-  // The key of picture n.
-  static std::string KeyFor(int pictureIndex) { return "image_" + std::to_string(pictureIndex); }
+  // The blank page's id: no catalogue index, so every catalogue picture keeps its number
+  // (and its key). -1 stays "no picture".
+  static constexpr int kBlankPageId = -2;
+  // Whether the picture of this id has a key to be stored under: a catalogue index or the
+  // blank page.
+  static bool Keeps(int pictureId) { return pictureId >= 0 || pictureId == kBlankPageId; }
+  // The key of picture n ("image_blank" for the blank page).
+  static std::string KeyFor(int pictureIndex) {
+    if (pictureIndex == kBlankPageId) return "image_blank";
+    return "image_" + std::to_string(pictureIndex);
+  }
 
   // A small copy of the picture under key, for its gallery tile, kept under a key of its own
   // ("<key>.thumbnail") so that the gallery never decodes whole pictures to show them. Storing

@@ -33,7 +33,8 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
                         {"UndoableClear", &out.UndoableClear},
                         {"Eraser", &out.Eraser},
                         {"EffectFills", &out.EffectFills},
-                        {"CrayonBox", &out.CrayonBox}};
+                        {"CrayonBox", &out.CrayonBox},
+                        {"BlankPage", &out.BlankPage}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;
     if (!e.at(f.key).is_boolean()) {

@@ -2,8 +2,8 @@
 // game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) are on
 // unless an edition turns them off; those that change the book as designed (closing small gaps
 // in outlines, help for small fingers, the grown-ups' gate, no promotion tiles, no banner,
-// general ads only, an undoable Clear, the crayon box) are off, and the undo depth is the
-// designed 4.
+// general ads only, an undoable Clear, the crayon box, the blank page) are off, and the undo
+// depth is the designed 4.
 #pragma once
 
 #include <string>
@@ -43,6 +43,10 @@ struct EditionOptions {
   // The palette is a box of 24 distinct crayons all on screen at once in a grid (the effects'
   // swatches too), instead of the strip of swatches that scrolls.
   bool CrayonBox = false;
+  // A first gallery tile, BlankPageTile, of a white page without line art: the whole canvas
+  // is one region, so the brush and the bucket reach all of it. Its painting is stored under a
+  // key of its own, so every picture keeps its number.
+  bool BlankPage = false;
   // How many presses undo walks back: 1 to kMaxUndoDepth (the book's own is 4).
   static constexpr int kMaxUndoDepth = 50;
   int UndoDepth = 4;

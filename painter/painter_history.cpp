@@ -142,7 +142,7 @@ void Painter::Back() {
 }
 
 bool Painter::SaveCanvas() {
-  if (!canvasLoaded_ || picture_.id < 0 || !FinalRendererTexture) return false;
+  if (!canvasLoaded_ || !TextureStore::Keeps(picture_.id) || !FinalRendererTexture) return false;
   const std::string key = TextureStore::KeyFor(picture_.id);
   const int w = OriginalTexture ? OriginalTexture->width() : 0;
   const int h = OriginalTexture ? OriginalTexture->height() : 0;
@@ -179,7 +179,7 @@ void Painter::OnApplicationQuit() {
 
 void Painter::RendererTexturetoTexture2D() {
   TextureStore::Read read;
-  if (picture_.id >= 0) {
+  if (TextureStore::Keeps(picture_.id)) {
     const std::string key = TextureStore::KeyFor(picture_.id);
     TextureStore::TidyKeptAside(key);
     read = TextureStore::ReadStored(key);

@@ -2,6 +2,8 @@
 // configured addresses, the catalogue of pictures and promoted games, and every sound.
 #include "app/game_manager.h"
 #include "catalogue/image_manager.h"
+#include "catalogue/picture_canvas.h"
+#include "platform/core/pixel_texture.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/camera.h"
 #include "platform/ui/event_system.h"
@@ -49,6 +51,7 @@ void Builder::Catalogue(ImageManager& images) {
     record.Locked = p.Locked;
     images.coloringImage.push_back(std::move(record));
   }
+  if (assets.config().edition.BlankPage) images.blankPage = BlankPage();
   for (const MoreGameEntry& g : assets.config().moreGames) {
     MoreGame record;
     record.Icon = assets.Picture(g.Icon);
@@ -56,6 +59,33 @@ void Builder::Catalogue(ImageManager& images) {
     record.GameURL = g.GameURL;
     images.moreGame.push_back(std::move(record));
   }
+}
+
+namespace {
+// A white page of that size, as a sprite pivoted at its centre.
+std::shared_ptr<engine::SpriteImage> WhitePage(int width, int height) {
+  auto page = std::make_shared<engine::PixelTexture>(width, height, "blank-page");
+  page->Fill(engine::Color8{255, 255, 255, 255});
+  auto sprite = engine::SpriteImage::FromTexture(std::move(page));
+  sprite->rect = {0, 0, width, height};
+  sprite->pivot = {0.5f, 0.5f};
+  return sprite;
+}
+}  // namespace
+
+ColoringImage Builder::BlankPage() const {
+  // The proportions and canvas of the built-in pictures (drawn at 1080 x 1600), so the page
+  // fills the drawing area as they do and keeps one stored size on every screen.
+  const picture_canvas::Size canvas = picture_canvas::SizeFor(1080, 1600);
+  constexpr int kTileWidth = 270;  // as wide as the pictures' gallery copies
+  const int tileHeight = kTileWidth * canvas.height / canvas.width;
+  ColoringImage page;
+  page.Name = "blank-page";
+  page.OriginImage = WhitePage(kTileWidth, tileHeight);
+  // Made afresh when the page opens, as a picture's line art is: the painter holds it only
+  // while the page is open.
+  page.LoadLineArt = [canvas] { return WhitePage(canvas.width, canvas.height); };
+  return page;
 }
 
 void Builder::Sounds(SoundManager& s) {

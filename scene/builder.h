@@ -12,6 +12,7 @@
 #include "scene/ui_factory.h"
 
 class AdManager;
+struct ColoringImage;
 class GameManager;
 class ImageManager;
 class Painter;
@@ -66,6 +67,8 @@ struct Builder {
   void Cameras();
   void Managers();
   void Catalogue(ImageManager& images);
+  // The blank page's record: a white page for its tile and, at canvas size, for its line art.
+  ColoringImage BlankPage() const;
   void Sounds(SoundManager& sound);
 
   // --- home and gallery (build_home.cpp) ---

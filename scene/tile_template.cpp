@@ -56,6 +56,11 @@ SceneObject* BuildTileTemplate(engine::Scene& scene, SceneAssets& assets, SceneO
   tile.image = &picture;
   tile.LockedIcon = &lockIcon;
   tile.AdIcon = &adIcon;
+  // The blank page's pencil, in the middle of its white page (the gallery shows it there
+  // alone).
+  if (assets.config().edition.BlankPage)
+    tile.Hint =
+        &Icon(scene, "BlankPageHint", root, {0.3f, 0.3f}, {0.7f, 0.7f}, assets.Ui("tool_pen"));
 
   button.onClick.Bind(&tile, [](SetImage& t) { t.OnClick(); });
 

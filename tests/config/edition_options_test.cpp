@@ -23,11 +23,13 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_FALSE(o.UndoableClear);
   EXPECT_EQ(o.UndoDepth, 4);
   EXPECT_FALSE(o.CrayonBox);
+  EXPECT_FALSE(o.BlankPage);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
       "PinchZoom": false, "NoPromotionTiles": true, "NoBanner": true, "CloseGaps": 3,
       "TouchHelp": true, "ParentGate": true, "GeneralAdsOnly": true, "Locks": "Gate",
-      "UndoableClear": true, "UndoDepth": 50, "CrayonBox": true}})"),
+      "UndoableClear": true, "UndoDepth": 50, "CrayonBox": true,
+      "BlankPage": true}})"),
                                  o, error))
       << error;
   EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom);
@@ -38,6 +40,7 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_TRUE(o.UndoableClear);
   EXPECT_EQ(o.UndoDepth, 50);
   EXPECT_TRUE(o.CrayonBox);
+  EXPECT_TRUE(o.BlankPage);
 }
 
 TEST(EditionOptions, BadEntriesAreRefusedByName) {
@@ -51,6 +54,7 @@ TEST(EditionOptions, BadEntriesAreRefusedByName) {
       {R"({"Edition": {"CloseGaps": 9}})", "Edition.CloseGaps: must be a whole number"},
       {R"({"Edition": {"UndoableClear": "yes"}})", "Edition.UndoableClear: must be true or"},
       {R"({"Edition": {"CrayonBox": 1}})", "Edition.CrayonBox: must be true or false"},
+      {R"({"Edition": {"BlankPage": "yes"}})", "Edition.BlankPage: must be true or false"},
       // A history of none would make Undo a button that never works; each step costs memory.
       {R"({"Edition": {"UndoDepth": 0}})",
        "Edition.UndoDepth: must be a whole number of steps "
@@ -90,4 +94,5 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_FALSE(e.UndoableClear);
   EXPECT_EQ(e.UndoDepth, 4) << "the book's own four steps";
   EXPECT_FALSE(e.CrayonBox) << "the palette is the designed strip";
+  EXPECT_FALSE(e.BlankPage) << "the gallery holds the catalogue's pictures alone";
 }

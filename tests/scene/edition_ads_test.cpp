@@ -13,6 +13,7 @@
 #include "ads/banner_size.h"
 #include "app/game_manager.h"
 #include "catalogue/set_image.h"
+#include "catalogue/texture_store.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/services/ads/simulated_ad_network.h"
@@ -93,8 +94,11 @@ protected:
   std::map<int, const SetImage*> Tiles() const {
     std::map<int, const SetImage*> out;
     engine::SceneObject& content = GameManager::instance->ScrollRectImage->content->object();
+    // The catalogue's tiles: the blank page's has no catalogue number.
     for (engine::SceneObject* o : content.children())
-      if (const auto* tile = o->GetComponent<SetImage>()) out[tile->ID] = tile;
+      if (const auto* tile = o->GetComponent<SetImage>();
+          tile && tile->ID != TextureStore::kBlankPageId)
+        out[tile->ID] = tile;
     return out;
   }
   // An interface object's lower and upper edge on screen (pixels, origin bottom-left).
@@ -194,9 +198,12 @@ TEST_F(EditionAds, TheFamilyEditionHasNoPromotionTileAndNoBanner) {
     OpenGallery();
 
     const std::map<int, const SetImage*> tiles = Tiles();
+    const engine::SceneObject& content = GameManager::instance->ScrollRectImage->content->object();
     const int pictures = static_cast<int>(assets->config().catalogue.size());
     EXPECT_EQ(static_cast<int>(tiles.size()), c.promotion ? pictures : pictures - 1);
     EXPECT_EQ(tiles.count(kPromotion), c.promotion ? 1u : 0u);
+    // The family edition's blank page comes before them all.
+    EXPECT_EQ(content.child(0)->name(), c.promotion ? "Image 0" : "BlankPageTile");
     for (const auto& [id, tile] : tiles) {
       EXPECT_EQ(tile->object().name(), "Image " + std::to_string(id));
       EXPECT_EQ(tile->Ad, id == kPromotion) << id;
