@@ -243,6 +243,11 @@ bool Material::Use(const Mat4& mvp, const Mat4& objectToWorld) {
   return true;
 }
 
+void Material::KeepTexturesOnGpu() const {
+  for (const auto& [name, value] : params_)
+    if (auto* t = std::get_if<TextureRef>(&value)) t->Resolve();
+}
+
 void Material::ApplyMatrices(const Mat4& mvp, const Mat4& objectToWorld) const {
   if (const Shader::Uniform* u = shader_->Find("_MVP"))
     glUniformMatrix4fv(u->location, 1, GL_FALSE, mvp.m.data());

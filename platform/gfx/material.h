@@ -120,6 +120,9 @@ public:
 
   // Uses the program with every parameter and the matrices, for renderers and blits.
   bool Use(const Mat4& mvp, const Mat4& objectToWorld = Mat4::Identity());
+  // Brings the GPU copies of its textures up to date and counts them as drawn this frame, as
+  // Use does, without touching the program: for a draw left out because nothing of it shows.
+  void KeepTexturesOnGpu() const;
   // Sets the matrices on the program in use (after Use or SetPass).
   void ApplyMatrices(const Mat4& mvp, const Mat4& objectToWorld) const;
 
