@@ -26,6 +26,7 @@
 #include "platform/sdl/app.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_renderer.h"
 #include "scene/game_setup.h"
 
 namespace {
@@ -116,6 +117,10 @@ void BM_Baseline_IdlePaintingFrame(benchmark::State& state) {
   if (!g) return state.SkipWithError("the game did not start");
   for (int i = 0; i < 10; ++i) g->Step();
   for (auto _ : state) g->Step();
+  // What the interface drew in the last frame: its draw calls, and its regions that stood
+  // still and were copied from the frame before instead.
+  state.counters["ui_draw_calls"] = engine::UiRenderer::lastDrawCalls();
+  state.counters["ui_regions_copied"] = engine::UiRenderer::lastRegionsCopied();
 }
 BENCHMARK(BM_Baseline_IdlePaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 

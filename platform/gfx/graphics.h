@@ -18,6 +18,11 @@ namespace Graphics {
 // the active render target as it was. An empty source copies white; source == dest is refused.
 void Blit(TextureRef source, RenderTarget& dest, Material* material = nullptr);
 
+// Copies rect of one target to the same place in another (nullptr: the screen), byte for byte,
+// unblended, with the clip off (and left off). Leaves the active render target as it was. False
+// when either target cannot be made or the rectangle is empty.
+bool CopyRect(RenderTarget* from, RenderTarget* to, RectInt rect);
+
 // Reads rect of the active target (or the screen) into dst at (dstX, dstY). Rows come
 // bottom-up, like PixelTexture rows. Parts outside the source or dst are skipped; returns
 // false when nothing was read. dst's version is not bumped: call dst.Apply() to upload it.

@@ -12,33 +12,10 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask.h"
-#include "platform/ui/ui_renderer.h"
+#include "platform/ui/ui_draw_items.h"
 
 namespace engine::UiRenderer {
 namespace {
-
-struct Clip {
-  bool on = false;
-  RectInt rect;
-};
-
-// A quad to draw and the clip it draws under.
-struct Item {
-  UiQuad quad;
-  Clip clip;
-};
-
-// Screen rectangle in pixels, as floats: [x0, x1) x [y0, y1).
-struct Area {
-  float x0, y0, x1, y1;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  bool Contains(const Area& o) const {
-    return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
-  }
-  Area Intersect(const Area& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-};
 
 RectInt Intersect(const RectInt& a, const RectInt& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -63,13 +40,6 @@ Area Reach(const Item& item, const Area& screen) {
   return a;
 }
 
-// Whether the quad's corners make a rectangle with sides along the screen's axes.
-bool AxisAligned(const UiQuad& q) {
-  const auto& c = q.corners;
-  return (c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y) ||
-         (c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x);
-}
-
 // Drops, in place, the quads that would change no pixel: outside the screen or their clip, of
 // no area, or entirely under a later opaque rectangle. Their textures and materials go to the
 // list's hidden ones.
@@ -81,8 +51,9 @@ void DropHidden(std::vector<Item>& items, DrawList& list) {
   std::vector<Area> covers;
   std::vector<bool> keep(items.size(), false);
   for (size_t i = items.size(); i-- > 0;) {
-    const Item& item = items[i];
-    const Area reach = Reach(item, screen);
+    Item& item = items[i];
+    item.reach = Reach(item, screen);
+    const Area& reach = item.reach;
     if (reach.empty()) continue;
     if (std::any_of(covers.begin(), covers.end(), [&](const Area& c) { return c.Contains(reach); }))
       continue;
@@ -91,19 +62,11 @@ void DropHidden(std::vector<Item>& items, DrawList& list) {
       covers.push_back(reach);
   }
   size_t out = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const UiQuad& q = items[i].quad;
-    if (keep[i]) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (keep[i])
       items[out++] = items[i];
-      continue;
-    }
-    auto& textures = list.hiddenTextures;
-    if (q.texture && std::find(textures.begin(), textures.end(), q.texture) == textures.end())
-      textures.push_back(q.texture);
-    auto& materials = list.hiddenMaterials;
-    if (q.material && std::find(materials.begin(), materials.end(), q.material) == materials.end())
-      materials.push_back(q.material);
-  }
+    else
+      AddHidden(items[i].quad, list);
   items.resize(out);
 }
 
@@ -152,7 +115,7 @@ void Collect(Canvas& canvas, std::vector<Item>& items, std::vector<UiQuad>& scra
       scratch.clear();
       g->CollectQuads(scratch, alpha);
       for (const UiQuad& q : scratch)
-        if (q.color.a > 0) items.push_back({q, clip});
+        if (q.color.a > 0) items.push_back({q, clip, {}});
     }
     if (n.end > i + 1) levels.push_back({n.end, alpha, clip});
     ++i;
@@ -222,18 +185,42 @@ bool IsOpaque(const UiQuad& q) {
   return q.texture.empty() && !q.material && q.color.a >= 1;
 }
 
-DrawList Build() {
+// Whether the quad's corners make a rectangle with sides along the screen's axes.
+bool AxisAligned(const UiQuad& q) {
+  const auto& c = q.corners;
+  return (c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y) ||
+         (c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x);
+}
+
+void AddHidden(const UiQuad& q, DrawList& list) {
+  auto& textures = list.hiddenTextures;
+  if (q.texture && std::find(textures.begin(), textures.end(), q.texture) == textures.end())
+    textures.push_back(q.texture);
+  auto& materials = list.hiddenMaterials;
+  if (q.material && std::find(materials.begin(), materials.end(), q.material) == materials.end())
+    materials.push_back(q.material);
+}
+
+std::vector<Item> CollectItems(DrawList& hidden) {
   RefreshUserInterface();
   std::vector<Item> items;
   std::vector<UiQuad> scratch;
   std::vector<Canvas*> canvases = Canvas::RootCanvases();
   // RootCanvases is frontmost first; draw the back first.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) Collect(**it, items, scratch);
-  DrawList list;
-  DropHidden(items, list);
-  list.vertices.reserve(items.size() * 4);
-  list.indices.reserve(items.size() * 6);
+  DropHidden(items, hidden);
+  return items;
+}
+
+void AddBatches(const std::vector<Item>& items, DrawList& list) {
+  list.vertices.reserve(list.vertices.size() + items.size() * 4);
+  list.indices.reserve(list.indices.size() + items.size() * 6);
   for (const Item& item : items) AddQuad(list, item);
+}
+
+DrawList Build() {
+  DrawList list;
+  AddBatches(CollectItems(list), list);
   return list;
 }
 

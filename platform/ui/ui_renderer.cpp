@@ -1,5 +1,6 @@
-// Draws the frame's draw list (ui_draw_list.cpp) in one upload of its vertices, a draw call per
-// batch, with the material the batch asks for.
+// Draws the frame's draw list (ui_draw_list.cpp), the regions that stood still copied from the
+// region cache (ui_region_cache.h), in one upload of its vertices, a draw call per batch, with
+// the material the batch asks for.
 #include "platform/ui/ui_renderer.h"
 
 #include <algorithm>
@@ -10,10 +11,13 @@
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/ui/font.h"
+#include "platform/ui/ui_draw_items.h"
+#include "platform/ui/ui_region_cache.h"
 
 namespace engine::UiRenderer {
 namespace {
 int g_drawCalls = 0;
+int g_regionsCopied = 0;
 constexpr int kAtlasTrimFrames = 300;
 
 // The plain-colour shader: what the unlit one gives for a white texture and colour, without
@@ -37,6 +41,27 @@ void main() {
 }
 )";
 
+// The copy shader: a region cache's pixels, as they are.
+const char* const kCopyVertex = R"(#version 300 es
+in vec3 a_Position;
+in vec2 a_UV;
+uniform mat4 _MVP;
+out vec2 v_UV;
+void main() {
+  v_UV = a_UV;
+  gl_Position = _MVP * vec4(a_Position, 1.0);
+}
+)";
+const char* const kCopyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, v_UV);
+}
+)";
+
 // The interface's own materials. Never destroyed: their programs must not be deleted after the
 // GL context is gone at exit.
 Material& MakeMaterial(Material* m, const char* name, BlendMode blend) {
@@ -56,28 +81,26 @@ Material& OpaqueMaterial(bool plainColor) {
   return plainColor ? plain : unlit;
 }
 
+Material& CopyMaterial() {
+  static Material& m =
+      MakeMaterial(new Material(kCopyVertex, kCopyFragment), "UI copy", BlendMode::None);
+  return m;
+}
+
 Material& MaterialOf(const Batch& b) {
   if (b.material) return *b.material;
+  if (b.opaque && b.texture.target()) return CopyMaterial();
   return b.opaque ? OpaqueMaterial(b.plainColor) : UiMaterial();
 }
-}  // namespace
 
-void EnsureInstalled() {
-  static const int id = RenderPipeline::AddOverlay([] { Draw(); }, 100);
-  (void)id;
+// Never destroyed, like the materials: its target must not outlive the GL context.
+RegionCache& Regions() {
+  static auto* cache = new RegionCache;
+  return *cache;
 }
 
-void Draw() {
-  g_drawCalls = 0;
-  if (!Graphics::HasContext()) return;
-  // Glyph atlases of text no longer drawn go every 300 frames, before this frame's quads
-  // point into them.
-  static int frames = 0;
-  if (++frames % kAtlasTrimFrames == 0)
-    if (const auto font = Font::Default()) font->DropUnusedAtlases();
-  const DrawList list = Build();
-  for (const TextureRef& t : list.hiddenTextures) t.Resolve();
-  for (const Material* m : list.hiddenMaterials) m->KeepTexturesOnGpu();
+// Draws the list onto the active target, in one upload of its vertices for all its batches.
+void Submit(const DrawList& list) {
   if (list.batches.empty()) return;
   const Mat4 mvp = Mat4::Ortho(0, static_cast<float>(std::max(Screen::width, 1)), 0,
                                static_cast<float>(std::max(Screen::height, 1)), -10000, 10000);
@@ -85,7 +108,6 @@ void Draw() {
   std::vector<VertexStream::IndexRange> ranges;
   ranges.reserve(list.batches.size());
   for (const Batch& b : list.batches) ranges.push_back({b.firstIndex, b.indexCount});
-  // One upload of the frame's vertices for all its batches.
   VertexStream::DrawRanges(Primitive::Triangles, list.vertices, list.indices, ranges,
                            [&](size_t i) {
                              const Batch& b = list.batches[i];
@@ -99,9 +121,44 @@ void Draw() {
   Graphics::SetClip(nullptr);
   Material::ClearActivePass();
 }
+}  // namespace
+
+void EnsureInstalled() {
+  static const int id = RenderPipeline::AddOverlay([] { Draw(); }, 100);
+  (void)id;
+}
+
+void Draw() {
+  g_drawCalls = 0;
+  g_regionsCopied = 0;
+  if (!Graphics::HasContext()) return;
+  // Glyph atlases of text no longer drawn go every 300 frames, before this frame's quads
+  // point into them.
+  static int frames = 0;
+  if (++frames % kAtlasTrimFrames == 0)
+    if (const auto font = Font::Default()) font->DropUnusedAtlases();
+  DrawList list;
+  std::vector<Item> items = CollectItems(list);
+  Regions().Serve(items, list);
+  g_regionsCopied = Regions().served();
+  AddBatches(items, list);
+  for (const TextureRef& t : list.hiddenTextures) t.Resolve();
+  for (const Material* m : list.hiddenMaterials)
+    for (const TextureRef& t : m->textures()) t.Resolve();
+  Submit(list);
+  Regions().AfterDraw(Submit);
+}
 
 int lastDrawCalls() {
   return g_drawCalls;
+}
+
+int lastRegionsCopied() {
+  return g_regionsCopied;
+}
+
+void ForgetCopiedRegions() {
+  Regions().Clear();
 }
 
 }  // namespace engine::UiRenderer

@@ -6,6 +6,8 @@
 //
 // Batching: the quads of a frame go into one vertex list; consecutive quads that share a
 // texture, a material, a clip rectangle and their opacity form one draw call.
+// Regions that stand still from frame to frame (an opaque bar and what is drawn over it) are
+// copied from the pixels of an earlier frame (ui_region_cache.h).
 // Quads that would change no pixel are left out: those wholly outside the screen or their
 // clip, and those wholly under a later opaque rectangle. Opaque quads (untextured, the
 // interface's own shader, alpha 1) draw without blending, and most with a plain-colour shader
@@ -51,12 +53,15 @@ struct DrawList {
 bool IsOpaque(const UiQuad& q);
 // Registers the overlay with the render pipeline (once; canvases call it when enabled).
 void EnsureInstalled();
-// What a frame would draw, without touching the GPU.
+// What a frame would draw, without touching the GPU (and without the region cache).
 DrawList Build();
 // Draws the canvases now onto the active target (the overlay calls it).
 void Draw();
-// Draw calls of the last Draw().
+// Draw calls of the last Draw(), and how many regions it copied from the region cache.
 int lastDrawCalls();
+int lastRegionsCopied();
+// Lets the region cache's pixels go (they are drawn again when needed).
+void ForgetCopiedRegions();
 
 }  // namespace UiRenderer
 }  // namespace engine
