@@ -2,7 +2,9 @@
 // 1080 x 1920, on the painting screen opened on the first picture. Each frame is the main
 // loop's step (the previous frame presented, events, the scene's frame with its rendering)
 // and glFinish, so the GPU's work is counted:
-//   idle:       a painting frame without input (the baseline);
+//   idle:       a painting frame without input (the baseline), with the interface's draw
+//               calls and the regions it copied from the frame before (ui_draw_calls,
+//               ui_regions_copied);
 //   bucket tap: the frame of a bucket press on the cat's background, the one the child sees
 //               right after the touch; the press's lock, snapshot and fill run between it and
 //               the next frame, as the real-time loop runs them in the time it would sleep,
@@ -28,6 +30,7 @@
 #include "platform/sdl/app.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_renderer.h"
 #include "scene/game_setup.h"
 
 namespace {
@@ -120,6 +123,8 @@ void BM_Baseline_IdlePaintingFrame(benchmark::State& state) {
   if (!g) return state.SkipWithError("the game did not start");
   for (int i = 0; i < 10; ++i) g->Step();
   for (auto _ : state) g->Step();
+  state.counters["ui_draw_calls"] = engine::UiRenderer::lastDrawCalls();
+  state.counters["ui_regions_copied"] = engine::UiRenderer::lastRegionsCopied();
 }
 BENCHMARK(BM_Baseline_IdlePaintingFrame)->Unit(benchmark::kMillisecond)->Iterations(kIdleFrames);
 

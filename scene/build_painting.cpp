@@ -45,7 +45,6 @@ constexpr float kSideColumn = kTool + 2 * kToolGap;
 constexpr float kToolBlockWidth = 2 * kTool + 3 * kToolGap;
 constexpr int kToolBlockRows = 4;
 constexpr float kLandscapeBottomHeight = kToolBlockRows * kTool + (kToolBlockRows + 1) * kToolGap;
-constexpr ColorF kBarColor{1, 0.93f, 0.75f, 0.95f};  // the toolbars' (Builder::Toolbar)
 // A held Clear's ring: orange against the red button, round a faint track, just inside the
 // gap to the screen's edge (Clear stands in a corner in landscape).
 constexpr ColorF kHoldRingColor{0.98f, 0.55f, 0.1f, 1};
@@ -89,7 +88,7 @@ void Builder::PaintingScreen() {
   column.anchorMin = {1, 0};
   column.pivot = {1, 0.5f};
   SceneObject* backdrop =
-      &ui::Image(scene, "ToolColumnBar", canvas, column, nullptr, kBarColor).object();
+      &ui::Image(scene, "ToolColumnBar", canvas, column, nullptr, Builder::kToolbarColor).object();
   column.size.x = kToolBlockWidth + boxWidth;
   Landscape(backdrop, column);
   SceneObject* targetObject = ui::Rect(scene, "TargetTex", area, Stretch());

@@ -75,7 +75,7 @@ SceneObject* Builder::Panel(const std::string& name, SceneObject* parent,
 SceneObject* Builder::Toolbar(const std::string& name, const std::string& barName,
                               SceneObject* parent, float edgeY, float height) {
   SceneObject* strip = ui::Rect(scene, name, parent, ui::EdgeStrip(edgeY, height));
-  ui::Image(scene, barName, strip, ui::Stretch(), nullptr, ColorF{1, 0.93f, 0.75f, 0.95f});
+  ui::Image(scene, barName, strip, ui::Stretch(), nullptr, kToolbarColor);
   return strip;
 }
 

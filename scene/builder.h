@@ -25,6 +25,9 @@ struct Builder {
   // landscape screen, so it holds held either way.
   static constexpr float kTouchTarget = 176;
   static constexpr float kCorner = kTouchTarget;  // corner buttons
+  // The toolbars' bars: opaque, so the renderer draws them without blending and nothing under
+  // them. The colour is the one the earlier 95 % bar showed over the screen's paper colour.
+  static constexpr engine::ColorF kToolbarColor{1, 238 / 255.f, 193 / 255.f, 1};
   // The close button in a dialog's top-right corner.
   static ui::Place DialogClose() { return ui::At({1, 1}, {20, 20}, {kTouchTarget, kTouchTarget}); }
 

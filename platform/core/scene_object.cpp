@@ -6,9 +6,13 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {
+  StructureChanged();
+}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  StructureChanged();
+}
 
 std::string SceneObject::path() const {
   std::string p = name_;
@@ -81,6 +85,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
   siblings.erase(it);
   parent_ = target;
   target->children_.push_back(std::move(self));
+  StructureChanged();
   if (keepWorldPosition)
     SetPosition(world);
   else
@@ -112,6 +117,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + to, std::move(self));
+  StructureChanged();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -145,6 +151,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  StructureChanged();
   scene_->ComponentAttached(ref);
 }
 

@@ -3,6 +3,7 @@
 // and destroyed through the Scene (scene.h), which also runs the lifecycle.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -68,6 +69,9 @@ public:
   bool IsDescendantOf(const SceneObject* ancestor) const;
   // Child by path of names relative to this object ("Panel/Button"), active or not.
   SceneObject* FindChild(std::string_view path) const;
+  // Bumped whenever any object is created, destroyed, moved in the hierarchy or given a
+  // component, in any scene: caches of a tree's shape compare it (activity is not counted).
+  static uint64_t structureVersion() { return structureVersion_; }
 
   // Components.
   template <class T, class... Args>
@@ -129,6 +133,7 @@ private:
   void Attach(std::unique_ptr<Component> c);
   void RefreshActiveInHierarchy();
   void TouchTransform();
+  static void StructureChanged() { ++structureVersion_; }
 
   Scene* scene_;
   std::string name_;
@@ -144,6 +149,7 @@ private:
   Vec3 localScale_{1, 1, 1};
   uint64_t transformVersion_ = 0;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  static inline uint64_t structureVersion_ = 0;
 };
 
 // A reference to a scene object that knows when the object is gone.

@@ -111,6 +111,23 @@ PixelTexture ReadScreen() {
 void SetScreenFramebuffer(GLuint fbo) {
   g_screenFbo = fbo;
 }
+bool CopyRect(RenderTarget* from, RenderTarget* to, RectInt rect) {
+  if (rect.width <= 0 || rect.height <= 0) return false;
+  const GLuint read = from ? from->framebufferId() : g_screenFbo;
+  const GLuint draw = to ? to->framebufferId() : g_screenFbo;
+  if ((from && !read) || (to && !draw)) return false;
+  RenderTarget* active = RenderTarget::active();
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+  const int x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+  glBlitFramebuffer(rect.x, rect.y, x1, y1, rect.x, rect.y, x1, y1, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, active ? active->framebufferId() : g_screenFbo);
+  gl::CheckError("Graphics::CopyRect");
+  return true;
+}
+
 GLuint screenFramebuffer() {
   return g_screenFbo;
 }

@@ -23,6 +23,10 @@ void Blit(TextureRef source, RenderTarget& dest, Material* material = nullptr);
 // no read-back: dest takes source's size first. False (dest unchanged or empty) when either
 // target cannot be created. Leaves the active render target as it was.
 bool CopyPixels(RenderTarget& source, RenderTarget& dest);
+// Copies rect of one target to the same place in another (nullptr: the screen), byte for byte,
+// unblended, with the clip off (and left off). Leaves the active render target as it was. False
+// when either target cannot be made or the rectangle is empty.
+bool CopyRect(RenderTarget* from, RenderTarget* to, RectInt rect);
 
 // Reads rect of the active target (or the screen) into dst at (dstX, dstY). Rows come
 // bottom-up, like PixelTexture rows. Parts outside the source or dst are skipped; returns

@@ -18,6 +18,11 @@ Material* g_activePass = nullptr;
 // a program, so using the same program is not enough to keep a pass's values.
 const Material* g_applied = nullptr;
 
+uint64_t NextMaterialVersion() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 // GLSL ES 3.00 needs the version line first; add it (and a float precision for fragments)
 // when a source leaves it out.
 std::string WithVersion(std::string source, bool fragment) {
@@ -108,7 +113,8 @@ std::shared_ptr<Shader> Shader::Shared(std::string vertexSource, std::string fra
 
 Material::Material(std::string vertexSource, std::string fragmentSource, std::string name)
     : shader_(Shader::Shared(std::move(vertexSource), std::move(fragmentSource), name)),
-      name_(std::move(name)) {}
+      name_(std::move(name)),
+      version_(NextMaterialVersion()) {}
 
 std::shared_ptr<Material> Material::FromFiles(const std::string& vertexPath,
                                               const std::string& fragmentPath, std::string& error) {
@@ -130,16 +136,29 @@ const std::shared_ptr<Material>& Material::Default() {
   return unlit;
 }
 
+void Material::Set(std::string_view name, Value value) {
+  auto it = params_.find(name);
+  if (it != params_.end() && it->second == value) return;
+  params_.insert_or_assign(std::string(name), std::move(value));
+  if (name != "_MainTex") version_ = NextMaterialVersion();
+}
+
 void Material::SetFloat(std::string_view name, float value) {
-  params_.insert_or_assign(std::string(name), Value(value));
+  Set(name, Value(value));
 }
 
 void Material::SetVector(std::string_view name, Vec4 value) {
-  params_.insert_or_assign(std::string(name), Value(value));
+  Set(name, Value(value));
 }
 
 void Material::SetTexture(std::string_view name, TextureRef texture) {
-  params_.insert_or_assign(std::string(name), Value(texture));
+  Set(name, Value(texture));
+}
+
+void Material::SetBlendMode(BlendMode mode) {
+  if (mode == blend_) return;
+  blend_ = mode;
+  version_ = NextMaterialVersion();
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -241,6 +260,13 @@ bool Material::Use(const Mat4& mvp, const Mat4& objectToWorld) {
   ApplyMatrices(mvp, objectToWorld);
   gl::CheckError("Material::Use");
   return true;
+}
+
+std::vector<TextureRef> Material::textures() const {
+  std::vector<TextureRef> out;
+  for (const auto& [name, value] : params_)
+    if (auto* t = std::get_if<TextureRef>(&value); t && name != "_MainTex") out.push_back(*t);
+  return out;
 }
 
 void Material::ApplyMatrices(const Mat4& mvp, const Mat4& objectToWorld) const {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/core/mat4.h"
 #include "platform/gfx/gpu_texture.h"
@@ -102,7 +103,10 @@ public:
   bool HasProperty(std::string_view name);
 
   BlendMode blendMode() const { return blend_; }
-  void SetBlendMode(BlendMode mode) { blend_ = mode; }
+  void SetBlendMode(BlendMode mode);
+  // Changes whenever a parameter takes another value or the blend mode changes, unique across
+  // materials; _MainTex does not count, as renderers set it for each thing they draw.
+  uint64_t version() const { return version_; }
 
   // The program, shared with copies and with materials of the same sources.
   const std::shared_ptr<Shader>& shader() const { return shader_; }
@@ -120,6 +124,9 @@ public:
 
   // Uses the program with every parameter and the matrices, for renderers and blits.
   bool Use(const Mat4& mvp, const Mat4& objectToWorld = Mat4::Identity());
+  // Every texture parameter's value but _MainTex (renderers set it for each draw from what
+  // they draw), in name order.
+  std::vector<TextureRef> textures() const;
   // Sets the matrices on the program in use (after Use or SetPass).
   void ApplyMatrices(const Mat4& mvp, const Mat4& objectToWorld) const;
 
@@ -135,8 +142,11 @@ private:
 
   std::shared_ptr<Shader> shader_;
   std::map<std::string, Value, std::less<>> params_;
+  void Set(std::string_view name, Value value);
+
   BlendMode blend_ = BlendMode::Alpha;
   std::string name_;
+  uint64_t version_ = 0;
 };
 
 // GL blend state for a mode.

@@ -19,14 +19,22 @@ std::vector<Canvas*>& Enabled() {
   return *list;
 }
 
-void SyncTree(SceneObject& o) {
-  if (!o.activeInHierarchy()) return;
-  // A change of the screen's shape places the element anew before it is laid out.
-  if (auto* place = o.GetComponent<OrientedPlace>(); place && place->enabled()) place->Follow();
-  if (auto* rt = o.GetComponent<RectTransform>()) rt->Sync();
-  for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
-    if (g->isActiveAndEnabled()) g->Arrange();
-  for (size_t i = 0; i < o.childCount(); ++i) SyncTree(*o.child(i));
+// Places, sizes and arranges every active element, parents before their children.
+void SyncTree(const UiTree& tree) {
+  const std::span<const UiNode> nodes = tree.nodes();
+  for (size_t i = 0; i < nodes.size();) {
+    const UiNode& n = nodes[i];
+    if (!n.object->activeInHierarchy()) {
+      i = n.end;
+      continue;
+    }
+    // A change of the screen's shape places the element anew before it is laid out.
+    if (n.place && n.place->enabled()) n.place->Follow();
+    if (n.rect) n.rect->Sync();
+    for (LayoutGroup* g : tree.layouts(n))
+      if (g->isActiveAndEnabled()) g->Arrange();
+    ++i;
+  }
 }
 }  // namespace
 
@@ -97,7 +105,12 @@ void Canvas::OnDisable() {
 void Canvas::LateUpdate() {
   if (!isRootCanvas()) return;
   Refresh();
-  SyncTree(object());
+  SyncTree(tree());
+}
+
+const UiTree& Canvas::tree() {
+  tree_.Update(object());
+  return tree_;
 }
 
 void Canvas::Reflect(FieldVisitor& v) {
@@ -110,7 +123,7 @@ void Canvas::Reflect(FieldVisitor& v) {
 void RefreshUserInterface() {
   for (Canvas* c : Canvas::RootCanvases()) {
     c->Refresh();
-    SyncTree(c->object());
+    SyncTree(c->tree());
   }
 }
 

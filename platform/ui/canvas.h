@@ -16,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/vec.h"
+#include "platform/ui/ui_tree.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ public:
 
   // Enabled top-level canvases, the frontmost first (higher sortingOrder, then later enabled).
   static std::vector<Canvas*> RootCanvases();
+  // The canvas's subtree as the refresh and the renderer walk it, up to date with the scene.
+  const UiTree& tree();
 
   void Reflect(FieldVisitor& v) override;
 
@@ -45,6 +48,9 @@ protected:
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;  // layout after the frame's updates and animations
+
+private:
+  UiTree tree_;
 };
 
 // Brings every enabled canvas tree up to date: canvas placement, layout groups, and the

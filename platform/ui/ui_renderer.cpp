@@ -1,123 +1,106 @@
+// Draws the frame's draw list (ui_draw_list.cpp), the regions that stood still copied from the
+// region cache (ui_region_cache.h), in one upload of its vertices, a draw call per batch, with
+// the material the batch asks for.
 #include "platform/ui/ui_renderer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 #include "platform/core/mat4.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_pipeline.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/font.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/rect_mask.h"
+#include "platform/ui/ui_draw_items.h"
+#include "platform/ui/ui_region_cache.h"
 
 namespace engine::UiRenderer {
 namespace {
 int g_drawCalls = 0;
+int g_regionsCopied = 0;
 constexpr int kAtlasTrimFrames = 300;
 
-struct Clip {
-  bool on = false;
-  RectInt rect;
-};
-
-RectInt Intersect(const RectInt& a, const RectInt& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width);
-  const int y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+// The plain-colour shader: what the unlit one gives for a white texture and colour, without
+// reading the texture.
+const char* const kSolidVertex = R"(#version 300 es
+in vec3 a_Position;
+in vec4 a_Color;
+uniform mat4 _MVP;
+out vec4 v_Color;
+void main() {
+  v_Color = a_Color;
+  gl_Position = _MVP * vec4(a_Position, 1.0);
 }
-
-bool SameBatch(const Batch& b, const UiQuad& q, const Clip& clip) {
-  if (b.texture != q.texture || b.material != q.material || b.clipped != clip.on) return false;
-  return !clip.on || (b.clip.x == clip.rect.x && b.clip.y == clip.rect.y &&
-                      b.clip.width == clip.rect.width && b.clip.height == clip.rect.height);
+)";
+const char* const kSolidFragment = R"(#version 300 es
+precision highp float;
+in vec4 v_Color;
+out vec4 fragColor;
+void main() {
+  fragColor = v_Color;
 }
+)";
 
-void AddQuad(DrawList& list, const UiQuad& q, const Clip& clip) {
-  if (list.batches.empty() || !SameBatch(list.batches.back(), q, clip)) {
-    Batch b;
-    b.texture = q.texture;
-    b.material = q.material;
-    b.clipped = clip.on;
-    b.clip = clip.rect;
-    b.firstIndex = static_cast<uint32_t>(list.indices.size());
-    list.batches.push_back(b);
-  }
-  const auto base = static_cast<uint32_t>(list.vertices.size());
-  for (int i = 0; i < 4; ++i) list.vertices.push_back({q.corners[i], q.uv[i], q.color});
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
-  list.batches.back().indexCount += 6;
+// The copy shader: a region cache's pixels, as they are.
+const char* const kCopyVertex = R"(#version 300 es
+in vec3 a_Position;
+in vec2 a_UV;
+uniform mat4 _MVP;
+out vec2 v_UV;
+void main() {
+  v_UV = a_UV;
+  gl_Position = _MVP * vec4(a_Position, 1.0);
 }
-
-void Walk(SceneObject& o, float alpha, Clip clip, DrawList& list, std::vector<UiQuad>& scratch) {
-  if (!o.activeInHierarchy()) return;
-  for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
-    if (g->enabled()) alpha *= g->alpha();
-  if (alpha <= 0) return;  // nothing inside can show
-  if (IsMasking(o))
-    if (auto* rt = o.GetComponent<RectTransform>()) {
-      const Rect r = rt->worldRect();
-      const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-      const RectInt own{x0, y0, static_cast<int>(std::ceil(r.x + r.width)) - x0,
-                        static_cast<int>(std::ceil(r.y + r.height)) - y0};
-      clip.rect = clip.on ? Intersect(clip.rect, own) : own;
-      clip.on = true;
-      if (clip.rect.width <= 0 || clip.rect.height <= 0) return;
-    }
-  for (Graphic* g : o.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
-    scratch.clear();
-    g->CollectQuads(scratch, alpha);
-    for (const UiQuad& q : scratch)
-      if (q.color.a > 0) AddQuad(list, q, clip);
-  }
-  for (size_t i = 0; i < o.childCount(); ++i) Walk(*o.child(i), alpha, clip, list, scratch);
+)";
+const char* const kCopyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, v_UV);
 }
+)";
 
-// Never destroyed: its program must not be deleted after the GL context is gone at exit.
-Material& UiMaterial() {
-  static Material* m = [] {
-    auto* mat = new Material();
-    mat->SetName("UI");
-    mat->SetColor("_Color", ColorF::White());
-    mat->SetBlendMode(BlendMode::Alpha);
-    return mat;
-  }();
+// The interface's own materials. Never destroyed: their programs must not be deleted after the
+// GL context is gone at exit.
+Material& MakeMaterial(Material* m, const char* name, BlendMode blend) {
+  m->SetName(name);
+  m->SetColor("_Color", ColorF::White());
+  m->SetBlendMode(blend);
   return *m;
 }
-}  // namespace
-
-void EnsureInstalled() {
-  static const int id = RenderPipeline::AddOverlay([] { Draw(); }, 100);
-  (void)id;
+Material& UiMaterial() {
+  static Material& m = MakeMaterial(new Material(), "UI", BlendMode::Alpha);
+  return m;
+}
+Material& OpaqueMaterial(bool plainColor) {
+  static Material& unlit = MakeMaterial(new Material(), "UI opaque", BlendMode::None);
+  static Material& plain =
+      MakeMaterial(new Material(kSolidVertex, kSolidFragment), "UI plain", BlendMode::None);
+  return plainColor ? plain : unlit;
 }
 
-DrawList Build() {
-  RefreshUserInterface();
-  DrawList list;
-  std::vector<UiQuad> scratch;
-  std::vector<Canvas*> canvases = Canvas::RootCanvases();
-  // RootCanvases is frontmost first; draw the back first.
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-    Walk((*it)->object(), 1, {}, list, scratch);
-  return list;
+Material& CopyMaterial() {
+  static Material& m =
+      MakeMaterial(new Material(kCopyVertex, kCopyFragment), "UI copy", BlendMode::None);
+  return m;
 }
 
-void Draw() {
-  g_drawCalls = 0;
-  if (!Graphics::HasContext()) return;
-  // Glyph atlases of text no longer drawn go every 300 frames, before this frame's quads
-  // point into them.
-  static int frames = 0;
-  if (++frames % kAtlasTrimFrames == 0)
-    if (const auto font = Font::Default()) font->DropUnusedAtlases();
-  const DrawList list = Build();
+Material& MaterialOf(const Batch& b) {
+  if (b.material) return *b.material;
+  if (b.opaque && b.texture.target()) return CopyMaterial();
+  return b.opaque ? OpaqueMaterial(b.plainColor) : UiMaterial();
+}
+
+// Never destroyed, like the materials: its target must not outlive the GL context.
+RegionCache& Regions() {
+  static auto* cache = new RegionCache;
+  return *cache;
+}
+
+// Draws the list onto the active target, in one upload of its vertices for all its batches.
+void Submit(const DrawList& list) {
   if (list.batches.empty()) return;
   const Mat4 mvp = Mat4::Ortho(0, static_cast<float>(std::max(Screen::width, 1)), 0,
                                static_cast<float>(std::max(Screen::height, 1)), -10000, 10000);
@@ -125,12 +108,11 @@ void Draw() {
   std::vector<VertexStream::IndexRange> ranges;
   ranges.reserve(list.batches.size());
   for (const Batch& b : list.batches) ranges.push_back({b.firstIndex, b.indexCount});
-  // One upload of the frame's vertices for all its batches.
   VertexStream::DrawRanges(Primitive::Triangles, list.vertices, list.indices, ranges,
                            [&](size_t i) {
                              const Batch& b = list.batches[i];
-                             Material& m = b.material ? *b.material : UiMaterial();
-                             m.SetTexture("_MainTex", b.texture);
+                             Material& m = MaterialOf(b);
+                             if (!b.plainColor) m.SetTexture("_MainTex", b.texture);
                              if (!m.Use(mvp)) return false;
                              Graphics::SetClip(b.clipped ? &b.clip : nullptr);
                              ++g_drawCalls;
@@ -139,9 +121,44 @@ void Draw() {
   Graphics::SetClip(nullptr);
   Material::ClearActivePass();
 }
+}  // namespace
+
+void EnsureInstalled() {
+  static const int id = RenderPipeline::AddOverlay([] { Draw(); }, 100);
+  (void)id;
+}
+
+void Draw() {
+  g_drawCalls = 0;
+  g_regionsCopied = 0;
+  if (!Graphics::HasContext()) return;
+  // Glyph atlases of text no longer drawn go every 300 frames, before this frame's quads
+  // point into them.
+  static int frames = 0;
+  if (++frames % kAtlasTrimFrames == 0)
+    if (const auto font = Font::Default()) font->DropUnusedAtlases();
+  DrawList list;
+  std::vector<Item> items = CollectItems(list);
+  Regions().Serve(items, list);
+  g_regionsCopied = Regions().served();
+  AddBatches(items, list);
+  for (const TextureRef& t : list.hiddenTextures) t.Resolve();
+  for (const Material* m : list.hiddenMaterials)
+    for (const TextureRef& t : m->textures()) t.Resolve();
+  Submit(list);
+  Regions().AfterDraw(Submit);
+}
 
 int lastDrawCalls() {
   return g_drawCalls;
+}
+
+int lastRegionsCopied() {
+  return g_regionsCopied;
+}
+
+void ForgetCopiedRegions() {
+  Regions().Clear();
 }
 
 }  // namespace engine::UiRenderer

@@ -5,7 +5,13 @@
 // viewports, RectMask) clip by scissor rectangles.
 //
 // Batching: the quads of a frame go into one vertex list; consecutive quads that share a
-// texture, a material and a clip rectangle form one draw call.
+// texture, a material, a clip rectangle and their opacity form one draw call.
+// Regions that stand still from frame to frame (an opaque bar and what is drawn over it) are
+// copied from the pixels of an earlier frame (ui_region_cache.h).
+// Quads that would change no pixel are left out: those wholly outside the screen or their
+// clip, and those wholly under a later opaque rectangle. Opaque quads (untextured, the
+// interface's own shader, alpha 1) draw without blending, and most with a plain-colour shader
+// that reads no texture: the same bytes either way, since the colour replaces what was there.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +24,15 @@
 namespace engine {
 
 class Material;
+struct UiQuad;
 
 namespace UiRenderer {
 
 struct Batch {
   TextureRef texture;
   Material* material = nullptr;  // nullptr: the user interface's own unlit material
+  bool opaque = false;           // IsOpaque quads, drawn without blending
+  bool plainColor = false;       // ... with the plain-colour shader (no texture read)
   bool clipped = false;
   RectInt clip;  // screen pixels, when clipped
   uint32_t firstIndex = 0, indexCount = 0;
@@ -33,16 +42,26 @@ struct DrawList {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<Batch> batches;
+  // What the quads left out would have drawn with: kept on the GPU as if drawn, so that art a
+  // panel hides for a while is not let go and fetched again when it shows.
+  std::vector<TextureRef> hiddenTextures;
+  std::vector<Material*> hiddenMaterials;
 };
 
+// Whether the quad replaces every pixel it covers: untextured, the interface's own shader,
+// alpha 1.
+bool IsOpaque(const UiQuad& q);
 // Registers the overlay with the render pipeline (once; canvases call it when enabled).
 void EnsureInstalled();
-// What a frame would draw, without touching the GPU.
+// What a frame would draw, without touching the GPU (and without the region cache).
 DrawList Build();
 // Draws the canvases now onto the active target (the overlay calls it).
 void Draw();
-// Draw calls of the last Draw().
+// Draw calls of the last Draw(), and how many regions it copied from the region cache.
 int lastDrawCalls();
+int lastRegionsCopied();
+// Lets the region cache's pixels go (they are drawn again when needed).
+void ForgetCopiedRegions();
 
 }  // namespace UiRenderer
 }  // namespace engine
