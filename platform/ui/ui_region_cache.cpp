@@ -1,8 +1,8 @@
 #include "platform/ui/ui_region_cache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/core/pixel_texture.h"
@@ -32,7 +32,11 @@ Area PixelsOf(const Area& a) {
 }
 
 void Put(std::vector<uint32_t>& key, float v) {
-  key.push_back(std::bit_cast<uint32_t>(v));
+  // The float's bits (memcpy: the browser build's standard library has no std::bit_cast).
+  uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  key.push_back(bits);
 }
 void Put(std::vector<uint32_t>& key, uint64_t v) {
   key.push_back(static_cast<uint32_t>(v));
