@@ -109,26 +109,26 @@ void Builder::CrayonBoxPalette(SceneObject* bottomTools, const CrayonBoxShape& s
   const auto colours = crayons::Colours();
   const auto ringArt = assets.Ui("swatch_frame");
 
-  struct GridSpec {
+  struct GridPlan {
     ::DrawMode mode;
     const char* name;    // the grid's object
     const char* swatch;  // its swatches', followed by their number
   };
-  const GridSpec specs[] = {{::DrawMode::Default, "Crayons", "Crayon"},
+  const GridPlan plans[] = {{::DrawMode::Default, "Crayons", "Crayon"},
                             {::DrawMode::Glitter, "Glitters", "Glitter"},
                             {::DrawMode::AnimationGlitter, "AnimatedGlitters", "AnimatedGlitter"},
                             {::DrawMode::Pattern, "Patterns", "Pattern"}};
-  for (const GridSpec& spec : specs) {
-    const bool tiles = spec.mode == ::DrawMode::Glitter || spec.mode == ::DrawMode::Pattern;
-    const auto& faces = spec.mode == ::DrawMode::Glitter ? glitterFaces : patternFaces;
+  for (const GridPlan& plan : plans) {
+    const bool tiles = plan.mode == ::DrawMode::Glitter || plan.mode == ::DrawMode::Pattern;
+    const auto& faces = plan.mode == ::DrawMode::Glitter ? glitterFaces : patternFaces;
     const int count = tiles ? static_cast<int>(faces.size()) : crayons::kCount;
     // A shorter palette takes as few lines of the box's as it needs, centred in it.
     const Lines up = Fit(count, shape.columns), side = Fit(count, shape.turnedRows);
-    CrayonBox::Grid& grid = box.grids[static_cast<int>(spec.mode)];
-    grid.root = ui::Rect(scene, spec.name, root, Stretch());
+    CrayonBox::Grid& grid = box.grids[static_cast<int>(plan.mode)];
+    grid.root = ui::Rect(scene, plan.name, root, Stretch());
     for (int i = 0; i < count; ++i) {
       const Vec2 size{Shape::kSwatch, Shape::kSwatch};
-      const std::string name = std::string(spec.swatch) + " " + std::to_string(i);
+      const std::string name = std::string(plan.swatch) + " " + std::to_string(i);
       engine::Button& button = ui::Button(
           scene, name, grid.root, At({0.5f, 0.5f}, Cell(i, count, up.along, up.lines), size),
           tiles ? faces[i] : nullptr);
@@ -136,10 +136,10 @@ void Builder::CrayonBoxPalette(SceneObject* bottomTools, const CrayonBoxShape& s
       const Vec2 t = Cell(i, count, side.lines, side.along);
       Landscape(&button.object(), At({0.5f, 0.5f}, t, size));
       auto& image = *button.object().GetComponent<engine::Image>();
-      image.material = spec.mode == ::DrawMode::AnimationGlitter ? sparkling : swatchMaterial;
+      image.material = plan.mode == ::DrawMode::AnimationGlitter ? sparkling : swatchMaterial;
       image.color = tiles ? ColorF::White() : colours[i];
       button.pressedScale = 0.9f;
-      const ::DrawMode mode = spec.mode;
+      const ::DrawMode mode = plan.mode;
       button.onClick.Bind(&box, [mode, i](CrayonBox& b) { b.Choose(mode, i); });
       engine::Image& ring =
           ui::Image(scene, "Ring", &button.object(), At({0.5f, 0.5f}, {}, {kRing, kRing}), ringArt,
@@ -149,7 +149,7 @@ void Builder::CrayonBoxPalette(SceneObject* bottomTools, const CrayonBoxShape& s
       grid.swatches.push_back(&image);
       grid.rings.push_back(&ring.object());
     }
-    grid.root->SetActive(spec.mode == box.effect);
+    grid.root->SetActive(plan.mode == box.effect);
   }
 
   // Until a tool is used each icon shows what it will paint first.
