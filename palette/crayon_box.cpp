@@ -154,36 +154,7 @@ void CrayonBox::Announce(int index) {
 }
 
 void CrayonBox::MarkTool() {
-  engine::RawImage* active = nullptr;
-  switch (effect) {
-    case ::DrawMode::Default:
-      active = tool == ::Mode::Brush       ? tools.Brush
-               : tool == ::Mode::Futre     ? tools.Futre
-               : tool == ::Mode::Pen       ? tools.Pen
-               : tool == ::Mode::FloodFill ? tools.Bucket
-               : tool == ::Mode::Eraser    ? tools.Eraser
-                                           : nullptr;
-      break;
-    case ::DrawMode::Glitter:
-      active = tools.Glitter;
-      break;
-    case ::DrawMode::AnimationGlitter:
-      active = tools.AnimTools;
-      break;
-    case ::DrawMode::Pattern:
-      active = tools.Patterne;
-      break;
-  }
-  auto animator = [](engine::RawImage* icon) -> engine::Animator* {
-    return icon ? icon->object().GetComponent<engine::Animator>() : nullptr;
-  };
-  for (engine::RawImage* icon : {tools.AnimTools, tools.Brush, tools.Pen, tools.Bucket,
-                                 tools.Glitter, tools.Patterne, tools.Futre, tools.Eraser})
-    if (engine::Animator* a = animator(icon)) a->SetBool("Normal", true);
-  if (engine::Animator* a = animator(active)) a->SetBool("Selected", true);
-  // A bucket filling with an effect (an edition's effect fills) is marked beside the effect.
-  if (effect != ::DrawMode::Default && tool == ::Mode::FloodFill)
-    if (engine::Animator* a = animator(tools.Bucket)) a->SetBool("Selected", true);
+  MarkActiveTool(tools, tool, effect);
 }
 
 void CrayonBox::Reflect(engine::FieldVisitor& f) {

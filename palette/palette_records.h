@@ -2,6 +2,7 @@
 // that show which tool or effect is active (each an icon with a state animator on its object).
 #pragma once
 
+#include "painter/paint_modes.h"
 #include "platform/anim/ease.h"
 
 namespace engine {
@@ -27,3 +28,7 @@ struct Tools {
   engine::RawImage* AnimTools = nullptr;
   engine::RawImage* Eraser = nullptr;  // only when the edition has an eraser
 };
+
+// Marks the icon of `tool` (for plain colour) or of `effect` "Selected" and every other icon
+// "Normal"; a bucket filling with an effect (an edition's effect fills) is marked beside it.
+void MarkActiveTool(const Tools& tools, ::Mode tool, ::DrawMode effect);

@@ -129,47 +129,7 @@ void InfiniteScroll::Spawn(::DrawMode drawMode) {
 }
 
 void InfiniteScroll::DoAnimationTools(::DrawMode drawMode) {
-  auto animator = [](engine::RawImage* icon) -> engine::Animator* {
-    return icon ? icon->object().GetComponent<engine::Animator>() : nullptr;
-  };
-  for (engine::RawImage* icon : {tools.AnimTools, tools.Brush, tools.Pen, tools.Bucket,
-                                 tools.Glitter, tools.Patterne, tools.Futre, tools.Eraser})
-    if (engine::Animator* a = animator(icon)) a->SetBool("Normal", true);
-  engine::RawImage* active = nullptr;
-  switch (drawMode) {
-    case ::DrawMode::Default:
-      switch (tool) {
-        case ::Mode::Brush:
-          active = tools.Brush;
-          break;
-        case ::Mode::Pen:
-          active = tools.Pen;
-          break;
-        case ::Mode::FloodFill:
-          active = tools.Bucket;
-          break;
-        case ::Mode::Futre:
-          active = tools.Futre;
-          break;
-        case ::Mode::Eraser:
-          active = tools.Eraser;
-          break;
-      }
-      break;
-    case ::DrawMode::Glitter:
-      active = tools.Glitter;
-      break;
-    case ::DrawMode::AnimationGlitter:
-      active = tools.AnimTools;
-      break;
-    case ::DrawMode::Pattern:
-      active = tools.Patterne;
-      break;
-  }
-  if (engine::Animator* a = animator(active)) a->SetBool("Selected", true);
-  // A bucket filling with an effect (an edition's effect fills) is marked beside the effect.
-  if (drawMode != ::DrawMode::Default && tool == ::Mode::FloodFill)
-    if (engine::Animator* a = animator(tools.Bucket)) a->SetBool("Selected", true);
+  MarkActiveTool(tools, tool, drawMode);
 }
 
 void InfiniteScroll::DefaultButton() {
