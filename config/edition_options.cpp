@@ -34,7 +34,11 @@ bool ReadEditionOptions(const nlohmann::json& root, EditionOptions& out, std::st
                         {"Eraser", &out.Eraser},
                         {"EffectFills", &out.EffectFills},
                         {"CrayonBox", &out.CrayonBox},
-                        {"BlankPage", &out.BlankPage}};
+                        {"BlankPage", &out.BlankPage},
+                        {"Stickers", &out.Stickers},
+                        {"FireworksHint", &out.FireworksHint},
+                        {"OwnPictures", &out.OwnPictures},
+                        {"Replay", &out.Replay}};
   for (const Flag& f : flags) {
     if (!e.contains(f.key)) continue;
     if (!e.at(f.key).is_boolean()) {

@@ -2,7 +2,8 @@
 // game.json. Extras that add a control (redo, the copy for the fridge, pinch zoom) are on
 // unless an edition turns them off; those that change the book as designed (closing small gaps
 // in outlines, help for small fingers, the grown-ups' gate, no promotion tiles, no banner,
-// general ads only, an undoable Clear, the crayon box, the blank page) are off, and the undo
+// general ads only, an undoable Clear, the crayon box, the blank page, stickers, the fireworks
+// hint, pages from photos, replay) are off, and the undo
 // depth is the designed 4.
 #pragma once
 
@@ -47,6 +48,18 @@ struct EditionOptions {
   // is one region, so the brush and the bucket reach all of it. Its painting is stored under a
   // key of its own, so every picture keeps its number.
   bool BlankPage = false;
+  // A tray of stickers on the painting screen: a tap puts one on the painting at the finger,
+  // the finger drags it while down, and it is kept with the painting and undone like a stroke.
+  bool Stickers = false;
+  // After a few seconds without a touch, the fireworks screen shows a ghost finger drawing a
+  // dotted line that launches a small rocket.
+  bool FireworksHint = false;
+  // A "+" tile at the gallery's end makes a colouring page from a photo or an image file; the
+  // pages are kept in the store like paintings.
+  bool OwnPictures = false;
+  // Each painting keeps a record of its presses, and a play button replays it from the bare
+  // line art, quickly, without changing it.
+  bool Replay = false;
   // How many presses undo walks back: 1 to kMaxUndoDepth (the book's own is 4).
   static constexpr int kMaxUndoDepth = 50;
   int UndoDepth = 4;

@@ -23,13 +23,14 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_FALSE(o.UndoableClear);
   EXPECT_EQ(o.UndoDepth, 4);
   EXPECT_FALSE(o.CrayonBox);
-  EXPECT_FALSE(o.BlankPage);
+  EXPECT_FALSE(o.BlankPage || o.Stickers || o.FireworksHint || o.OwnPictures || o.Replay);
 
   ASSERT_TRUE(ReadEditionOptions(json::parse(R"({"Edition": {"Redo": false, "FridgeCopy": false,
       "PinchZoom": false, "NoPromotionTiles": true, "NoBanner": true, "CloseGaps": 3,
       "TouchHelp": true, "ParentGate": true, "GeneralAdsOnly": true, "Locks": "Gate",
       "UndoableClear": true, "UndoDepth": 50, "CrayonBox": true,
-      "BlankPage": true}})"),
+      "BlankPage": true, "Stickers": true, "FireworksHint": true, "OwnPictures": true,
+      "Replay": true}})"),
                                  o, error))
       << error;
   EXPECT_FALSE(o.Redo || o.FridgeCopy || o.PinchZoom);
@@ -40,7 +41,7 @@ TEST(EditionOptions, AbsentGivesTheDefaultsAndEveryKeyIsRead) {
   EXPECT_TRUE(o.UndoableClear);
   EXPECT_EQ(o.UndoDepth, 50);
   EXPECT_TRUE(o.CrayonBox);
-  EXPECT_TRUE(o.BlankPage);
+  EXPECT_TRUE(o.BlankPage && o.Stickers && o.FireworksHint && o.OwnPictures && o.Replay);
 }
 
 TEST(EditionOptions, BadEntriesAreRefusedByName) {
@@ -95,4 +96,5 @@ TEST(EditionOptions, TheBuiltInConfigurationLeavesBehaviourChangesOff) {
   EXPECT_EQ(e.UndoDepth, 4) << "the book's own four steps";
   EXPECT_FALSE(e.CrayonBox) << "the palette is the designed strip";
   EXPECT_FALSE(e.BlankPage) << "the gallery holds the catalogue's pictures alone";
+  EXPECT_FALSE(e.Stickers || e.FireworksHint || e.OwnPictures || e.Replay);
 }
