@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "imaging/photo_bridges.h"
 #include "imaging/photo_grey.h"
 #include "imaging/photo_lines.h"
 #include "imaging/photo_regions.h"
@@ -26,6 +27,7 @@ constexpr int kMinWorkSide = 384;
 constexpr float kReach = 0.02f;
 constexpr float kBlurDiv = 500;
 constexpr float kCloseDiv = 120;
+constexpr float kBridgeDiv = 24;
 // The grey step the smoothing stops at, and how much darker than its surroundings a pixel must
 // be to start a line (strong) and to carry one on (a fraction of strong).
 constexpr float kEdge = 0.12f;
@@ -53,6 +55,7 @@ Plane Strokes(const Plane& grey, const Layout& l, int level, int& regions) {
   settings.weak = settings.strong * kWeak;
   Mask lines = ExtractLines(smooth, settings);
   RemoveSpecks(lines, static_cast<int>(f * 0.8f * harder));
+  BridgeGaps(lines, side / kBridgeDiv);
   CloseGaps(lines, std::max(1.5f, side / kCloseDiv));
   Plane coverage = Thicken(lines, f / 24);
   // Regions are counted, and tiny islands filled, with the page's paper around the photo, so

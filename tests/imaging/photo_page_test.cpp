@@ -84,6 +84,19 @@ PixelTexture Disc() {
   return t;
 }
 
+// A grey circle drawn 4 pixels wide on a gradient, broken for 10 pixels on its right, as an
+// outline fades where its two sides are nearly the same grey.
+PixelTexture BrokenRing() {
+  PixelTexture t(400, 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const bool ring = std::fabs(std::hypot(x - 200.0f, y - 200.0f) - 120) <= 2;
+      const bool gap = x > 300 && std::abs(y - 200) <= 5;
+      t.SetPixel(x, y, Grey(ring && !gap ? 120 : Ramp(y, 400, 200, 250)));
+    }
+  return t;
+}
+
 // A house drawn with 4-pixel grey strokes on a gradient: a wall, a roof above it, a door and a
 // window in the wall.
 bool OnRect(int x, int y, int x0, int y0, int x1, int y1) {
@@ -158,6 +171,11 @@ TEST(PhotoPage, EachIntendedRegionOfADrawnPictureIsOneClosedRegion) {
        Disc,
        {900, 400, 30},
        {{{200, 150}, {150, 120}, {250, 180}}, {{5, 150}, {395, 150}, {200, 5}}}},
+      // Inside the circle and outside it: the break is bridged.
+      {"broken ring",
+       BrokenRing,
+       {600, 600, 40},
+       {{{200, 200}, {300, 200}, {200, 300}}, {{10, 10}, {340, 200}, {390, 390}}}},
       // Outside, the roof, the wall around the door and window, the door, the window.
       {"house",
        House,
