@@ -19,10 +19,14 @@ bool Get(const Mask& m, int x, int y) {
   return x >= 0 && y >= 0 && x < m.width && y < m.height && m.at(x, y);
 }
 
-int Neighbours(const Mask& m, int x, int y) {
-  int n = 0;
-  for (int k = 0; k < 8; ++k) n += Get(m, x + kRoundX[k], y + kRoundY[k]);
-  return n;
+// How many separate runs of line pixels lie round (x, y): 1 at a line's end, 2 along it, 3 or
+// more where lines meet. Unlike a count of neighbours it is not fooled by a stair step.
+int Ways(const Mask& m, int x, int y) {
+  int runs = 0;
+  for (int k = 0; k < 8; ++k)
+    runs += !Get(m, x + kRoundX[k], y + kRoundY[k]) &&
+            Get(m, x + kRoundX[(k + 1) % 8], y + kRoundY[(k + 1) % 8]);
+  return runs;
 }
 
 // Whether the two-step rule removes (x, y) in step `second`.
@@ -78,6 +82,34 @@ Mask Skeleton(const Mask& lines) {
   return skeleton;
 }
 
+void PruneWhiskers(Mask& skeleton, int length) {
+  const int w = skeleton.width;
+  std::vector<int> walk;
+  for (int e = 0; e < static_cast<int>(skeleton.size()); ++e) {
+    if (!skeleton.v[e]) continue;
+    const int ways = Ways(skeleton, e % w, e / w);
+    if (ways == 0 && length > 1) skeleton.v[e] = 0;  // a lone dot: what is left of a speck
+    if (ways != 1) continue;
+    // Walk from the end until a junction, the piece's other end, or `length` pixels. Stopping
+    // short means the walk closes nothing: it goes.
+    walk.assign(1, e);
+    for (int at = e; static_cast<int>(walk.size()) < length;) {
+      int next = -1;
+      for (int k = 0; k < 8 && next < 0; ++k) {
+        const int nx = at % w + kRoundX[k], ny = at / w + kRoundY[k];
+        const int n = ny * w + nx;
+        if (Get(skeleton, nx, ny) &&
+            std::find(walk.end() - std::min<size_t>(walk.size(), 3), walk.end(), n) == walk.end())
+          next = n;
+      }
+      if (next < 0 || Ways(skeleton, next % w, next / w) > 2) break;
+      walk.push_back(at = next);
+    }
+    if (static_cast<int>(walk.size()) < length)
+      for (int i : walk) skeleton.v[i] = 0;
+  }
+}
+
 int BridgeGaps(Mask& lines, float reach) {
   if (reach < 1 || lines.v.empty()) return 0;
   const Mask skeleton = Skeleton(lines);
@@ -93,7 +125,7 @@ int BridgeGaps(Mask& lines, float reach) {
   std::vector<Bridge> bridges;
   for (int e = 0; e < static_cast<int>(skeleton.size()); ++e) {
     const int ex = e % w, ey = e / w;
-    if (!skeleton.v[e] || Neighbours(skeleton, ex, ey) != 1) continue;
+    if (!skeleton.v[e] || Ways(skeleton, ex, ey) != 1) continue;
     // Walk back along the skeleton, stamping the end's own pixels.
     stamp[e] = e;
     frontier.assign(1, e);

@@ -11,6 +11,10 @@ namespace photo_page {
 // The one-pixel-wide centre lines of the line mask (thinning that keeps every piece joined).
 Mask Skeleton(const Mask& lines);
 
+// Removes, in place, the branches of a skeleton that end in the open and are shorter than
+// `length` pixels from their end to the junction they leave: they enclose nothing.
+void PruneWhiskers(Mask& skeleton, int length);
+
 // Joins each open end of the lines to the nearest line ahead of it within `reach` pixels, in
 // place. Returns how many bridges were drawn.
 int BridgeGaps(Mask& lines, float reach);

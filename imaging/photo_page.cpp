@@ -23,11 +23,13 @@ constexpr int kSimplerSteps = 5;
 constexpr float kMinSpread = 0.04f;
 constexpr int kMinWorkSide = 384;
 // Sizes as fractions of the working size's longer side: how far smoothing reaches, the blur
-// that sets how fine a line is found, and the widest gap closed.
+// that sets how fine a line is found, the widest gap closed and the longest bridged.
 constexpr float kReach = 0.02f;
 constexpr float kBlurDiv = 500;
 constexpr float kCloseDiv = 120;
 constexpr float kBridgeDiv = 24;
+// The pen's half width, at least: lines stay visible on a phone held at arm's length.
+constexpr float kPenDiv = 200;
 // The grey step the smoothing stops at, and how much darker than its surroundings a pixel must
 // be to start a line (strong) and to carry one on (a fraction of strong).
 constexpr float kEdge = 0.12f;
@@ -57,7 +59,11 @@ Plane Strokes(const Plane& grey, const Layout& l, int level, int& regions) {
   RemoveSpecks(lines, static_cast<int>(f * 0.8f * harder));
   BridgeGaps(lines, side / kBridgeDiv);
   CloseGaps(lines, std::max(1.5f, side / kCloseDiv));
-  Plane coverage = Thicken(lines, f / 24);
+  // Every line drawn with one pen along its centre: dark patches become outlines of even
+  // width rather than blots, and short whiskers that close nothing go.
+  lines = Skeleton(lines);
+  PruneWhiskers(lines, static_cast<int>(f * 0.5f));
+  Plane coverage = Thicken(lines, std::max(f / 16, side / kPenDiv));
   // Regions are counted, and tiny islands filled, with the page's paper around the photo, so
   // that regions reaching the photo's edge join the margin as they do on the page.
   const int padX = l.marginX, padY = l.marginY;
@@ -65,7 +71,9 @@ Plane Strokes(const Plane& grey, const Layout& l, int level, int& regions) {
   for (int y = 0; y < l.workH; ++y)
     std::copy_n(&lines.v[static_cast<size_t>(y) * l.workW], l.workW, &padded.at(padX, y + padY));
   const auto fingertipArea = static_cast<int64_t>(std::numbers::pi_v<float> * f * f / 4);
-  FillSmallIslands(padded, fingertipArea);
+  // Islands under half a fingertip are filled; those a little larger stay, to be tapped with
+  // care, but only regions of a whole fingertip count towards the colourable range.
+  FillSmallIslands(padded, fingertipArea / 2);
   for (int y = 0; y < l.workH; ++y)
     for (int x = 0; x < l.workW; ++x)
       if (padded.at(x + padX, y + padY)) coverage.at(x, y) = 1;

@@ -3,9 +3,11 @@
 //
 // The steps (each in its own file): greys at a working size of at most kWorkSide pixels a side
 // (photo_grey), edge-keeping smoothing (photo_smoothing), lines where the photo is darker than
-// its surroundings (photo_lines), specks and tiny islands removed (photo_regions), gaps closed
-// and strokes grown to a visible width (photo_strokes). A photo that gives too many regions is
-// simplified harder, step by step; one still too busy after the last step is refused.
+// its surroundings (photo_lines), specks removed (photo_regions), faded gaps bridged from line
+// ends (photo_bridges) and closed with a disc, every line redrawn along its centre with one
+// round pen of a visible width and soft rims (photo_strokes), and islands under half a
+// fingertip filled. A photo that gives too many regions is simplified harder, step by step;
+// one still too busy after the last step is refused.
 //
 // Limits: page sides kMinPageSide .. kMaxPageSide; a page is refused with fewer than
 // kMinRegions or more than kMaxRegions regions of at least a fingertip's area.
