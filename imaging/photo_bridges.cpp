@@ -1,6 +1,8 @@
 // Thinning by the classic two-step rule (a pixel goes when it has 2..6 line neighbours, one
 // run of them round it, and lies on the side the step peels), repeated until nothing goes;
-// only the line pixels still standing are looked at each round. Then for each skeleton end:
+// only the line pixels still standing are looked at each round. One run of line neighbours
+// and a paper pixel beside it mean that removing the pixel neither splits a line nor joins
+// two regions. Then for each skeleton end:
 // the skeleton walked back from it (its own line, not to be bridged to), the way it runs, and
 // the nearest other skeleton pixel ahead.
 #include "imaging/photo_bridges.h"
@@ -33,7 +35,10 @@ int Ways(const Mask& m, int x, int y) {
 bool Peels(const Mask& m, int x, int y, bool second) {
   bool p[8];
   int count = 0;
-  for (int k = 0; k < 8; ++k) count += p[k] = Get(m, x + kRoundX[k], y + kRoundY[k]);
+  // Pixels on the edge stay: whatever lies beyond it could join, through the outside, two
+  // paper regions or two parts of a line that only this pixel keeps apart or together.
+  if (x == 0 || y == 0 || x == m.width - 1 || y == m.height - 1) return false;
+  for (int k = 0; k < 8; ++k) count += p[k] = m.at(x + kRoundX[k], y + kRoundY[k]);
   if (count < 2 || count > 6) return false;
   int runs = 0;
   for (int k = 0; k < 8; ++k) runs += !p[k] && p[(k + 1) % 8];
@@ -70,12 +75,19 @@ Mask Skeleton(const Mask& lines) {
   for (bool changed = true; changed;) {
     changed = false;
     for (bool second : {false, true}) {
+      // The step's pixels are chosen together, on the picture as it was, so that a line wears
+      // evenly from both sides; each is then removed only if that is still safe on the picture
+      // as it now is: removing two at once that were each safe alone can cut a line in two or
+      // join two regions.
       peeled.clear();
       for (int i : standing)
         if (skeleton.v[i] && Peels(skeleton, i % lines.width, i / lines.width, second))
           peeled.push_back(i);
-      for (int i : peeled) skeleton.v[i] = 0;
-      changed |= !peeled.empty();
+      for (int i : peeled)
+        if (Peels(skeleton, i % lines.width, i / lines.width, second)) {
+          skeleton.v[i] = 0;
+          changed = true;
+        }
     }
     std::erase_if(standing, [&](int i) { return !skeleton.v[i]; });
   }
