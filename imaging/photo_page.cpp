@@ -21,6 +21,7 @@ constexpr float kSimplerStep = 1.4f;
 constexpr int kSimplerSteps = 5;
 // A photo whose greys spread over less than this (fog, a blank wall) has no outlines to find.
 constexpr float kMinSpread = 0.04f;
+// The least working side, so that a small photo's strokes still keep their shape.
 constexpr int kMinWorkSide = 384;
 // Sizes as fractions of the working size's longer side: how far smoothing reaches, the blur
 // that sets how fine a line is found, the widest gap closed and the longest bridged.
