@@ -21,7 +21,6 @@ struct Grid {
   T& at(int x, int y) { return v[static_cast<std::size_t>(y) * width + x]; }
   T at(int x, int y) const { return v[static_cast<std::size_t>(y) * width + x]; }
   std::size_t size() const { return v.size(); }
-  std::size_t bytes() const { return v.size() * sizeof(T); }
 };
 
 using Plane = Grid<float>;
