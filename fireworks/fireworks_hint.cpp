@@ -58,8 +58,13 @@ void FireworksHint::Update() {
 void FireworksHint::Stop() {
   StopAllTasks();
   engine::Scene& s = scene();
-  if (finger_) s.Destroy(finger_.get());
-  if (line_) s.Destroy(line_.get());
+  // Hidden as well: destruction waits for the frame's end, and the touch's own frame must not
+  // show them any more.
+  for (const engine::ObjectHandle& o : {finger_, line_})
+    if (o) {
+      o->SetActive(false);
+      s.Destroy(o.get());
+    }
   finger_ = {};
   line_ = {};
 }

@@ -32,7 +32,7 @@ namespace {
 constexpr int kLayer = 6;
 constexpr float kWorldWidth = 10;  // world units across the screen
 constexpr float kRocketHeight = 0.9f;
-constexpr float kHintHandHeight = 1.7f;
+constexpr float kHintHandHeight = 2.2f;
 
 enum Order { kSky = 0, kLines = 1, kBursts = 2, kRocket = 3, kHand = 4 };
 

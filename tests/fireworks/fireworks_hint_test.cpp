@@ -140,8 +140,9 @@ TEST_F(FireworksHintGame, ATouchStopsTheHandAtOnceAndStartsTheWaitAgain) {
   ASSERT_EQ(Lines().size(), 1u);
   ObjectHandle finger(Finger()), hintLine(Lines()[0]);
   h->Press(270, 700);
-  EXPECT_TRUE(!finger || finger->destroyPending());
-  EXPECT_TRUE(!hintLine || hintLine->destroyPending());
+  // Gone from the very frame of the touch, not only at its end.
+  EXPECT_TRUE(!finger || (finger->destroyPending() && !finger->activeSelf()));
+  EXPECT_TRUE(!hintLine || (hintLine->destroyPending() && !hintLine->activeSelf()));
   ASSERT_EQ(Lines().size(), 1u);
   EXPECT_NE(Lines()[0], hintLine.get());
   h->Move(300, 650);
