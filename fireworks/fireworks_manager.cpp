@@ -84,20 +84,9 @@ void FireworksManager::MousePaint() {
     NewPos = Input::position();
     OldPos = NewPos;
     ClickOutside = false;
-    if (LineTemplate) {
-      engine::SceneObject* line = scene().Instantiate(*LineTemplate, &object());
-      line->SetName("Fire line ");
-      line->SetActive(true);
-      CurrentLine = line->GetComponent<Line>();
-    }
-    const float h = engine::Random::Range(0.f, 360.f);
-    DrawColor = HSBColor(h, 1, 1).ToColor().ToColor8();
-    if (CurrentLine) {
-      if (auto* r = CurrentLine->object().GetComponent<engine::LineRenderer>()) {
-        r->startColor = r->endColor = DrawColor.ToColorF();
-        r->startWidth = r->endWidth = Size;
-      }
-    }
+    CurrentLine = NewLine();
+    DrawColor = RandomBrightColor();
+    if (CurrentLine) StyleLine(*CurrentLine, DrawColor.ToColorF(), Size);
   }
   // 2. Hold (the press frame included): walk from the last sample to this one.
   if (Input::held()) {
@@ -120,17 +109,44 @@ void FireworksManager::MousePaint() {
   // 3. Release: the line is handed to its launch.
   if (Input::releasedThisFrame() && CurrentLine) {
     Line* line = CurrentLine;
-    line->Check();
-    line->BezierInterpolate();
-    line->FireWorksSetting(Speed, DrawColor.ToColorF());
     CurrentLine = nullptr;
+    Launch(*line, DrawColor.ToColorF());
   }
 }
 
+Line* FireworksManager::NewLine() {
+  if (!LineTemplate) return nullptr;
+  engine::SceneObject* line = scene().Instantiate(*LineTemplate, &object());
+  line->SetName("Fire line ");
+  line->SetActive(true);
+  return line->GetComponent<Line>();
+}
+
+engine::Color8 FireworksManager::RandomBrightColor() {
+  const float h = engine::Random::Range(0.f, 360.f);
+  return HSBColor(h, 1, 1).ToColor().ToColor8();
+}
+
+void FireworksManager::StyleLine(Line& line, engine::ColorF color, float width) {
+  if (auto* r = line.object().GetComponent<engine::LineRenderer>()) {
+    r->startColor = r->endColor = color;
+    r->startWidth = r->endWidth = width;
+  }
+}
+
+void FireworksManager::Walk(Line& line, int startX, int startY, int endX, int endY) {
+  WalkPixels(startX, startY, endX, endY, Offset,
+             [&](int x, int y) { line.UpdateLine(PixelToWorld(x, y), true, Scale); });
+}
+
+void FireworksManager::Launch(Line& line, engine::ColorF color) {
+  line.Check();
+  line.BezierInterpolate();
+  line.FireWorksSetting(Speed, color);
+}
+
 void FireworksManager::DrawLine(int startX, int startY, int endX, int endY) {
-  WalkPixels(startX, startY, endX, endY, Offset, [this](int x, int y) {
-    if (CurrentLine) CurrentLine->UpdateLine(PixelToWorld(x, y), true, Scale);
-  });
+  if (CurrentLine) Walk(*CurrentLine, startX, startY, endX, endY);
 }
 
 void FireworksManager::DrawLine(Vec2 start, Vec2 end) {

@@ -59,6 +59,15 @@ public:
   // A screen pixel on the quad's plane, taking the quad's centre as the world origin.
   engine::Vec3 PixelToWorld(int x, int y) const;
 
+  // The steps of a finger's stroke, for the finger and for whatever draws as a finger does
+  // (the fireworks hint): a new line under the canvas, its colour and width, the walk from one
+  // screen pixel to another into its points, and the launch of its rocket.
+  Line* NewLine();
+  static engine::Color8 RandomBrightColor();
+  static void StyleLine(Line& line, engine::ColorF color, float width);
+  void Walk(Line& line, int startX, int startY, int endX, int endY);
+  void Launch(Line& line, engine::ColorF color);
+
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:

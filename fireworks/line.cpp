@@ -69,6 +69,10 @@ engine::FrameTask Line::StarFireWorks(float _time, engine::ColorF _color) {
   if (fm && fm->Mecha) {
     rocket = s.Instantiate(*fm->Mecha, &object());
     rocket->SetPosition(points->front());
+    if (rocketScale != 1) {
+      const Vec3 size = rocket->localScale();
+      rocket->SetLocalScale({size.x * rocketScale, size.y * rocketScale, size.z});
+    }
     rocket->SetActive(true);
     // The loop is a child of the rocket: it stops when the rocket goes.
     SoundManager::Play(SoundManager::Sound::Mecha, rocket);
@@ -126,4 +130,5 @@ void Line::Reflect(engine::FieldVisitor& v) {
   int count = points ? static_cast<int>(points->size()) : -1;
   v.Field("points", count);  // -1 while the line has no point list
   v.Field("m_Scale", m_Scale);
+  v.Field("rocketScale", rocketScale);
 }

@@ -27,6 +27,8 @@ public:
   // The smoothed copy made at release; the launch shows and follows the raw points.
   std::vector<engine::Vec3> bezierDrawingPoints;
   float m_Scale = 0;
+  // The size of the launched rocket, of the template's (the fireworks hint's is smaller).
+  float rocketScale = 1;
 
   Line() = default;
   // A copy is a fresh line: no points, no renderer until its own first frame.

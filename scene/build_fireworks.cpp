@@ -1,11 +1,12 @@
 // The fireworks screen and the glow screen, built hidden. Fireworks: its own camera (ten world
 // units across the screen), the canvas quad with the night sky and the FireworksManager, the
-// line, rocket and explosion templates, and the interface canvas with the way back home. Glow:
-// a root canvas of its own.
+// line, rocket and explosion templates, the hint's hand where the edition shows it, and the
+// interface canvas with the way back home. Glow: a root canvas of its own.
 #include <memory>
 #include <string>
 
 #include "app/game_manager.h"
+#include "fireworks/fireworks_hint.h"
 #include "fireworks/fireworks_manager.h"
 #include "fireworks/line.h"
 #include "fireworks/rocket_heading.h"
@@ -31,8 +32,9 @@ namespace {
 constexpr int kLayer = 6;
 constexpr float kWorldWidth = 10;  // world units across the screen
 constexpr float kRocketHeight = 0.9f;
+constexpr float kHintHandHeight = 2.2f;
 
-enum Order { kSky = 0, kLines = 1, kBursts = 2, kRocket = 3 };
+enum Order { kSky = 0, kLines = 1, kBursts = 2, kRocket = 3, kHand = 4 };
 
 struct Burst {
   const char* name;
@@ -91,6 +93,34 @@ SceneObject* LineTemplate(engine::Scene& scene, SceneAssets& assets, SceneObject
   line.sortingOrder = kLines;
   line.SetMaterial(assets.Material("FireworksTrail"));
   return o;
+}
+
+// The fireworks hint on the canvas quad, with its hand's template and the dotted line's
+// material.
+void Hint(engine::Scene& scene, SceneAssets& assets, FireworksManager& fm, SceneObject* templates) {
+  SceneObject* finger = scene.CreateObject("FireworksHintFinger", templates);
+  finger->SetLayer(kLayer);
+  auto sprite = std::make_shared<engine::SpriteImage>(*assets.Ui("hint_finger"));
+  const engine::RectInt art = sprite->region();
+  sprite->pixelsPerUnit = static_cast<float>(art.height) / kHintHandHeight;
+  // The origin is the pointing fingertip, the point that draws.
+  sprite->pivot = {64.f / 160, 1 - 14.f / 224};
+  auto& r = finger->AddComponent<engine::SpriteRenderer>();
+  r.sprite = sprite;
+  r.sortingOrder = kHand;
+
+  auto trail = std::make_shared<engine::Material>();
+  trail->SetName("FireworksHintTrail");
+  const auto dot = assets.Ui("fireworks_hint_trail");
+  // Repeated along the line, one dot per line width.
+  dot->texture->SetWrapMode(engine::WrapMode::Repeat);
+  trail->SetTexture("_MainTex", engine::TextureRef(dot->texture.get()));
+
+  auto& hint = fm.object().AddComponent<FireworksHint>();
+  hint.Manager = &fm;
+  hint.FingerTemplate = finger;
+  hint.Trail = trail;
+  hint.LineWidth = 0.65f * fm.Size;
 }
 
 SceneObject* Rocket(engine::Scene& scene, SceneAssets& assets, SceneObject* parent) {
@@ -164,6 +194,7 @@ void Builder::FireworksScreen() {
   }
   for (const char* art : {"firework_flash", "particle_sparkle", "particle_star"})
     fm.FireImage.push_back(assets.Ui(art));
+  if (assets.config().edition.FireworksHint) Hint(scene, assets, fm, templates);
 
   SceneObject* canvas = Canvas("FireworksCanvas", 1, panel);
   OnBackKey(Button("BackFromFireWorksButton", canvas, At({0, 1}, {24, -24}, {kCorner, kCorner}),

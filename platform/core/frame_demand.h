@@ -6,7 +6,11 @@
 // next to no power. Anything new that moves by itself must ask too, or it stands still
 // until the next touch. Something that changes between frames (a browser's callback) asks
 // too, and a loop that stopped waking by itself hears of it through the wake listener.
+// Something that waits for a moment (a hint after a few quiet seconds) does not ask for every
+// frame until then: it asks for a wake-up (RequestAt), and the loop idles until that time.
 #pragma once
+
+#include <optional>
 
 namespace engine {
 
@@ -36,6 +40,18 @@ public:
     requested_ = false;
     return r;
   }
+  // Asks for one frame once Time::realtimeSinceStartup reaches `at`, and none before it. Like
+  // Request it holds for the frame it is made in: a wait asks again in each frame it still
+  // waits, so a wake-up nobody asks for any more is dropped. Of several, the earliest counts.
+  static void RequestAt(double at) {
+    if (!wakeAt_ || at < *wakeAt_) wakeAt_ = at;
+  }
+  // The earliest wake-up asked for since the last call; the main loop calls it after each frame.
+  static std::optional<double> TakeWake() {
+    const std::optional<double> r = wakeAt_;
+    wakeAt_.reset();
+    return r;
+  }
   // Called on every Request while set (nullptr: none); a loop that idles without waiting in
   // an event queue of its own sets it to resume.
   static void SetWakeListener(void (*wake)()) { wake_ = wake; }
@@ -44,6 +60,7 @@ private:
   static inline bool requested_ = false;
   static inline bool now_ = false;
   static inline void (*wake_)() = nullptr;
+  static inline std::optional<double> wakeAt_;
 };
 
 // The rule every main loop idles by: after two frames in a row that handled no event and that

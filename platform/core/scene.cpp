@@ -225,6 +225,7 @@ void Scene::Frame(float unscaledDelta) {
   Time::unscaledDeltaTime = dt;
   Time::deltaTime = dt * Time::timeScale;
   Time::unscaledTime += dt;
+  Time::realtimeSinceStartup += dt;
   Time::time += Time::deltaTime;
 
   RunHooks(FramePhase::Input);

@@ -11,9 +11,13 @@ struct Time {
   static float unscaledDeltaTime;  // seconds of this frame, ignoring timeScale
   static double time;              // scaled seconds since the scene started
   static double unscaledTime;      // unscaled seconds since the scene started
-  static float timeScale;          // 1 by default
-  static int64_t frameCount;       // frames begun so far; the first frame is 1
-  static float maximumDeltaTime;   // clamp of a real-time frame (a hitch never jumps further)
+  // Unscaled seconds since the scene started with the main loop's idle waits added: the clock
+  // a wake-up is set on (FrameDemand::RequestAt). Runs that never idle (a fixed frame time)
+  // keep it equal to unscaledTime.
+  static double realtimeSinceStartup;
+  static float timeScale;         // 1 by default
+  static int64_t frameCount;      // frames begun so far; the first frame is 1
+  static float maximumDeltaTime;  // clamp of a real-time frame (a hitch never jumps further)
 
   // Resets the clock (a new scene, a new test).
   static void Reset();

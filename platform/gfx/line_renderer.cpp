@@ -27,7 +27,7 @@ void LineRenderer::SetPositions(std::span<const Vec3> positions) {
   std::copy_n(positions.begin(), n, positions_.begin());
 }
 
-void LineRenderer::WorldPoints(std::vector<Vec3>& pts, std::vector<float>& along) const {
+float LineRenderer::WorldPoints(std::vector<Vec3>& pts, std::vector<float>& along) const {
   pts.clear();
   along.clear();
   Mat4 toWorld = useWorldSpace ? Mat4::Identity() : object().localToWorld();
@@ -42,6 +42,11 @@ void LineRenderer::WorldPoints(std::vector<Vec3>& pts, std::vector<float>& along
     along[i] = along[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
   float total = !along.empty() && along.back() > 0 ? along.back() : 1;
   for (float& a : along) a /= total;
+  return total;
+}
+
+float LineRenderer::TextureU(float along, float length) const {
+  return tileTexture && startWidth > 0 ? along * length / startWidth : along;
 }
 
 namespace {
@@ -62,7 +67,7 @@ std::vector<Vertex> LineRenderer::BuildStrip(Vec3 viewForward) const {
   if (positions_.size() < 2) return strip;
   std::vector<Vec3> pts;
   std::vector<float> along;
-  WorldPoints(pts, along);
+  const float length = WorldPoints(pts, along);
   if (pts.size() < 2) return strip;
   strip.reserve(pts.size() * 2);
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -77,8 +82,9 @@ std::vector<Vertex> LineRenderer::BuildStrip(Vec3 viewForward) const {
     float t = along[i];
     float half = 0.5f * (startWidth + (endWidth - startWidth) * t) * scale;
     ColorF c = ColorF::Lerp(startColor, endColor, t);
-    strip.push_back({pts[i] + miter * half, {t, 1}, c});
-    strip.push_back({pts[i] - miter * half, {t, 0}, c});
+    const float u = TextureU(t, length);
+    strip.push_back({pts[i] + miter * half, {u, 1}, c});
+    strip.push_back({pts[i] - miter * half, {u, 0}, c});
   }
   return strip;
 }
@@ -90,24 +96,25 @@ void LineRenderer::BuildRound(Vec3 viewForward, std::vector<Vertex>& vertices,
   if (positions_.size() < 2) return;
   std::vector<Vec3> pts;
   std::vector<float> along;
-  WorldPoints(pts, along);
+  const float length = WorldPoints(pts, along);
   if (pts.size() < 2) return;
   const size_t n = pts.size();
   auto halfAt = [&](size_t i) { return 0.5f * (startWidth + (endWidth - startWidth) * along[i]); };
   auto colorAt = [&](size_t i) { return ColorF::Lerp(startColor, endColor, along[i]); };
+  auto uAt = [&](size_t i) { return TextureU(along[i], length); };
   auto add = [&](Vec3 p, Vec2 uv, ColorF c) {
     vertices.push_back({p, uv, c});
     return static_cast<uint32_t>(vertices.size() - 1);
   };
   // A fan around point i from side `from` turning by `angle` in `steps` slices.
   auto fan = [&](size_t i, Vec3 from, float angle, int steps) {
-    const float t = along[i], half = halfAt(i);
+    const float u = uAt(i), half = halfAt(i);
     const ColorF c = colorAt(i);
-    const uint32_t centre = add(pts[i], {t, 0.5f}, c);
-    uint32_t prev = add(pts[i] + from * half, {t, 1}, c);
+    const uint32_t centre = add(pts[i], {u, 0.5f}, c);
+    uint32_t prev = add(pts[i] + from * half, {u, 1}, c);
     for (int k = 1; k <= steps; ++k) {
       Vec3 side = Turn(from, viewForward, angle * static_cast<float>(k) / steps);
-      uint32_t next = add(pts[i] + side * half, {t, 1}, c);
+      uint32_t next = add(pts[i] + side * half, {u, 1}, c);
       indices.insert(indices.end(), {centre, prev, next});
       prev = next;
     }
@@ -115,10 +122,10 @@ void LineRenderer::BuildRound(Vec3 viewForward, std::vector<Vertex>& vertices,
   const float pi = 3.14159265f;
   for (size_t i = 0; i + 1 < n; ++i) {
     const Vec3 side = SideOf(viewForward, pts[i + 1] - pts[i]);
-    const uint32_t a = add(pts[i] + side * halfAt(i), {along[i], 1}, colorAt(i));
-    const uint32_t b = add(pts[i] - side * halfAt(i), {along[i], 0}, colorAt(i));
-    const uint32_t c = add(pts[i + 1] + side * halfAt(i + 1), {along[i + 1], 1}, colorAt(i + 1));
-    const uint32_t d = add(pts[i + 1] - side * halfAt(i + 1), {along[i + 1], 0}, colorAt(i + 1));
+    const uint32_t a = add(pts[i] + side * halfAt(i), {uAt(i), 1}, colorAt(i));
+    const uint32_t b = add(pts[i] - side * halfAt(i), {uAt(i), 0}, colorAt(i));
+    const uint32_t c = add(pts[i + 1] + side * halfAt(i + 1), {uAt(i + 1), 1}, colorAt(i + 1));
+    const uint32_t d = add(pts[i + 1] - side * halfAt(i + 1), {uAt(i + 1), 0}, colorAt(i + 1));
     indices.insert(indices.end(), {a, b, c, b, d, c});
   }
   // Joints: the two segment quads meet on the inner side; the wedge left open on the outer
@@ -177,6 +184,7 @@ void LineRenderer::Reflect(FieldVisitor& v) {
   v.Field("useWorldSpace", useWorldSpace);
   v.Field("numCornerVertices", numCornerVertices);
   v.Field("numCapVertices", numCapVertices);
+  v.Field("tileTexture", tileTexture);
 }
 
 }  // namespace engine

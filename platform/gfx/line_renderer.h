@@ -7,6 +7,9 @@
 // bevel) and each end gets a half-disc of numCapVertices steps (0: a flat end). Texture v runs
 // across the width (0 and 1 at the edges, 0.5 on the centre line; arcs and caps have 1 on their
 // rim), so a texture symmetric in v gives one soft profile along segments, joints and caps.
+// Texture u runs from 0 at the first point to 1 at the last, or with tileTexture counts line
+// widths along the line (a repeating texture then keeps its dots or dashes evenly spaced,
+// however long the line grows; an arc or a cap takes its point's u).
 #pragma once
 
 #include <span>
@@ -27,6 +30,7 @@ public:
   bool useWorldSpace = true;
   int numCornerVertices = 0;
   int numCapVertices = 0;
+  bool tileTexture = false;  // u in start widths along the line instead of 0 to 1
 
   int positionCount() const { return static_cast<int>(positions_.size()); }
   // New count: extra points are added at the origin, surplus ones dropped.
@@ -49,8 +53,11 @@ public:
   void Reflect(FieldVisitor& v) override;
 
 private:
-  // The points in world space without repeats, and each one's fraction of the length.
-  void WorldPoints(std::vector<Vec3>& points, std::vector<float>& along) const;
+  // The points in world space without repeats and each one's fraction of the length; returns
+  // the length (1 for a line without one).
+  float WorldPoints(std::vector<Vec3>& points, std::vector<float>& along) const;
+  // Texture u at a fraction of the line's length.
+  float TextureU(float along, float length) const;
 
   std::vector<Vec3> positions_;
   std::vector<Vertex> vertices_;

@@ -1,11 +1,14 @@
 #include "platform/sdl/app.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "platform/core/frame_demand.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/sdl/sdl_platform.h"
@@ -90,10 +93,16 @@ void App::RunOnce() {
     return;
   }
   if (idle_) {
-    // Nothing on screen moves: the last frame stays until an event arrives.
-    if (platform_.WaitEvents(kIdleWaitMs) == 0) return;
+    // Nothing on screen moves: the last frame stays until an event arrives or the wake-up
+    // asked for is due.
+    const int events = platform_.WaitEvents(IdleWaitMs());
+    const double idled = IdleSeconds();
+    if (events == 0 && !(wakeAt_ && Time::realtimeSinceStartup + idled >= *wakeAt_)) return;
     idle_ = false;
+    wakeAt_.reset();
     idleRule_.Wake();
+    // The wait is not frame time, but it is time a wake-up counts.
+    Time::realtimeSinceStartup += idled;
     lastFrame_.reset();
     pacer_.Restart();
   }
@@ -101,9 +110,21 @@ void App::RunOnce() {
   if (fixedDt_) {
     FrameDemand::Take();
     FrameDemand::TakeNow();
+    FrameDemand::TakeWake();
     return;
   }
   AfterRealTimeFrame();
+}
+
+double App::IdleSeconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - idleSince_).count();
+}
+
+int App::IdleWaitMs() const {
+  if (!wakeAt_) return kIdleWaitMs;
+  const double left = *wakeAt_ - Time::realtimeSinceStartup - IdleSeconds();
+  // At least a millisecond, so a wait that is due still looks at the queue once.
+  return static_cast<int>(std::clamp(std::ceil(left * 1000), 1.0, double(kIdleWaitMs)));
 }
 
 void App::AfterRealTimeFrame() {
@@ -120,11 +141,14 @@ void App::AfterRealTimeFrame() {
   presentNow_ = false;
   scene_.RunAfterFrameWork();
   const bool now = FrameDemand::TakeNow();
+  const std::optional<double> wake = FrameDemand::TakeWake();
   if (idleRule_.AfterFrame(frameEvents_)) {
     // Shown now: an idle loop presents nothing more.
     if (framePending_) platform_.Present();
     framePending_ = false;
     idle_ = true;
+    wakeAt_ = wake;
+    idleSince_ = std::chrono::steady_clock::now();
     return;
   }
   if (now) {

@@ -11,12 +11,14 @@
 // Real-time runs are paced to the display's refresh rate by sleeping (FramePacer; a late frame
 // is presented at once, with no sleep after it), and go idle when two frames in a row received
 // no event and nothing asked for another (FrameDemand): the last frame stays on screen and the
-// loop sleeps until an event arrives; idle time is not frame time. Fixed-frame-time runs
-// (tests, scripts, --fixed-dt) run as fast as they can. A real-time frame is flushed to the GPU
-// before the work it deferred (Scene::AfterFrame) and the pacing sleep. That work runs between
-// frames, once the frame that deferred it is presented: in real time before the pacing sleep,
-// otherwise before the next frame's events. Work that asks for the next frame at once
-// (FrameDemand::RequestNow) skips the sleep, and that frame is presented as soon as it is drawn.
+// loop sleeps until an event arrives or the wake-up the last frame asked for is due
+// (FrameDemand::RequestAt); idle time is not frame time, though Time::realtimeSinceStartup
+// counts it. Fixed-frame-time runs (tests, scripts, --fixed-dt) run as fast as they can. A
+// real-time frame is flushed to the GPU before the work it deferred (Scene::AfterFrame) and
+// the pacing sleep. That work runs between frames, once the frame that deferred it is
+// presented: in real time before the pacing sleep, otherwise before the next frame's events.
+// Work that asks for the next frame at once (FrameDemand::RequestNow) skips the sleep, and that
+// frame is presented as soon as it is drawn.
 #pragma once
 
 #include <chrono>
@@ -70,6 +72,9 @@ public:
 private:
   float NextDelta();
   void AfterRealTimeFrame();
+  // While idle: seconds since the loop went idle, and how long the next wait for events may be.
+  double IdleSeconds() const;
+  int IdleWaitMs() const;
 
   SdlPlatform& platform_;
   Scene& scene_;
@@ -80,6 +85,8 @@ private:
   bool framePending_ = false;  // drawn but not presented yet
   int frameEvents_ = 0;        // events handled at the start of the last frame
   bool idle_ = false;
+  std::optional<double> wakeAt_;  // the wake-up an idle loop waits for, on the realtime clock
+  std::chrono::steady_clock::time_point idleSince_;
   IdleRule idleRule_;
   bool presentNow_ = false;  // the frame being drawn was asked for at once
   FramePacer pacer_;

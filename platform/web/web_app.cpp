@@ -1,10 +1,15 @@
 #include "platform/web/web_app.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
+
+#include <algorithm>
+#include <optional>
 
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/gfx/render_pipeline.h"
 #include "platform/gfx/render_target.h"
 #include "platform/web/web_frame_stats.h"
@@ -21,6 +26,13 @@ void OneFrame(void* app) {
 
 void WakeRunning() {
   if (g_running) g_running->Wake();
+}
+
+// The wake-up an idle loop was asked for is due.
+void OnWakeTimer(void* app) {
+  auto* a = static_cast<WebApp*>(app);
+  a->WakeTimerFired();
+  a->Wake();
 }
 
 // A resize or zoom while idle: the next frame follows the canvas's new size.
@@ -43,6 +55,7 @@ WebApp::WebApp(WebPlatform& platform, Scene& scene) : platform_(platform), scene
 }
 
 WebApp::~WebApp() {
+  if (wakeTimer_ != 0) emscripten_clear_timeout(wakeTimer_);
   if (g_running == this) {
     FrameDemand::SetWakeListener(nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -60,10 +73,18 @@ void WebApp::Start() {
   emscripten_set_main_loop_arg(OneFrame, this, 0, false);
 }
 
+void WebApp::WakeTimerFired() {
+  wakeTimer_ = 0;
+}
+
 void WebApp::Wake() {
   if (!idle_) return;
   idle_ = false;
+  if (wakeTimer_ != 0) emscripten_clear_timeout(wakeTimer_);
+  wakeTimer_ = 0;
   idleRule_.Wake();
+  // The wait is not frame time, but it is time a wake-up counts.
+  Time::realtimeSinceStartup += (emscripten_get_now() - idleSinceMs_) / 1000.0;
   // Idle time is not frame time.
   lastFrameMs_ = -1;
   emscripten_resume_main_loop();
@@ -88,9 +109,15 @@ void WebApp::StepFrame() {
   WebFrameStats::Record(start, emscripten_get_now());
   // Input events ask for frames themselves (FrameDemand), so the rule counts none here. The
   // canvas keeps this frame while the browser is asked for no more.
+  const std::optional<double> wake = FrameDemand::TakeWake();
   if (idleRule_.AfterFrame(0)) {
     idle_ = true;
+    idleSinceMs_ = emscripten_get_now();
     emscripten_pause_main_loop();
+    // A wake-up asked for resumes the loop by a timer of the page.
+    if (wake)
+      wakeTimer_ = emscripten_set_timeout(
+          OnWakeTimer, std::max(0.0, (*wake - Time::realtimeSinceStartup) * 1000.0), this);
   }
 }
 

@@ -6,7 +6,8 @@
 // It idles as the desktop loop does (IdleRule): after two frames that nothing asked to follow,
 // the loop stops asking the browser for animation frames, so a still page costs no CPU. Anything
 // that asks for a frame (FrameDemand::Request) resumes it: the page's input events, a resize,
-// the page shown again, a sound decoded or ended, or any other callback between frames.
+// the page shown again, a sound decoded or ended, or any other callback between frames. A
+// wake-up the last frame asked for (FrameDemand::RequestAt) resumes it by a page timer.
 //
 // For tests and measurements the page can read frame facts (web_test_hooks.cpp): the time the
 // first frame finished, how long the last frame took, and whether the loop idles.
@@ -38,6 +39,8 @@ public:
   void StepFrame();
   // Resumes an idle loop; nothing when it runs.
   void Wake();
+  // The page's wake-up timer ran (it needs no clearing any more).
+  void WakeTimerFired();
   bool idle() const { return idle_; }
 
 private:
@@ -50,7 +53,9 @@ private:
   int renderHook_ = 0;
   double lastFrameMs_ = -1;  // page clock of the last frame, -1 before the first
   IdleRule idleRule_;
-  bool idle_ = false;  // the browser is not asked for frames
+  bool idle_ = false;       // the browser is not asked for frames
+  double idleSinceMs_ = 0;  // page clock when the loop went idle
+  long wakeTimer_ = 0;      // the page timer of a wake-up asked for, 0: none
 };
 
 }  // namespace engine

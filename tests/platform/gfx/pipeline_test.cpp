@@ -169,6 +169,42 @@ TEST_F(PipelineTest, LineRendererDrawsAStripWithWidthAndColour) {
   EXPECT_EQ(Read(target).GetPixel(6, 8), kBlack);
 }
 
+// Texture u along a line: 0 to 1 over its length, or with tileTexture one unit per start
+// width, so a repeating dot keeps its spacing however long the line grows. Strip and round
+// geometry agree.
+TEST_F(PipelineTest, LineTextureUStretchesOrCountsWidths) {
+  SceneObject* o = scene.CreateObject("Line");
+  auto& line = o->AddComponent<LineRenderer>();
+  const std::vector<Vec3> pts = {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}};  // 4 units long
+  line.SetPositionCount(3);
+  line.SetPositions(pts);
+  line.startWidth = line.endWidth = 0.5f;
+  struct Case {
+    bool tile;
+    float u[3];  // at each point
+  } cases[] = {{false, {0, 0.75f, 1}}, {true, {0, 6, 8}}};
+  const Vec3 forward{0, 0, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tile);
+    line.tileTexture = c.tile;
+    const std::vector<Vertex> strip = line.BuildStrip(forward);
+    ASSERT_EQ(strip.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(strip[2 * i].uv.x, c.u[i]);
+      EXPECT_FLOAT_EQ(strip[2 * i + 1].uv.x, c.u[i]);
+    }
+    std::vector<Vertex> round;
+    std::vector<uint32_t> indices;
+    line.BuildRound(forward, round, indices);
+    // The two segment quads come first: a, b at one end, c, d at the other.
+    ASSERT_GE(round.size(), 8u);
+    EXPECT_FLOAT_EQ(round[0].uv.x, c.u[0]);
+    EXPECT_FLOAT_EQ(round[2].uv.x, c.u[1]);
+    EXPECT_FLOAT_EQ(round[4].uv.x, c.u[1]);
+    EXPECT_FLOAT_EQ(round[7].uv.x, c.u[2]);
+  }
+}
+
 TEST_F(PipelineTest, RoundCapsAndJointsFillOnlyTheArcs) {
   // Width 2 units (8 pixels) from (-2, -1) right to (2, -1), then up to (2, 3).
   SceneObject* o = scene.CreateObject("Line");
