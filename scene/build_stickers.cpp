@@ -57,9 +57,12 @@ TrayGrid GridFor(Vec2 area, int count) {
                               std::max(count, 1));
   return {(count + rows - 1) / rows, rows};
 }
-Vec2 CellOf(int i, const TrayGrid& g) {
+// Sticker i's cell, from the grid's top-left corner, column by column.
+ui::Place CellPlace(int i, const TrayGrid& g) {
   const int column = i / g.rows, row = i % g.rows;
-  return {(column + 0.5f) * kPitch, -(row + 0.5f) * kPitch};
+  ui::Place p = At({0, 1}, {(column + 0.5f) * kPitch, -(row + 0.5f) * kPitch}, {kCell, kCell});
+  p.pivot = {0.5f, 0.5f};
+  return p;
 }
 }  // namespace
 
@@ -144,9 +147,9 @@ void Builder::StickerTrayOver(SceneObject* palette, Vec2 upright, Vec2 turned) {
     std::shared_ptr<engine::SpriteImage> art;
     if (auto picture = sheet.Picture(i, side))
       art = engine::SpriteImage::FromTexture(std::make_shared<engine::PixelTexture>(*picture));
-    engine::Button& button = ui::Button(scene, "Sticker " + std::to_string(i), content,
-                                        At({0, 1}, CellOf(i, up), {kCell, kCell}), art);
-    Landscape(&button.object(), At({0, 1}, CellOf(i, down), {kCell, kCell}));
+    engine::Button& button =
+        ui::Button(scene, "Sticker " + std::to_string(i), content, CellPlace(i, up), art);
+    Landscape(&button.object(), CellPlace(i, down));
     button.pressedScale = 0.9f;
     button.onClick.Bind(&tool, [i](StickerTray& t) { t.Choose(i); });
     engine::Image& ring =
