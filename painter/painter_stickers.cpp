@@ -51,9 +51,9 @@ bool Painter::PlaceSticker(int sticker, Vec2 canvasPos, float sizePx) {
     return false;
   if (!std::isfinite(canvasPos.x) || !std::isfinite(canvasPos.y) || !std::isfinite(sizePx))
     return false;
-  const int side =
-      static_cast<int>(std::lround(std::clamp(sizePx, 1.f, 2.f * StickerSheet::kMaxSide)));
-  const auto picture = Stickers->Picture(sticker, std::min(side, StickerSheet::kMaxSide));
+  const int side = static_cast<int>(
+      std::lround(std::clamp(sizePx, 1.f, static_cast<float>(StickerSheet::kMaxSide))));
+  const auto picture = Stickers->Picture(sticker, side);
   if (!picture) {
     engine::Log("Sticker " + std::to_string(sticker) + " cannot be drawn");
     return false;
@@ -104,18 +104,23 @@ void Painter::StickerInput() {
   if (Input::pressedThisFrame()) {
     if (IsPointerOverUIObject()) {
       PointerOverUIObject = true;
-    } else if (!PointerOverUIObject && Stickers && Stickers->Has(ChosenSticker) && RayTest()) {
-      heldStickerAt_ = canvasPosition();
-      heldStickerScreen_ = Input::position();
-      if (TopTools)
-        engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
-      SoundManager::Play(SoundManager::Sound::OnBrush);
     } else if (!PointerOverUIObject) {
-      engine::Log("Outside");
+      if (!RayTest()) {
+        engine::Log("Outside");
+      } else if (Stickers && Stickers->Has(ChosenSticker)) {
+        heldStickerAt_ = canvasPosition();
+        heldStickerScreen_ = Input::position();
+        if (TopTools)
+          engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
+        SoundManager::Play(SoundManager::Sound::OnBrush);
+      }
     }
   }
-  // A second finger (a pinch) takes the held sticker away: it was not laid.
-  if (pinching_) heldStickerAt_.reset();
+  // A second finger (a pinch) takes the held sticker away: it was not laid. So does a finger
+  // that went up while the painting screen was not looking (it was left meanwhile).
+  const bool fingerGone =
+      !Input::held() && !Input::pressedThisFrame() && !Input::releasedThisFrame();
+  if (pinching_ || fingerGone) heldStickerAt_.reset();
   // The finger drags it; off the canvas it stays where the canvas last had it.
   if (heldStickerAt_ && Input::held() && RayTest()) {
     heldStickerAt_ = canvasPosition();
@@ -124,9 +129,9 @@ void Painter::StickerInput() {
   if (Input::releasedThisFrame()) {
     if (PointerOverUIObject) {
       PointerOverUIObject = false;
-    } else if (heldStickerAt_) {
+    } else {
       if (TopTools) engine::AnimateAnchoredY(TopTools, 0, kToolbarSlideSeconds);
-      if (PlaceSticker(ChosenSticker, *heldStickerAt_, StickerSizePx()))
+      if (heldStickerAt_ && PlaceSticker(ChosenSticker, *heldStickerAt_, StickerSizePx()))
         onStrokeEnded.Invoke(kLaidSparkle);
       heldStickerAt_.reset();
     }
