@@ -66,7 +66,11 @@ constexpr engine::FieldTable kFields(
     CopiedAndShown("CloseGaps", &Painter::CloseGaps),
     CopiedAndShown("TouchHelp", &Painter::TouchHelp),
     CopiedAndShown("PinchZoom", &Painter::PinchZoom),
-    CopiedAndShown("EffectFills", &Painter::EffectFills), Shown("Zoom", &Painter::Zoom));
+    CopiedAndShown("EffectFills", &Painter::EffectFills), Shown("Zoom", &Painter::Zoom),
+    Copied("Stickers", &Painter::Stickers), Copied("StickerMat", &Painter::StickerMat),
+    CopiedAndShown("ChosenSticker", &Painter::ChosenSticker),
+    CopiedAndShown("StickerMillimetres", &Painter::StickerMillimetres),
+    CopiedAndShown("StickerPreview", &Painter::StickerPreview));
 }  // namespace
 
 Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}

@@ -6,7 +6,7 @@
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save),
 // painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills),
 // painter_touch_help.cpp (help for small fingers), painter_fridge_copy.cpp (a PNG copy),
-// painter_zoom.cpp (two-finger zoom and pan).
+// painter_zoom.cpp (two-finger zoom and pan), painter_stickers.cpp (stickers).
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,7 @@ class TextureRef;
 struct SpriteImage;
 }  // namespace engine
 class SpanBatch;
+class StickerSheet;
 
 // The picture the painter colours, handed over by Painter::Open: its number in the catalogue
 // (its painting is stored under that number's key), its name (the fridge copy's) and its line
@@ -124,6 +125,14 @@ public:
   // keeps the effect a brush had (pressed again, it fills plain colour).
   bool EffectFills = false;
   float Zoom = 1;  // the current zoom, 1 when not zoomed
+  // Stickers (an edition's extra, painter_stickers.cpp): the sheet (null: no sticker tool),
+  // the one the tray chose, its size on screen (two fingertips) and the preview a held one
+  // shows over the canvas; the sticker pass (CreateStickerMaterial).
+  std::shared_ptr<StickerSheet> Stickers;
+  int ChosenSticker = 0;
+  float StickerMillimetres = 18;
+  engine::RawImage* StickerPreview = nullptr;
+  std::shared_ptr<engine::Material> StickerMat;
 
   Painter();
   // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
@@ -186,6 +195,13 @@ public:
   void PatternButton();
   void GlitterAnimButton();
   void EraserButton();
+  void StickerButton();
+  void ChooseSticker(int sticker);  // a number the sheet does not have changes nothing
+  // Lays sticker `sticker` into the painting, centred at canvasPos (canvas pixels), sizePx
+  // canvas pixels across, under the line art, as one undo step. The same call repeats a
+  // placement exactly. False (and nothing changes) when it cannot be drawn.
+  bool PlaceSticker(int sticker, engine::Vec2 canvasPos, float sizePx);
+  engine::UiEvent<int, engine::Vec2, float> onStickerPlaced;  // each placement, as called
   void SetMode(bool State);
 
   void Reflect(engine::FieldVisitor& v) override;
@@ -233,6 +249,10 @@ private:
   // With TouchHelp, moves a press on an outline to the nearest region (painter_touch_help.cpp).
   void HelpSmallFingers();
   float CanvasPixelsPerMillimetre() const;
+  // The sticker tool's input in place of MouseDraw's strokes, and its preview.
+  void StickerInput();
+  void ShowHeldSticker();
+  float StickerSizePx() const;
   // Two-finger zoom and pan (painter_zoom.cpp). HandleTwoFingers runs before MouseDraw each
   // frame; while a pinch holds the fingers, the primary pointer paints nothing.
   void HandleTwoFingers();
@@ -262,6 +282,10 @@ private:
   engine::TextureRef LineArtTexture() const;
 
   PictureToPaint picture_;
+  std::optional<engine::Vec2> heldStickerAt_;  // canvas pixels, while a finger holds one
+  engine::Vec2 heldStickerScreen_;
+  std::shared_ptr<const engine::PixelTexture> previewPicture_;
+  int previewSticker_ = -1;
   TouchHelper touchHelper_;
   // The pinch in progress and the view it made (painter_zoom.cpp).
   bool pinching_ = false;

@@ -28,6 +28,10 @@ constexpr float kToolbarSlideSeconds = 0.2f;
 }  // namespace
 
 void Painter::MouseDraw() {
+  if (mode == ::Mode::Sticker) {
+    StickerInput();  // painter_stickers.cpp
+    return;
+  }
   // Where the last ray struck the canvas, in canvas pixels (not rounded).
   auto hitPosition = [this] {
     return Vec2{hit.textureCoord.x * static_cast<float>(texWidth),

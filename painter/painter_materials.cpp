@@ -27,6 +27,12 @@ std::shared_ptr<engine::Material> CreateBrushMaterial(const std::filesystem::pat
   return material;
 }
 
+std::shared_ptr<engine::Material> CreateStickerMaterial(const std::filesystem::path& assetDir) {
+  auto material = Load(assetDir, "painter_sticker");
+  if (material) material->SetBlendMode(engine::BlendMode::Alpha);
+  return material;
+}
+
 std::shared_ptr<engine::Material> CreatePlainCanvasMaterial() {
   auto material = std::make_shared<engine::Material>();
   material->SetName("painter_canvas (plain)");

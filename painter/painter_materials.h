@@ -12,6 +12,9 @@ class Material;
 
 // The brush material, alpha-blended; nullptr (and a log line) when a shader file is missing.
 std::shared_ptr<engine::Material> CreateBrushMaterial(const std::filesystem::path& assetDir);
+// The sticker pass (painter_sticker shaders), alpha-blended; nullptr (and a log line) when a
+// shader file is missing: the sticker tool then lays nothing.
+std::shared_ptr<engine::Material> CreateStickerMaterial(const std::filesystem::path& assetDir);
 // The canvas material. When a shader file is missing it logs and falls back to the engine's
 // unlit material, which still shows "_MainTex" (without the glitter animation).
 std::shared_ptr<engine::Material> CreateCanvasMaterial(const std::filesystem::path& assetDir);

@@ -37,6 +37,7 @@ int* CrayonBox::RememberedOfTool() {
     case ::Mode::FloodFill:
       return &bucketCrayon;
     case ::Mode::Eraser:  // no colour of its own: a crayon chosen meanwhile waits for a tool
+    case ::Mode::Sticker:
       return nullptr;
   }
   return nullptr;
@@ -121,7 +122,8 @@ void CrayonBox::Announce(int index) {
   switch (effect) {
     case ::DrawMode::Default: {
       // The brush's soft look goes with the brush alone, as a tap on the carousel sets it.
-      if (tool != ::Mode::Eraser) choice.brushLook = tool == ::Mode::Brush;
+      if (tool != ::Mode::Eraser && tool != ::Mode::Sticker)
+        choice.brushLook = tool == ::Mode::Brush;
       onPaintChoice.Invoke(choice);
       engine::RawImage* icon = tool == ::Mode::Brush       ? tools.Brush
                                : tool == ::Mode::Futre     ? tools.Futre

@@ -26,7 +26,8 @@ struct Tools {
   engine::RawImage* Patterne = nullptr;
   engine::RawImage* Glitter = nullptr;
   engine::RawImage* AnimTools = nullptr;
-  engine::RawImage* Eraser = nullptr;  // only when the edition has an eraser
+  engine::RawImage* Eraser = nullptr;   // only when the edition has an eraser
+  engine::RawImage* Sticker = nullptr;  // only when the edition has stickers
 };
 
 // Marks the icon of `tool` (for plain colour) or of `effect` "Selected" and every other icon

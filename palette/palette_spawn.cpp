@@ -97,6 +97,7 @@ void InfiniteScroll::Spawn(::DrawMode drawMode) {
               SoundManager::Play(Sound::BrushMode);
               break;
             case ::Mode::Eraser:  // no colour: the strip stays where it is
+            case ::Mode::Sticker:
               SoundManager::Play(Sound::BrushMode);
               break;
           }

@@ -17,6 +17,8 @@ engine::RawImage* PlainToolIcon(const Tools& tools, ::Mode tool) {
       return tools.Futre;
     case ::Mode::Eraser:
       return tools.Eraser;
+    case ::Mode::Sticker:
+      return tools.Sticker;
   }
   return nullptr;
 }
@@ -41,8 +43,9 @@ engine::Animator* AnimatorOf(engine::RawImage* icon) {
 }  // namespace
 
 void MarkActiveTool(const Tools& tools, ::Mode tool, ::DrawMode effect) {
-  for (engine::RawImage* icon : {tools.AnimTools, tools.Brush, tools.Pen, tools.Bucket,
-                                 tools.Glitter, tools.Patterne, tools.Futre, tools.Eraser})
+  for (engine::RawImage* icon :
+       {tools.AnimTools, tools.Brush, tools.Pen, tools.Bucket, tools.Glitter, tools.Patterne,
+        tools.Futre, tools.Eraser, tools.Sticker})
     if (engine::Animator* a = AnimatorOf(icon)) a->SetBool("Normal", true);
   engine::RawImage* active =
       effect == ::DrawMode::Default ? PlainToolIcon(tools, tool) : EffectIcon(tools, effect);

@@ -2,7 +2,8 @@
 // that captures the line art, and its own interface canvas with the drawing area and the two
 // toolbars (Back, the copy for the fridge, Clear, Undo and Redo on top; the palette strip, or
 // the crayon box, and the tools along the bottom). The fridge copy and Redo are there unless the
-// edition turns them off; with UndoableClear, Clear waits for a held finger.
+// edition turns them off; with UndoableClear, Clear waits for a held finger. An edition's
+// stickers add a tool and their tray (build_stickers.cpp).
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -41,8 +42,8 @@ constexpr float kBelowToolsHeight = 1000;  // more than any banner
 // On a landscape screen the drawing area takes the height: Back, the fridge copy, Undo and
 // Redo stand in a column on its left (the top toolbar, which then spans the screen), the seven
 // tools in two columns on its right with Clear alone above them, and the palette strip under it.
+// An edition with both the eraser and stickers has nine: the block takes a third column.
 constexpr float kSideColumn = kTool + 2 * kToolGap;
-constexpr float kToolBlockWidth = 2 * kTool + 3 * kToolGap;
 constexpr int kToolBlockRows = 4;
 constexpr float kLandscapeBottomHeight = kToolBlockRows * kTool + (kToolBlockRows + 1) * kToolGap;
 // A held Clear's ring: orange against the red button, round a faint track, just inside the
@@ -52,13 +53,19 @@ constexpr ColorF kHoldTrackColor{0.45f, 0.3f, 0.15f, 0.3f};
 constexpr float kHoldRingMargin = 10;
 
 // A part of the bottom toolbar beside the tool block, kPaletteHeight high along its bottom edge.
-ui::Place PaletteRow(float height) {
+ui::Place PaletteRow(float height, float toolBlockWidth) {
   ui::Place p = ui::EdgeStrip(0, height);
-  p.position.x = (kSideColumn - kToolBlockWidth) / 2;
-  p.size.x = -(kSideColumn + kToolBlockWidth);
+  p.position.x = (kSideColumn - toolBlockWidth) / 2;
+  p.size.x = -(kSideColumn + toolBlockWidth);
   return p;
 }
 }  // namespace
+
+float Builder::ToolBlockWidth() const {
+  const EditionOptions& e = assets.config().edition;
+  const int columns = e.Eraser && e.Stickers ? 3 : 2;
+  return columns * kTool + (columns + 1) * kToolGap;
+}
 
 void Builder::PaintingScreen() {
   SceneObject* screen = scene.CreateObject("painterPanel");
@@ -76,6 +83,7 @@ void Builder::PaintingScreen() {
   const CrayonBoxShape box = CrayonBoxFit();
   const float bottomHeight = crayonBox ? box.Size(false).y + kToolRowsHeight : kBottomToolsHeight;
   const float boxWidth = crayonBox ? box.Size(true).x : 0;
+  const float kToolBlockWidth = ToolBlockWidth();
   SceneObject* area =
       ui::Rect(scene, "CustomSize", canvas, Stretch(0, bottomHeight, 0, kTopToolsHeight));
   Landscape(area, crayonBox ? Stretch(kSideColumn, kToolGap, kToolBlockWidth + boxWidth, kToolGap)
@@ -114,7 +122,7 @@ void Builder::PaintingScreen() {
   Landscape(bottom, ui::EdgeStrip(0, kLandscapeBottomHeight));
   // Turned, the crayon box lies on the tool column's backdrop: the bar under the strip goes.
   Landscape(bottom->FindChild("BottomBar"),
-            crayonBox ? At({0, 0}, {}, {0, 0}) : PaletteRow(kPaletteHeight));
+            crayonBox ? At({0, 0}, {}, {0, 0}) : PaletteRow(kPaletteHeight, kToolBlockWidth));
   // Below the bottom toolbar (the banner's space) a zoomed picture stays hidden, behind the
   // colour the screen shows there at 1x. Taps go through it as before.
   ui::Place below{{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, kBelowToolsHeight}};
@@ -138,6 +146,7 @@ void Builder::PaintingScreen() {
   painter->TouchHelp = edition.TouchHelp;
   painter->PinchZoom = edition.PinchZoom;
   painter->EffectFills = edition.EffectFills;
+  if (edition.Stickers) StickerSheetFor(*painter, area);
   painter->MainCanvas = scene.FindPath("Canvas")->GetComponent<engine::RectTransform>();
   painter->CustomSize = area->GetComponent<engine::RectTransform>();
   painter->TopTools = top->GetComponent<engine::RectTransform>();
@@ -253,17 +262,23 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
       {"AnimatedGlitterButton", "tool_animated_glitter", [](Painter& p) { p.GlitterAnimButton(); }},
       {"PatternButton", "tool_pattern", [](Painter& p) { p.PatternButton(); }},
   };
-  // The tools; the effects follow on the row below. An edition's eraser ends the tools' row.
+  // The tools; the effects follow on the row below. An edition's eraser ends the tools' row,
+  // its stickers the effects' row.
   const bool eraser = assets.config().edition.Eraser;
+  const bool stickers = assets.config().edition.Stickers;
   if (eraser)
     tools.insert(tools.begin() + 4,
                  {"EraserButton", "tool_eraser", [](Painter& p) { p.EraserButton(); }});
+  if (stickers)
+    tools.push_back({"StickerButton", "tool_sticker", [](Painter& p) { p.StickerButton(); }});
   const int firstRowCount = eraser ? 5 : 4;
   const int count = static_cast<int>(tools.size());
-  // Landscape: the block's left column (0) or right column (1), rows counted from its bottom.
-  const auto side = [](int blockColumn, int row) {
-    const float fromRight = kToolBlockWidth - kToolGap - kTool / 2 -
-                            static_cast<float>(blockColumn) * (kTool + kToolGap);
+  const float kToolBlockWidth = ToolBlockWidth();
+  // Landscape: the block's columns counted from its right (0, the effects') and rows from its
+  // bottom.
+  const auto side = [](int fromRightColumn, int row) {
+    const float fromRight =
+        kToolGap + kTool / 2 + static_cast<float>(fromRightColumn) * (kTool + kToolGap);
     ui::Place place = At({1, 0}, {-fromRight, kToolGap + row * (kTool + kToolGap)}, {kTool, kTool});
     place.pivot = {0.5f, 0};
     return place;
@@ -282,25 +297,32 @@ void Builder::PainterBottomTools(SceneObject* bottom) {
     button.onClick.Bind(painter, [press](Painter& p) { press(p); });
     // Landscape: the four tools down the block's left column from its top, the effects in its
     // right column standing on its bottom, so the cell under Clear stays empty; the eraser,
-    // when there is one, takes that cell.
+    // when there is one, takes that cell, and the sticker tool takes it without an eraser or
+    // the top of a third column with one.
     const bool drawingTool = firstRow && column < 4;
-    const int effect = firstRow ? 0 : column;
-    Landscape(&button.object(), drawingTool ? side(0, kToolBlockRows - 1 - column)
-                                : firstRow  ? side(1, kToolBlockRows - 1)
-                                            : side(1, inRow - 1 - effect));
+    const bool stickerTool = stickers && i == count - 1;
+    constexpr int kTop = kToolBlockRows - 1;
+    Landscape(&button.object(), drawingTool   ? side(1, kTop - column)
+                                : firstRow    ? side(0, kTop)
+                                : stickerTool ? side(eraser ? 2 : 0, kTop)
+                                              : side(0, 2 - column));
   }
   if (assets.config().edition.CrayonBox) {
-    CrayonBoxPalette(bottom, CrayonBoxFit(), kToolBlockWidth);
+    const CrayonBoxShape shape = CrayonBoxFit();
+    CrayonBoxPalette(bottom, shape, kToolBlockWidth);
+    if (stickers)
+      StickerTrayOver(bottom->FindChild("CrayonBox"), shape.Size(false), shape.Size(true));
     return;
   }
   PaletteStrip(bottom, kPaletteHeight);
   // The strip (hanging from the toolbar's top in portrait) runs beside the tool block.
   if (SceneObject* strip = bottom->FindChild("Palette")) {
     auto* rt = strip->GetComponent<engine::RectTransform>();
-    ui::Place row = PaletteRow(kPaletteHeight);
+    ui::Place row = PaletteRow(kPaletteHeight, kToolBlockWidth);
     ui::Place place =
         At({0.5f, 0}, {row.position.x, kPaletteHeight + rt->anchoredPosition().y}, rt->sizeDelta());
     place.pivot = rt->pivot();
     Landscape(strip, place);
+    if (stickers) StickerTrayOver(strip, rt->sizeDelta(), rt->sizeDelta());
   }
 }

@@ -97,6 +97,17 @@ struct Builder {
   // The palette strip, `height` high along the top of the bottom toolbar, and the paint icons
   // of the tool buttons already under it (build_palette.cpp).
   void PaletteStrip(engine::SceneObject* bottomTools, float height);
+  // The landscape tool block's width: two columns of tools, three with both the eraser and
+  // stickers.
+  float ToolBlockWidth() const;
+
+  // --- stickers, an edition's extra (build_stickers.cpp) ---
+  // The painter's sheet of stickers, its sticker pass and the preview a held one shows over
+  // the drawing area.
+  void StickerSheetFor(Painter& painter, engine::SceneObject* drawingArea);
+  // The tray over the palette's object `palette` (its size upright and turned), shown while the
+  // sticker tool is chosen.
+  void StickerTrayOver(engine::SceneObject* palette, engine::Vec2 upright, engine::Vec2 turned);
 
   // --- the crayon box, the palette of editions with CrayonBox (build_crayon_box.cpp) ---
   // Its grid of 24 swatches: as many columns as fit across the screen held upright, as many

@@ -94,7 +94,8 @@ Tools ToolIcons(engine::Scene& scene, SceneAssets& assets, SceneObject* bottomTo
   t.Glitter = icon("GlitterButton", "tool_glitter");
   t.AnimTools = icon("AnimatedGlitterButton", "tool_animated_glitter");
   t.Patterne = icon("PatternButton", "tool_pattern");
-  t.Eraser = icon("EraserButton", "tool_eraser");  // nullptr without one
+  t.Eraser = icon("EraserButton", "tool_eraser");     // nullptr without one
+  t.Sticker = icon("StickerButton", "tool_sticker");  // nullptr without stickers
   return t;
 }
 

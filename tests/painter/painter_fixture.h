@@ -37,6 +37,7 @@ public:
   static engine::Vec2 pixelUV(const Painter& p) { return p.pixelUV; }
   static bool PointerOverUIObject(const Painter& p) { return p.PointerOverUIObject; }
   static bool ClickOutside(const Painter& p) { return p.ClickOutside; }
+  static float StickerSizePx(const Painter& p) { return p.StickerSizePx(); }
   static bool Locked(const Painter& p, int x, int y) {
     return p.LockPixelState && p.LockPixelState[y * p.texWidth + x];
   }

@@ -36,13 +36,15 @@ namespace {
 class Game {
 public:
   // `gate`: the edition with the grown-ups' gate before the parents' settings; `eraser`: the
-  // edition with an eraser among the painting tools.
-  explicit Game(int width, int height, float dpi = 160, bool gate = false, bool eraser = false) {
+  // edition with an eraser among the painting tools; `stickers`: with stickers.
+  explicit Game(int width, int height, float dpi = 160, bool gate = false, bool eraser = false,
+                bool stickers = false) {
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, std::nullopt};
     ConfigResult config = LoadStartConfig(start);
     if (!config.config) throw std::runtime_error(config.error);
     config.config->edition.ParentGate = gate;
     config.config->edition.Eraser = eraser;
+    config.config->edition.Stickers = stickers;
     harness::HarnessOptions options;
     options.windowWidth = width;
     options.windowHeight = height;
@@ -110,9 +112,10 @@ std::vector<Control> PressableControls(engine::Scene& scene) {
 struct Place {
   const char* name;
   const char* reach;
-  bool gate = false;    // in the edition with the grown-ups' gate
-  bool card = false;    // the interstitial ad stays up
-  bool eraser = false;  // in the edition with an eraser
+  bool gate = false;      // in the edition with the grown-ups' gate
+  bool card = false;      // the interstitial ad stays up
+  bool eraser = false;    // in the edition with an eraser
+  bool stickers = false;  // in the edition with stickers
 };
 const Place kPlaces[] = {
     {"home", "expect-active DrawButton"},
@@ -138,11 +141,16 @@ const Place kPlaces[] = {
     {"painting with the eraser",
      "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\nexpect-active EraserButton",
      false, false, true},
+    // Nine tools with the eraser: turned, the block takes a third column.
+    {"painting with the sticker tray",
+     "tap-object DrawButton\nwait 2.5\ntap-object Image 0\nwait 2.5\ntap-object-if-active Close\n"
+     "frames 2\ntap-object StickerButton\nwait 0.5\nexpect-active StickerTray",
+     false, false, true, true},
 };
 
 // A game at one place, as a child or a parent reaches it.
 std::unique_ptr<Game> GameAt(const Place& place, int width, int height, float dpi = 160) {
-  auto game = std::make_unique<Game>(width, height, dpi, place.gate, place.eraser);
+  auto game = std::make_unique<Game>(width, height, dpi, place.gate, place.eraser, place.stickers);
   game->Reach(place.reach, place.card);
   return game;
 }
