@@ -43,6 +43,10 @@ void Builder::OwnPictures(SceneObject* gallery) {
   SceneObject* panel = Panel("OwnPicturePanel", canvas, At({0.5f, 0.5f}, {0, 0}, {900, 820}));
   SceneObject* dialog = panel->child(0);
   Landscape(dialog, At({0.5f, 0.5f}, {0, 0}, {1300, 700}));
+  // The card's header band names what the panel is about.
+  ui::Text(scene, "OwnPictureTitle", dialog, At({0.5f, 1}, {0, -70}, {760, 110}),
+           "Your own pictures", 64, ColorF{0.25f, 0.2f, 0.35f, 1})
+      .alignment = engine::TextAnchor::MiddleCenter;
   engine::Text& message =
       ui::Text(scene, "OwnPictureMessage", dialog, ui::Stretch(90, 300, 90, 170), "", 50,
                ColorF{0.25f, 0.2f, 0.35f, 1});

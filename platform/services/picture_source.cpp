@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/core/frame_demand.h"
 #include "platform/core/log.h"
 #include "platform/imaging/image_decode.h"
 
@@ -27,6 +28,8 @@ void SetHandler(std::function<void(Picked)> handler) {
 }
 
 void Deliver(Picked picked) {
+  // It arrives between frames (a drop, the page's callback): the screen shows its answer.
+  FrameDemand::Request();
   if (!picked.error.empty()) Log("Picture: " + picked.name + " refused: " + picked.error);
   if (Handler())
     Handler()(std::move(picked));

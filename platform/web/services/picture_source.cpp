@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/frame_demand.h"
 #include "platform/core/log.h"
 #include "platform/imaging/image_decode.h"
 
@@ -95,6 +96,8 @@ void SetHandler(std::function<void(Picked)> handler) {
 }
 
 void Deliver(Picked picked) {
+  // It arrives between frames (a drop, the page's callback): the screen shows its answer.
+  FrameDemand::Request();
   if (!picked.error.empty()) Log("Picture: " + picked.name + " refused: " + picked.error);
   if (Handler())
     Handler()(std::move(picked));
