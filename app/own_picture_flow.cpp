@@ -65,7 +65,10 @@ void OwnPictureFlow::ConfirmDelete() {
   std::erase_if(catalogue->ownPictures,
                 [id](const ImageManager::OwnPicture& page) { return page.id == id; });
   GameManager* gm = GameManager::instance;
-  if (gm && gm->ScrollRectImage && gm->ScrollRectImage->content)
+  if (!gm) return;
+  // The controller forgets the tile it last opened when that tile goes.
+  if (gm->SelectedImageID == id) gm->SelectedImage = nullptr;
+  if (gm->ScrollRectImage && gm->ScrollRectImage->content)
     GalleryBuilder(*catalogue, *gm->ScrollRectImage).RemoveOwnPictureTile(id);
 }
 

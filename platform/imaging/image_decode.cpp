@@ -50,11 +50,11 @@ ImageDecodeResult DecodePngPicture(std::span<const uint8_t> bytes, const ImageLi
   const uint64_t w = static_cast<uint64_t>(size->width), h = static_cast<uint64_t>(size->height);
   // A PNG has no reduced decode: it must fit the decoded limit as it is.
   if (w > limits.maxSide || h > limits.maxSide || w * h > limits.maxHeaderPixels ||
-      w * h > limits.maxDecodedPixels)
+      w * h > limits.maxPngPixels)
     return {std::nullopt, image_decode::TooLarge(w, h, limits)};
-  PngDecodeResult decoded = DecodePng(bytes, {.maxWidth = limits.maxSide,
-                                              .maxHeight = limits.maxSide,
-                                              .maxPixels = limits.maxDecodedPixels});
+  PngDecodeResult decoded = DecodePng(
+      bytes,
+      {.maxWidth = limits.maxSide, .maxHeight = limits.maxSide, .maxPixels = limits.maxPngPixels});
   if (!decoded.ok()) return {std::nullopt, image_decode::Damaged(decoded.error)};
   return {std::move(decoded.texture), {}};
 }

@@ -25,9 +25,13 @@ struct ImageLimits {
   // longest side; anything beyond is refused before decoding.
   uint64_t maxHeaderPixels = uint64_t{64} << 20;
   uint32_t maxSide = 16384;
-  // The most pixels a decoded picture is given. A JPEG beyond it is decoded at the largest of
-  // the codec's scales (n / 8) that fits; a PNG, which has no reduced decode, must fit as it is.
-  uint64_t maxDecodedPixels = uint64_t{16} << 20;
+  // The most pixels a decoded JPEG is given: beyond it, it is decoded at the largest of the
+  // codec's scales (n / 8) that fits. A page is at most 1.4 megapixels (picture_canvas.h), so
+  // 4 keep fine detail while a 12-megapixel photo costs 12 MB instead of 48 (it is decoded at
+  // half its width and height, in a quarter of the time).
+  uint64_t maxDecodedPixels = uint64_t{4} << 20;
+  // A PNG has no reduced decode: it must fit this as it is.
+  uint64_t maxPngPixels = uint64_t{16} << 20;
 };
 
 struct ImageDecodeResult {

@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Limits small enough that the fuzzer reaches the reduced decode and the refusals quickly.
-  const engine::ImageLimits limits{.maxHeaderPixels = 1u << 22, .maxSide = 4096,
-                                   .maxDecodedPixels = 1u << 18};
+  const engine::ImageLimits limits{.maxHeaderPixels = 1u << 22,
+                                   .maxSide = 4096,
+                                   .maxDecodedPixels = 1u << 18,
+                                   .maxPngPixels = 1u << 18};
   const engine::ImageDecodeResult r = engine::DecodeImage({data, size}, limits);
   if (r.ok() == !r.error.empty()) __builtin_trap();
   if (r.ok()) {
