@@ -88,6 +88,13 @@ CommandLine BuildCommandLine(AppOptions& o) {
              o.openPicture = static_cast<int>(n);
              return {};
            });
+  cl.Value("--add-picture", "FILE",
+           "make a colouring page of a JPEG or PNG photo at start (editions with OwnPictures)",
+           [&o](std::string_view v) -> std::string {
+             if (v.empty()) return "expected a file";
+             o.addPicture = v;
+             return {};
+           });
   cl.Switch("--help", "show this help", [&o] { o.help = true; });
   return cl;
 }

@@ -22,6 +22,7 @@ struct AppOptions {
   std::string configFile;          // empty: the built-in configuration
   std::string edition;             // a built-in edition by name (config/editions.h)
   std::optional<int> openPicture;  // open this picture straight into the painting screen
+  std::string addPicture;          // make a colouring page of this image file at start
   bool help = false;
 };
 

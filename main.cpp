@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   // The configuration is checked before any window opens and before the data folder is made: a
   // broken entry stops the game here, with its name, and leaves nothing behind.
   GameStart start{DefaultAssetDir(engine::SdlPlatform::ProgramDir(), argc > 0 ? argv[0] : nullptr),
-                  options.configFile, options.openPicture};
+                  options.configFile, options.openPicture, options.addPicture};
   if (!options.edition.empty())
     start.configFile = BuiltInEditionFile(start.assetDir, options.edition);
   std::optional<ConfigResult> config;

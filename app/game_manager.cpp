@@ -58,7 +58,7 @@ void GameManager::LoadImage() {
     savedThumbnail_.reset();
     savedThumbnailId_ = -1;
     gallery.Refresh(SelectedImageID, SelectedImage, std::move(saved));
-  } else if (!gallery.Build(ImageTemplate, offsetMin)) {
+  } else if (!gallery.Build(ImageTemplate, offsetMin, AddPictureTemplate)) {
     return;
   }
   ImageLoaded = true;

@@ -50,6 +50,8 @@ public:
   engine::Image* SelectedImage = nullptr;
   int32_t SelectedImageID = 0;
   engine::SceneObject* ImageTemplate = nullptr;
+  // The "+" tile's inactive template (the edition's OwnPictures), copied last into the gallery.
+  engine::SceneObject* AddPictureTemplate = nullptr;
   engine::SceneObject* ParentImageTemplate = nullptr;
   Painter* painter = nullptr;
   engine::Button* DrawButton = nullptr;

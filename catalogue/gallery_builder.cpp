@@ -116,53 +116,104 @@ void GalleryBuilder::Refresh(int id, const engine::Image* picture,
   }
 }
 
-bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset) {
+SetImage* GalleryBuilder::AddTile(const SceneObject& tileTemplate, int id,
+                                  const std::string& name) {
+  const ColoringImage& record = *catalogue_.Record(id);
+  SceneObject& contentObject = gallery_.content->object();
+  SceneObject* tile = contentObject.scene().Instantiate(tileTemplate, &contentObject);
+  // The template is kept inactive; its copies are the visible tiles.
+  tile->SetActive(true);
+  tile->SetName(name);
+  SetImage* setImage = tile->GetComponent<SetImage>();
+  setImage->LoadImage(record.OriginImage, record.Ads, record.Locked, record.URL);
+  setImage->ID = id;
+  setImage->Deletable = TextureStore::IsOwnPicture(id);
+  const bool stored = engine::SettingsStore::Current().HasKey(TextureStore::KeyFor(id));
+  if (id == TextureStore::kBlankPageId) setImage->ShowHint(!stored);
+  // A saved painting is read when its tile is first shown, not at start-up; only pictures
+  // with a stored key are read at all, so a first start reads nothing.
+  if (stored)
+    setImage->ShowLater([catalogue = &catalogue_, id]() -> std::shared_ptr<SpriteImage> {
+      const ColoringImage* r = catalogue->Record(id);
+      return r ? SavedThumbnailOrLineArt(id, *r) : nullptr;
+    });
+  return setImage;
+}
+
+void GalleryBuilder::FitContent() {
+  engine::RectTransform& content = *gallery_.content;
+  SceneObject& contentObject = content.object();
+  int tiles = 0;
+  for (size_t i = 0; i < contentObject.childCount(); ++i)
+    if (contentObject.child(i)->activeSelf()) ++tiles;
+  // The content becomes exactly as tall as the grid; its width comes from its anchors.
+  if (auto* grid = contentObject.GetComponent<engine::GridLayoutGroup>())
+    content.SetSizeDelta({0, GridHeight(tiles, *grid)});
+}
+
+std::string GalleryBuilder::OwnPictureTileName(int slot) {
+  return "OwnPicture " + std::to_string(slot);
+}
+
+bool GalleryBuilder::Build(const SceneObject* tileTemplate, float bottomOffset,
+                           const SceneObject* addTileTemplate) {
   if (!tileTemplate || !tileTemplate->GetComponent<SetImage>()) {
     engine::Log("Gallery: the tile template is missing or has no SetImage; nothing to show");
     return false;
   }
   const auto& pictures = catalogue_.coloringImage;
-  engine::RectTransform& content = *gallery_.content;
-  SceneObject& contentObject = content.object();
-  engine::SettingsStore& store = engine::SettingsStore::Current();
-  engine::Scene& scene = contentObject.scene();
-  int tiles = 0;
-  // One tile of picture `id` (a catalogue index or the blank page's id), named `name`.
-  auto addTile = [&](int id, const std::string& name) {
-    ++tiles;
-    const ColoringImage& record = *catalogue_.Record(id);
-    SceneObject* tile = scene.Instantiate(*tileTemplate, &contentObject);
-    // The template is kept inactive; its copies are the visible tiles.
-    tile->SetActive(true);
-    tile->SetName(name);
-    SetImage* setImage = tile->GetComponent<SetImage>();
-    setImage->LoadImage(record.OriginImage, record.Ads, record.Locked, record.URL);
-    setImage->ID = id;
-    const bool stored = store.HasKey(TextureStore::KeyFor(id));
-    if (id == TextureStore::kBlankPageId) setImage->ShowHint(!stored);
-    // A saved painting is read when its tile is first shown, not at start-up; only pictures
-    // with a stored key are read at all, so a first start reads nothing.
-    if (stored)
-      setImage->ShowLater([catalogue = &catalogue_, id]() -> std::shared_ptr<SpriteImage> {
-        const ColoringImage* r = catalogue->Record(id);
-        return r ? SavedThumbnailOrLineArt(id, *r) : nullptr;
-      });
-  };
   // The blank page comes first and has a name of its own: the catalogue's tiles keep theirs.
-  if (catalogue_.blankPage) addTile(TextureStore::kBlankPageId, "BlankPageTile");
+  if (catalogue_.blankPage) AddTile(*tileTemplate, TextureStore::kBlankPageId, "BlankPageTile");
   for (int id = 0; id < static_cast<int>(pictures.size()); ++id) {
     // A picture without a tile (a promotion the edition leaves out) keeps its index: the
     // numbers after it stay those of the stored paintings and the lock list.
-    if (catalogue_.HasTile(id)) addTile(id, "Image " + std::to_string(id));
+    if (catalogue_.HasTile(id)) AddTile(*tileTemplate, id, "Image " + std::to_string(id));
   }
-
-  // The content becomes exactly as tall as the grid; its width comes from its anchors.
-  if (auto* grid = contentObject.GetComponent<engine::GridLayoutGroup>())
-    content.SetSizeDelta({0, GridHeight(tiles, *grid)});
+  // The family's own pages follow the book's, then the tile that makes another.
+  for (const ImageManager::OwnPicture& page : catalogue_.ownPictures)
+    AddTile(*tileTemplate, page.id, OwnPictureTileName(TextureStore::kOwnPictureFirstId - page.id));
+  if (catalogue_.OwnPictures && addTileTemplate) {
+    SceneObject& contentObject = gallery_.content->object();
+    SceneObject* add = contentObject.scene().Instantiate(*addTileTemplate, &contentObject);
+    add->SetActive(true);
+    add->SetName("AddPictureTile");
+  }
+  FitContent();
   // The gallery's bottom edge stands the banner's height above its anchor.
   if (auto* view = gallery_.object().GetComponent<engine::RectTransform>())
     view->SetOffsetMin({view->offsetMin().x, bottomOffset});
   return true;
+}
+
+SetImage* GalleryBuilder::AddOwnPictureTile(const SceneObject* tileTemplate, int id) {
+  if (!tileTemplate || !tileTemplate->GetComponent<SetImage>() || !catalogue_.Record(id))
+    return nullptr;
+  SetImage* tile =
+      AddTile(*tileTemplate, id, OwnPictureTileName(TextureStore::kOwnPictureFirstId - id));
+  // Before the "+" tile, which stays last.
+  SceneObject& contentObject = gallery_.content->object();
+  for (size_t i = 0; i < contentObject.childCount(); ++i)
+    if (contentObject.child(i)->name() == "AddPictureTile") {
+      tile->object().SetSiblingIndex(static_cast<int>(i));
+      break;
+    }
+  FitContent();
+  ShakeTileToRest(&tile->object(), kRefreshShakeDelay);
+  return tile;
+}
+
+void GalleryBuilder::RemoveOwnPictureTile(int id) {
+  SceneObject& contentObject = gallery_.content->object();
+  for (size_t i = 0; i < contentObject.childCount(); ++i) {
+    SceneObject* tile = contentObject.child(i);
+    const SetImage* setImage = tile->GetComponent<SetImage>();
+    if (!setImage || setImage->ID != id || !tile->activeSelf()) continue;
+    // Hidden now, so the grid closes up this frame; destroyed at the frame's end.
+    tile->SetActive(false);
+    contentObject.scene().Destroy(tile);
+    break;
+  }
+  FitContent();
 }
 
 float GalleryBuilder::GridHeight(int items, const engine::GridLayoutGroup& grid) {

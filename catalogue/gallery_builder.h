@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "catalogue/texture_store.h"
 
@@ -19,6 +20,7 @@ class ScrollRect;
 class SceneObject;
 }  // namespace engine
 class ImageManager;
+class SetImage;
 
 class GalleryBuilder {
 public:
@@ -31,7 +33,18 @@ public:
   // Copies the (inactive) tile template once per picture that has a tile, sizes the content to the
   // grid and raises the gallery's bottom edge by bottomOffset (the banner's height). False, with a
   // log line, when the template is missing or has no SetImage.
-  bool Build(const engine::SceneObject* tileTemplate, float bottomOffset);
+  // With OwnPictures, the pages made from photos follow the catalogue's tiles ("OwnPicture
+  // <slot>", deletable by a long press), and a copy of addTileTemplate, "AddPictureTile",
+  // comes last.
+  bool Build(const engine::SceneObject* tileTemplate, float bottomOffset,
+             const engine::SceneObject* addTileTemplate = nullptr);
+  // A tile for the page made from a photo with this id (its record in the catalogue already),
+  // placed before AddPictureTile; the grid grows to hold it. The new tile, or nullptr.
+  SetImage* AddOwnPictureTile(const engine::SceneObject* tileTemplate, int id);
+  // Takes the tile of that page away (at the frame's end) and shrinks the grid.
+  void RemoveOwnPictureTile(int id);
+  // The tile name of the page in `slot`.
+  static std::string OwnPictureTileName(int slot);
   // Shows picture `id`'s saved colouring (or its line art) on the tile of `picture` and shakes
   // it; nothing for an id of no picture (see ImageManager::Record) or a picture on no tile.
   // `saved`, when given, is the thumbnail of the painting just stored (the shrink by
@@ -45,6 +58,11 @@ public:
   static float GridHeight(int items, const engine::GridLayoutGroup& grid);
 
 private:
+  // One tile of picture `id` under the content, named `name`.
+  SetImage* AddTile(const engine::SceneObject& tileTemplate, int id, const std::string& name);
+  // Sizes the content to its active tiles.
+  void FitContent();
+
   const ImageManager& catalogue_;
   engine::ScrollRect& gallery_;
 };

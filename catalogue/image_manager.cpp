@@ -9,6 +9,11 @@ bool ImageManager::HasTile(int id) const {
 
 const ColoringImage* ImageManager::Record(int id) const {
   if (id == TextureStore::kBlankPageId) return blankPage ? &*blankPage : nullptr;
+  if (TextureStore::IsOwnPicture(id)) {
+    for (const OwnPicture& page : ownPictures)
+      if (page.id == id) return &page.record;
+    return nullptr;
+  }
   if (id < 0 || id >= static_cast<int>(coloringImage.size())) return nullptr;
   return &coloringImage[id];
 }
@@ -19,4 +24,6 @@ void ImageManager::Reflect(engine::FieldVisitor& v) {
   for (size_t i = 0; i < coloringImage.size(); ++i)
     v.Field("coloringImage[" + std::to_string(i) + "].Locked", coloringImage[i].Locked);
   v.Field("PromotionTiles", PromotionTiles);
+  int own = static_cast<int>(ownPictures.size());
+  v.Field("ownPictures", own);
 }

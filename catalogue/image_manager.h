@@ -42,10 +42,19 @@ public:
   // in the gallery, its id TextureStore::kBlankPageId. Absent: no blank page.
   std::optional<ColoringImage> blankPage;
 
+  // The pages made from photos (the edition's OwnPictures), in gallery order after the
+  // catalogue's tiles: each with its id (TextureStore::IsOwnPicture) and its record.
+  bool OwnPictures = false;
+  struct OwnPicture {
+    int id = 0;
+    ColoringImage record;
+  };
+  std::vector<OwnPicture> ownPictures;
+
   // Whether picture `id` has a tile in the gallery.
   bool HasTile(int id) const;
-  // The record of picture `id`: a catalogue entry, or the blank page for its id; nullptr for
-  // any other id.
+  // The record of picture `id`: a catalogue entry, the blank page or a page made from a photo
+  // for their ids; nullptr for any other id.
   const ColoringImage* Record(int id) const;
 
   void Reflect(engine::FieldVisitor& v) override;

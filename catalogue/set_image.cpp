@@ -1,9 +1,16 @@
 #include "catalogue/set_image.h"
 
+#include <algorithm>
 #include "platform/anim/animations.h"
+
+#include "platform/core/frame_demand.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/gfx/sprite.h"
 #include "platform/services/open_url.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 
 using engine::Animations;
@@ -36,6 +43,10 @@ SetImage* TileOf(const engine::Image* picture) {
 }
 
 void SetImage::OnClick() {
+  if (heldLong_) {
+    heldLong_ = false;
+    return;
+  }
   // The lock comes first: a locked ad tile behaves as locked.
   if (Locked) {
     onChoice.Invoke({image, ID, true});
@@ -81,6 +92,38 @@ void SetImage::Start() {
     image->sprite = std::move(picture);
 }
 
+void SetImage::Update() {
+  if (!Deletable) return;
+  auto* button = object().GetComponent<engine::Button>();
+  const bool pressed = button && button->isPressed();
+  if (!pressed) {
+    holding_ = false;
+    return;
+  }
+  engine::FrameDemand::Request();
+  if (!holding_) {
+    // A new press: whatever the last one did is done.
+    holding_ = true;
+    heldLong_ = false;
+    heldSeconds_ = 0;
+    pressedAt_ = engine::Input::position();
+    return;
+  }
+  if (heldLong_) return;
+  // A finger that moves (scrolling the gallery) is no long press.
+  const engine::Vec2 moved = engine::Input::position() - pressedAt_;
+  const float slop = std::max(8.0f, engine::Screen::dpi * 0.12f);  // some 3 mm
+  if (moved.x * moved.x + moved.y * moved.y > slop * slop) {
+    heldSeconds_ = -1e9f;
+    return;
+  }
+  heldSeconds_ += engine::Time::unscaledDeltaTime;
+  if (heldSeconds_ + 1e-4f >= LongPressSeconds) {
+    heldLong_ = true;
+    onLongPress.Invoke({image, ID, Locked});
+  }
+}
+
 void SetImage::Unlock() {
   ShowIcon(AdIcon, false);
   ShowIcon(LockedIcon, false);
@@ -98,5 +141,8 @@ void SetImage::Reflect(engine::FieldVisitor& v) {
   v.Ref("AdIcon", AdIcon);
   v.Field("URL", URL);
   v.Ref("Hint", Hint);
+  v.Field("Deletable", Deletable);
+  v.Field("LongPressSeconds", LongPressSeconds);
   onChoice.Reflect(v, "onChoice");
+  onLongPress.Reflect(v, "onLongPress");
 }

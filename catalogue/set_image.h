@@ -11,6 +11,7 @@
 
 #include "platform/anim/value_animation.h"
 #include "platform/core/component.h"
+#include "platform/core/vec.h"
 #include "platform/ui/ui_event.h"
 
 namespace engine {
@@ -40,6 +41,11 @@ public:
   engine::Image* Hint = nullptr;
   // A tap on a picture that is locked, or plain (not an ad tile).
   engine::UiEvent<const TileChoice&> onChoice;
+  // A page made from a photo: a finger held still on its tile for LongPressSeconds asks for
+  // its deletion (onLongPress) instead of opening it; the lift that follows is no tap.
+  bool Deletable = false;
+  float LongPressSeconds = 0.8f;
+  engine::UiEvent<const TileChoice&> onLongPress;
 
   // The tap: bound to the tile's button.
   void OnClick();
@@ -60,9 +66,15 @@ public:
 
 protected:
   void Start() override;
+  // Times a held press on a deletable tile.
+  void Update() override;
 
 private:
   std::function<std::shared_ptr<engine::SpriteImage>()> later_;
+  bool holding_ = false;
+  bool heldLong_ = false;  // the press being lifted fired onLongPress: its click opens nothing
+  float heldSeconds_ = 0;
+  engine::Vec2 pressedAt_;
 };
 
 // The tile whose picture widget this is: the SetImage on the picture's parent's parent, or

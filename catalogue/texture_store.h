@@ -1,5 +1,6 @@
 // TextureStore: keeps painted pictures across runs, as Base64 text of a PNG in the settings
-// store under a key ("image_" and the picture index, or "image_blank" for the blank page).
+// store under a key ("image_" and the picture index, "image_blank" for the blank page,
+// "image_own_<n>" for a page made from a photo).
 #pragma once
 
 #include <cstdint>
@@ -50,12 +51,24 @@ public:
   // The blank page's id: no catalogue index, so every catalogue picture keeps its number
   // (and its key). -1 stays "no picture".
   static constexpr int kBlankPageId = -2;
-  // Whether the picture of this id has a key to be stored under: a catalogue index or the
-  // blank page.
-  static bool Keeps(int pictureId) { return pictureId >= 0 || pictureId == kBlankPageId; }
-  // The key of picture n ("image_blank" for the blank page).
+  // The pages made from photos (own_pictures.h) have ids below every other: page slot n is
+  // kOwnPictureFirstId - n, its painting stored under "image_own_<n>".
+  static constexpr int kMaxOwnPictures = 24;
+  static constexpr int kOwnPictureFirstId = -100;
+  static bool IsOwnPicture(int id) {
+    return id <= kOwnPictureFirstId && id > kOwnPictureFirstId - kMaxOwnPictures;
+  }
+  // Whether the picture of this id has a key to be stored under: a catalogue index, the
+  // blank page or a page made from a photo.
+  static bool Keeps(int pictureId) {
+    return pictureId >= 0 || pictureId == kBlankPageId || IsOwnPicture(pictureId);
+  }
+  // The key of picture n ("image_blank" for the blank page, "image_own_<slot>" for a page
+  // made from a photo).
   static std::string KeyFor(int pictureIndex) {
     if (pictureIndex == kBlankPageId) return "image_blank";
+    if (IsOwnPicture(pictureIndex))
+      return "image_own_" + std::to_string(kOwnPictureFirstId - pictureIndex);
     return "image_" + std::to_string(pictureIndex);
   }
 

@@ -8,7 +8,7 @@ add_executable(colorbook main_web.cpp)
 target_link_libraries(colorbook PRIVATE colorbook_everything)
 set_target_properties(colorbook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_out} SUFFIX ".js")
 set(web_exports _main _malloc _free _cb_object_center _cb_object_dump _cb_has_setting _cb_first_frame_end _cb_last_frame_ms
-                _cb_frames)
+                _cb_frames _cb_picture_picked _cb_picture_refused)
 list(JOIN web_exports "," web_exports)
 target_link_options(colorbook PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

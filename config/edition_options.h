@@ -54,8 +54,9 @@ struct EditionOptions {
   // After a few seconds without a touch, the fireworks screen shows a ghost finger drawing a
   // dotted line that launches a small rocket.
   bool FireworksHint = false;
-  // A "+" tile at the gallery's end makes a colouring page from a photo or an image file; the
-  // pages are kept in the store like paintings.
+  // A "+" tile, AddPictureTile, at the gallery's end makes a colouring page from a photo or an
+  // image file (through the gate, when it is on); the pages (at most 24) are kept in the store
+  // like paintings, each with a tile of its own that a long press deletes.
   bool OwnPictures = false;
   // Each painting keeps a record of its presses, and a play button replays it from the bare
   // line art, quickly, without changing it.

@@ -123,5 +123,6 @@ void Builder::Gallery(SceneObject* mainParent) {
     else
       m.Play();
   });
+  if (assets.config().edition.OwnPictures) OwnPictures(gallery);
   gallery->SetActive(false);
 }

@@ -2,6 +2,7 @@
 // configured addresses, the catalogue of pictures and promoted games, and every sound.
 #include "app/game_manager.h"
 #include "catalogue/image_manager.h"
+#include "catalogue/own_pictures.h"
 #include "catalogue/picture_canvas.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/core/screen.h"
@@ -52,6 +53,11 @@ void Builder::Catalogue(ImageManager& images) {
     images.coloringImage.push_back(std::move(record));
   }
   if (assets.config().edition.BlankPage) images.blankPage = BlankPage();
+  // The pages made from photos in earlier runs, each checked before it gets a tile.
+  images.OwnPictures = assets.config().edition.OwnPictures;
+  if (images.OwnPictures)
+    for (int slot : own_pictures::LoadSlots())
+      images.ownPictures.push_back({own_pictures::IdOf(slot), own_pictures::RecordFor(slot)});
   for (const MoreGameEntry& g : assets.config().moreGames) {
     MoreGame record;
     record.Icon = assets.Picture(g.Icon);

@@ -77,6 +77,9 @@ struct Builder {
   // --- home and gallery (build_home.cpp) ---
   engine::SceneObject* Home(engine::SceneObject* canvas);
   void Gallery(engine::SceneObject* mainParent);
+  // The pages made from photos (the edition's OwnPictures, build_own_pictures.cpp): the "+"
+  // tile's template under the gallery, the panel of messages, the tiles' long press.
+  void OwnPictures(engine::SceneObject* gallery);
 
   // --- panels (build_panels.cpp) ---
   void Panels(engine::SceneObject* canvas);

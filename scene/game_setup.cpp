@@ -5,11 +5,13 @@
 
 #include "app/game_manager.h"
 #include "config/editions.h"
+#include "platform/core/log.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/core/scene.h"
 #include "platform/services/ads/ad_overlay.h"
 #include "platform/services/ads/simulated_ad_network.h"
 #include "platform/services/device.h"
+#include "platform/services/picture_source.h"
 #include "platform/ui/graphic.h"
 #include "scene/game_scene.h"
 
@@ -65,6 +67,7 @@ std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& st
     ads->options.interstitialGapSeconds = c.ads.InterstitialGapSeconds;
     ads->options.interstitialsPerHour = c.ads.InterstitialsPerHour;
   }
+  const bool ownPictures = c.edition.OwnPictures;
   auto assets = std::make_unique<SceneAssets>(start.assetDir, std::move(c));
   BuildGameScene(scene, *assets);
   // The simulated network's house ads promote the edition's other games, drawn from their art.
@@ -76,6 +79,12 @@ std::unique_ptr<SceneAssets> StartGame(engine::Scene& scene, const GameStart& st
   if (start.openPicture)
     scene.CreateObject("OpenPictureAtStart")->AddComponent<OpenPictureAtStart>().index =
         *start.openPicture;
+  if (!start.addPicture.empty()) {
+    if (ownPictures)
+      engine::picture_source::Deliver(engine::picture_source::FromFile(start.addPicture));
+    else
+      engine::Log("--add-picture: this edition makes no pages from photos (OwnPictures is off)");
+  }
   DecodeShownArt(scene);
   return assets;
 }

@@ -19,6 +19,9 @@ struct GameStart {
   std::filesystem::path assetDir;    // the built assets
   std::filesystem::path configFile;  // empty: assetDir / "game.json"
   std::optional<int> openPicture;    // open this picture at start, past the gallery
+  // An image file made into a colouring page at start, as if the "+" tile had been given it
+  // (editions with OwnPictures; others log that it is left alone).
+  std::filesystem::path addPicture{};
 };
 
 // The configuration file of a built-in edition (config/editions.h), beside the built assets.

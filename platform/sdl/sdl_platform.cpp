@@ -20,6 +20,7 @@
 #include "platform/core/input.h"
 #include "platform/core/screen.h"
 #include "platform/gfx/graphics.h"
+#include "platform/services/picture_source.h"
 
 namespace engine {
 
@@ -256,6 +257,13 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       // Android's Back, or Escape on a desktop; a held key's repeats are not new presses.
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
         Input::QueueBack();
+      break;
+    case SDL_DROPFILE:
+      // A grown-up's picture for a page of its own; SDL hands over the path's memory.
+      if (e.drop.file) {
+        picture_source::Deliver(picture_source::FromFile(e.drop.file));
+        SDL_free(e.drop.file);
+      }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       SetApplicationPaused(true);

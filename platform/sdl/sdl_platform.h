@@ -11,7 +11,8 @@
 // - SDL_QUIT (window closed, Ctrl+C, SIGTERM, the OS) ends the loop; so does SIGHUP (the
 //   terminal closed), passed on as SIGTERM, so the game saves before it goes;
 // - the back key: Android's Back (trapped, so the activity stays) and Escape reach Input;
-// - pointer events pushed by scripts and tests take the same conversion as real ones.
+// - pointer events pushed by scripts and tests take the same conversion as real ones;
+// - a file dropped on the window is decoded and handed to engine::picture_source.
 // Limits: one window; the context is ES 3.0 whatever the driver offers beyond it.
 #pragma once
 

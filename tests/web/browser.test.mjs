@@ -4,8 +4,8 @@
 // painting, Back saves; after a reload the tile shows the painting; with the network cut the page
 // still starts from its service worker. A second page plays the family edition
 // (`?edition=family`): the grown-ups' gate stands before allowing personalised ads and before
-// the fridge copy's download, and no picture is locked. An edition the game does not have is
-// refused. Screenshots and measurements go to build/web-test/. Run by tests/web/run.
+// the fridge copy's download, and no picture is locked; a photo uploaded through the file input
+// of its "+" tile becomes a page of its own. An edition the game does not have is refused. Screenshots and measurements go to build/web-test/. Run by tests/web/run.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -229,6 +229,99 @@ test("at ?edition=family the family edition plays: the gate before a grown-up's 
                 "the page to say the game could not start", 30000);
     assert.ok(logged.includes("the page asks for an edition the game does not have: nosuch"), `the log: ${logged.join(" | ")}`);
     assert.equal(await refused.evaluate(() => Module._cb_first_frame_end()), -1, "a frame was drawn");
+  } finally {
+    await context.close();
+    await server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+});
+
+// A small photo made here: a dark house on a light gradient, as an RGB PNG.
+function housePng(width, height) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc32 = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, "ascii");
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, tail]);
+  };
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const inHouse = x > width * 0.3 && x < width * 0.7 && y > height * 0.45 && y < height * 0.9;
+      const roof = y > height * 0.2 && y <= height * 0.45 && Math.abs(x / width - 0.5) < (y / height - 0.2) * 0.9;
+      const v = inHouse || roof ? 40 : 230 - Math.floor((y * 60) / height);
+      rows.fill(v, y * (width * 3 + 1) + 1 + x * 3, y * (width * 3 + 1) + 4 + x * 3);
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header),
+                        chunk("IDAT", zlib.deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// The family edition's "+" tile: past the gate, a photo uploaded through the page's file input
+// becomes a page of its own, stored and given a tile before the "+" tile.
+test("at ?edition=family a photo uploaded through the file input becomes a page with its tile", { timeout: 300000 }, async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/web-build`);
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await startServer(site);
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "profile-"));
+  const { context, page } = await launch(userDataDir);
+  const stored = (key) => page.evaluate((k) => Module.ccall("cb_has_setting", "number", ["string"], [k]) === 1, key);
+  try {
+    await page.goto(server.url + "?edition=family");
+    await firstFrame(page);
+    await centerOf(page, "DrawButton");
+    await page.waitForTimeout(1500);
+    await tapUntil(page, "ConsentOkButton", () => stored("PersonalizeAds"), "the notice's answer stored");
+    await page.waitForTimeout(1000);
+    await tapUntil(page, "DrawButton", () => shown(page, "Image 0"), "the gallery");
+    await page.waitForTimeout(2500);
+    // The "+" tile ends the gallery: scrolled up to it as a finger does.
+    const cdp = await context.newCDPSession(page);
+    const tileY = async () => {
+      const text = await page.evaluate(() => Module.UTF8ToString(Module.ccall("cb_object_center", "number", ["string"], ["AddPictureTile"])));
+      return text ? Number(text.split(" ")[1]) : Infinity;
+    };
+    for (let i = 0; i < 6; ++i) {
+      if ((await tileY()) < 700) break;
+      await touchDrag(cdp, page, { x: 180, y: 650 }, { x: 180, y: 150 }, 12);
+      await page.waitForTimeout(800);
+    }
+    await page.waitForTimeout(1500);
+    const digits = await openGate(page, "AddPictureTile");
+    for (const d of digits) {
+      await tap(page, `GateKey ${d}`);
+      await page.waitForTimeout(300);
+    }
+    await page.waitForTimeout(500);
+    assert.equal(await page.locator("#picture-input").getAttribute("accept"), "image/*");
+    assert.equal(await page.locator("#picture-input").getAttribute("capture"), "environment");
+    await page.setInputFiles("#picture-input", { name: "house.png", mimeType: "image/png", buffer: housePng(480, 360) });
+    await until(page, () => Module.ccall("cb_has_setting", "number", ["string"], ["own_picture_0"]) === 1, null,
+                "the page stored as own_picture_0", 30000);
+    await until(page, () => Module.ccall("cb_object_center", "string", ["string"], ["OwnPicture 0"]) !== "", null,
+                "the page's tile", 10000);
+    // The page's tile stands where the "+" tile was, which moved on a place.
+    await touchDrag(cdp, page, { x: 180, y: 650 }, { x: 180, y: 150 }, 12);
+    await page.waitForTimeout(1500);
+    await shot(page, "family-own-picture");
+    assert.equal(await shown(page, "OwnPicturePanel"), false, "a message came for a good photo");
   } finally {
     await context.close();
     await server.close();
