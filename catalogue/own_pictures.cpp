@@ -47,7 +47,10 @@ std::vector<int> ReadOrder() {
 
 void WriteOrder(const std::vector<int>& order) {
   std::string text;
-  for (int slot : order) text += (text.empty() ? "" : ",") + std::to_string(slot);
+  for (int slot : order) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(slot);
+  }
   Store().SetString(kOrderKey, text);
 }
 
