@@ -30,8 +30,8 @@ constexpr float kToolbarSlideSeconds = 0.2f;
 void Painter::MouseDraw() {
   // Where the last ray struck the canvas, in canvas pixels (not rounded).
   auto hitPosition = [this] {
-    return Vec2{hit.textureCoord.x * static_cast<float>(texWidth),
-                hit.textureCoord.y * static_cast<float>(texHeight)};
+    return RecordedPoint(Vec2{hit.textureCoord.x * static_cast<float>(texWidth),
+                              hit.textureCoord.y * static_cast<float>(texHeight)});
   };
 
   // 1. Press.
@@ -126,6 +126,7 @@ void Painter::FinishPress() {
   const PressWork work = *pressWork_;
   pressWork_.reset();
   pixelUV = work.at;
+  RecordPress(work.at, work.fill);
   CreateAreaLock(static_cast<int>(work.at.x), static_cast<int>(work.at.y));
   // Help for small fingers may move the press (and its lock) to the nearest paintable region;
   // the stroke's next segment and a bucket's fill then start there.

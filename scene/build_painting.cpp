@@ -173,6 +173,7 @@ void Builder::PaintingScreen() {
 
   PainterTopTools(top);
   PainterBottomTools(bottom);
+  ReplayControls(top, canvas);
   screen->SetActive(false);
 }
 

@@ -97,6 +97,9 @@ struct Builder {
   // The palette strip, `height` high along the top of the bottom toolbar, and the paint icons
   // of the tool buttons already under it (build_palette.cpp).
   void PaletteStrip(engine::SceneObject* bottomTools, float height);
+  // With the edition's Replay: ReplayButton under the top toolbar and the curtain that stops a
+  // replay (build_replay.cpp).
+  void ReplayControls(engine::SceneObject* top, engine::SceneObject* canvas);
 
   // --- the crayon box, the palette of editions with CrayonBox (build_crayon_box.cpp) ---
   // Its grid of 24 swatches: as many columns as fit across the screen held upright, as many
