@@ -352,6 +352,7 @@ void Painter::PlayReplay() {
   play->record = r.record;
   play->restored = replay::RestoredSnapshots(play->record.steps, play->record.settings);
   r.playing = std::move(play);
+  onReplayReady.Invoke(false);
   onReplaying.Invoke(true);
   engine::FrameDemand::Request();
 }
@@ -389,6 +390,7 @@ void Painter::StopReplay() {
     Mat->SetTexture("_PatternTex", k.patternTex);
   }
   onReplaying.Invoke(false);
+  onReplayReady.Invoke(canReplay());
   engine::FrameDemand::Request();
 }
 
@@ -422,14 +424,19 @@ void Painter::StepReplay() {
     return;
   }
   play.clock += kSpeed;
-  bool heavyDone = false;
+  bool heavyDone = false, budgetSpent = false;
   int segments = 0;
   while (play.next < steps.size()) {
     const Step& s = steps[play.next];
     const double due = play.next == 0 ? 0 : play.due + s.gapFrames;
     if (due > play.clock) break;
-    if (Heavy(s.kind) && heavyDone) break;
-    if ((s.kind == StepKind::Line) && segments >= kMaxSegmentsPerFrame) break;
+    budgetSpent = (Heavy(s.kind) && heavyDone) ||
+                  (s.kind == StepKind::Line && segments >= kMaxSegmentsPerFrame);
+    if (budgetSpent) {
+      // A stretch that could not keep up plays on from where it is, rather than rushing.
+      play.clock = due;
+      break;
+    }
     const bool restored = play.restored[play.next];
     switch (s.kind) {
       case StepKind::Paint: {
@@ -486,6 +493,4 @@ void Painter::StepReplay() {
     play.due = due;
     ++play.next;
   }
-  // A stretch that could not keep up plays on from where it is, rather than rushing.
-  if (play.next < steps.size()) play.clock = std::min(play.clock, play.due + kSpeed);
 }

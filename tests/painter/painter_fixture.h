@@ -13,6 +13,7 @@
 
 #include "painter/canvas_snapshot.h"
 #include "painter/painter.h"
+#include "painter/painter_replay.h"
 #include "painter/painter_materials.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/gfx/material.h"
@@ -39,6 +40,14 @@ public:
   static bool ClickOutside(const Painter& p) { return p.ClickOutside; }
   static bool Locked(const Painter& p, int x, int y) {
     return p.LockPixelState && p.LockPixelState[y * p.texWidth + x];
+  }
+  // The replay has played every step and shows the finished picture.
+  static bool ReplayAtEnd(const Painter& p) {
+    return p.replay_ && p.replay_->playing &&
+           p.replay_->playing->next >= p.replay_->playing->record.steps.size();
+  }
+  static const replay::PaintRecord* Record(const Painter& p) {
+    return p.replay_ ? &p.replay_->record : nullptr;
   }
 };
 
