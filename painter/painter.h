@@ -205,8 +205,9 @@ public:
   bool replaying() const;
   // Whether the picture on the canvas has a record with something to play.
   bool canReplay() const;
-  engine::UiEvent<bool> onReplayReady;  // whether there is something to play now (not while playing)
-  engine::UiEvent<bool> onReplaying;    // a replay began (true) or ended (false)
+  engine::UiEvent<bool>
+      onReplayReady;                  // whether there is something to play now (not while playing)
+  engine::UiEvent<bool> onReplaying;  // a replay began (true) or ended (false)
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -31,7 +31,8 @@ namespace {
 // replay frame costs about what a painting frame does; a busy stretch then plays a little slower.
 constexpr double kSpeed = 10;
 constexpr int kMaxSegmentsPerFrame = 24;
-constexpr int kHoldFrames = 45;  // the finished picture stands this long before the painting returns
+constexpr int kHoldFrames =
+    45;  // the finished picture stands this long before the painting returns
 
 Step StepOf(StepKind kind, int64_t gapFrames, engine::Vec2 at = {}) {
   Step s;
@@ -42,8 +43,7 @@ Step StepOf(StepKind kind, int64_t gapFrames, engine::Vec2 at = {}) {
 }
 
 bool Heavy(StepKind k) {
-  return k == StepKind::Press || k == StepKind::Undo || k == StepKind::Redo ||
-         k == StepKind::Clear;
+  return k == StepKind::Press || k == StepKind::Undo || k == StepKind::Redo || k == StepKind::Clear;
 }
 }  // namespace
 
@@ -156,7 +156,7 @@ void Painter::RecordPress(engine::Vec2 at, bool fill) {
   PainterReplay& r = *replay_;
   // The press has not painted yet: a record that must start from the canvas, or has grown past
   // its bound, starts here.
-  if (r.startFromCanvas || r.record.stepBytes() >= PaintRecord::kMaxStepBytes) {
+  if (r.startFromCanvas || r.record.stepBytes() >= r.stepLimit) {
     if (!FoldInto(r, FinalRendererTexture)) return;
   }
   RecordSegment(at, at);  // the paint, when it changed

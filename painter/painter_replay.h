@@ -25,10 +25,12 @@ struct PainterReplay {
   bool paintKnown = false;
   replay::PaintState paint;  // the paint the record's last Paint step set
   bool pointKnown = false;
-  engine::Vec2 point;             // where the record's stroke is
-  size_t pressAt = SIZE_MAX;      // the newest press's step, for a pinch that takes it back
-  bool announced = false;         // what onReplayReady said last
+  engine::Vec2 point;                   // where the record's stroke is
+  size_t pressAt = SIZE_MAX;            // the newest press's step, for a pinch that takes it back
+  bool announced = false;               // what onReplayReady said last
   size_t undoSteps = 0, redoSteps = 0;  // what a replay's own history would hold now
+  // Steps beyond this many bytes are folded into a snapshot at the next press.
+  size_t stepLimit = replay::PaintRecord::kMaxStepBytes;
 
   // --- playing ---
   struct Kept {
@@ -50,12 +52,12 @@ struct PainterReplay {
   };
   struct Playback {
     Kept kept;
-    replay::PaintRecord record;     // what is played (the record as it was when it began)
-    std::vector<bool> restored;     // per step: its history snapshot is put back later
-    size_t next = 0;                // the next step to play
-    double clock = 0;               // recorded frames played
-    double due = 0;                 // the recorded frame the next step is due at
-    int holdFrames = 0;             // frames the finished picture has stood
+    replay::PaintRecord record;  // what is played (the record as it was when it began)
+    std::vector<bool> restored;  // per step: its history snapshot is put back later
+    size_t next = 0;             // the next step to play
+    double clock = 0;            // recorded frames played
+    double due = 0;              // the recorded frame the next step is due at
+    int holdFrames = 0;          // frames the finished picture has stood
   };
   std::unique_ptr<Playback> playing;
   std::unique_ptr<engine::RenderTarget> canvas;  // the replay's own canvas, kept for the next

@@ -229,8 +229,7 @@ std::vector<uint8_t> PaintRecord::Encode() const {
   return std::move(w.out);
 }
 
-std::optional<PaintRecord> PaintRecord::Decode(std::span<const uint8_t> bytes,
-                                               std::string& error) {
+std::optional<PaintRecord> PaintRecord::Decode(std::span<const uint8_t> bytes, std::string& error) {
   if (bytes.size() < sizeof kMagic + 1 + 8 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
     error = "not a paint record";
     return std::nullopt;

@@ -27,9 +27,8 @@ void Builder::ReplayControls(SceneObject* top, SceneObject* canvas) {
   play.onClick.Bind(painter, [](Painter& p) { p.PlayReplay(); });
   Landscape(&play.object(),
             At({0, 1}, {kGap, -(3 * kGap + 2 * kTouchTarget)}, {kTouchTarget, kTouchTarget}));
-  painter->onReplayReady.Bind(&play, [](engine::Button& b, bool ready) {
-    b.object().SetActive(ready);
-  });
+  painter->onReplayReady.Bind(&play,
+                              [](engine::Button& b, bool ready) { b.object().SetActive(ready); });
   play.object().SetActive(false);
 
   engine::Image& cover =

@@ -13,8 +13,8 @@
 
 #include "painter/canvas_snapshot.h"
 #include "painter/painter.h"
-#include "painter/painter_replay.h"
 #include "painter/painter_materials.h"
+#include "painter/painter_replay.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -48,6 +48,10 @@ public:
   }
   static const replay::PaintRecord* Record(const Painter& p) {
     return p.replay_ ? &p.replay_->record : nullptr;
+  }
+  // Folds the record into a snapshot at every press past this many bytes.
+  static void SetRecordLimit(Painter& p, size_t bytes) {
+    if (p.replay_) p.replay_->stepLimit = bytes;
   }
 };
 

@@ -34,11 +34,13 @@ struct Session {
     EXPECT_TRUE(config.config) << config.error;
     if (!config.config) return;
     if (edit) edit(*config.config);
-    h = std::make_unique<harness::Harness>([&](engine::Scene& s) {
-      // A start after the ad consent was answered, so no panel covers the picture.
-      engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
-      assets = StartGame(s, start, std::move(*config.config));
-    }, options);
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) {
+          // A start after the ad consent was answered, so no panel covers the picture.
+          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+          assets = StartGame(s, start, std::move(*config.config));
+        },
+        options);
     h->Step(90);  // the fade, the line-art capture and the loading routine
     if (engine::SceneObject* quad = h->Find("Painter")) painter = quad->GetComponent<Painter>();
   }

@@ -19,7 +19,6 @@ using engine::Vec2;
 using extras_test::Light;
 using extras_test::Session;
 
-
 namespace {
 
 // One spot well inside each region of paper (every square of 33 pixels round it light), the
@@ -223,6 +222,44 @@ TEST(Replay, TheRecordLastsARestartAndADamagedOneHidesThePlayButtonOnly) {
   const std::string damaged = s.h->store().GetString("image_0.replay");
   s.Script("tap-object BackButton\nwait 1");
   EXPECT_EQ(s.h->store().GetString("image_0.replay"), damaged);
+}
+
+TEST(Replay, ARecordFoldedIntoSnapshotsStillEndsOnThePainting) {
+  // A painting stored before the record was kept starts its record from the stored canvas;
+  // then every press folds the record, and undo and redo reach behind its start.
+  harness::TempDir data("colorbook-replay");
+  PixelTexture stored;
+  {
+    Session s([](GameConfig& c) { Edition(c, false); }, 0, {.dataDir = data.path()});
+    ASSERT_NE(s.painter, nullptr);
+    const std::vector<Vec2> at = RegionSpots(s.art());
+    s.Script("tap-object BucketButton\ntap " + s.At(at[0].x, at[0].y) + "\nwait 0.3");
+    stored = s.Canvas();
+    s.Script("tap-object BackButton\nwait 1");
+  }
+  Session s([](GameConfig& c) { Edition(c, true); }, 0, {.dataDir = data.path()});
+  ASSERT_NE(s.painter, nullptr);
+  ASSERT_EQ(painter_test::CountDifferences(s.Canvas(), stored), 0);
+  EXPECT_EQ(s.h->Find("ReplayButton"), nullptr) << "no record yet";
+  // Two fills fit within the bound, the third folds what came before.
+  PainterAccess::SetRecordLimit(*s.painter, 40);
+  const std::vector<Vec2> at = RegionSpots(s.art());
+  const auto fill = [&](Vec2 p) { s.Script("tap " + s.At(p.x, p.y) + "\nwait 0.3"); };
+  s.Script("tap-object BucketButton\ntap-object 3");
+  fill(at[1]);
+  fill(at[2]);
+  fill(at[3]);
+  // The second undo goes back behind the record's start, and the fill after it builds on that.
+  s.Script("tap-object UndoButton\nwait 0.3\ntap-object UndoButton\nwait 0.3");
+  s.Script("tap-object 9");
+  fill(at[4]);
+  const PixelTexture painting = s.Canvas();
+  ASSERT_GT(painter_test::CountDifferences(painting, stored), 1000);
+  ASSERT_NE(PainterAccess::Record(*s.painter), nullptr);
+  EXPECT_FALSE(PainterAccess::Record(*s.painter)->base.empty());
+  s.Script("tap-object ReplayButton");
+  ASSERT_TRUE(PlayToTheEnd(s));
+  EXPECT_EQ(painter_test::CountDifferences(s.Canvas(), painting), 0);
 }
 
 TEST(Replay, SwitchedOffNothingIsRecordedOrShown) {
