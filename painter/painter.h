@@ -205,9 +205,14 @@ public:
   bool replaying() const;
   // Whether the picture on the canvas has a record with something to play.
   bool canReplay() const;
-  engine::UiEvent<bool>
-      onReplayReady;                  // whether there is something to play now (not while playing)
-  engine::UiEvent<bool> onReplaying;  // a replay began (true) or ended (false)
+  // Whether there is something to play now (false while a replay plays), and a replay began
+  // (true) or ended (false).
+  engine::UiEvent<bool> onReplayReady;
+  engine::UiEvent<bool> onReplaying;
+  // The picture about to open replays once its canvas is ready (its gallery tile's play mark).
+  void PlayWhenOpened();
+  // Whether picture `id` has a stored record that can be read and has steps to play.
+  static bool HasRecordToPlay(int id);
 
   void Reflect(engine::FieldVisitor& v) override;
 

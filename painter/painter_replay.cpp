@@ -115,6 +115,25 @@ void Painter::LoadRecord(bool canvasFromStore) {
   }
   r.announced = canReplay();
   onReplayReady.Invoke(r.announced);
+  if (std::exchange(r.playWhenLoaded, false)) PlayReplay();
+}
+
+void Painter::PlayWhenOpened() {
+  if (!ReplayEnabled) return;
+  if (!replay_) replay_ = std::make_unique<PainterReplay>();
+  replay_->playWhenLoaded = true;
+}
+
+bool Painter::HasRecordToPlay(int id) {
+  if (!TextureStore::Keeps(id)) return false;
+  const std::string text = engine::SettingsStore::Current().GetString(
+      TextureStore::ReplayKeyFor(TextureStore::KeyFor(id)), "");
+  if (text.empty() || text.size() > PaintRecord::kMaxStoredBytes / 3 * 4) return false;
+  const auto bytes = engine::Base64Decode(text);
+  std::string error;
+  const std::optional<PaintRecord> record =
+      bytes ? PaintRecord::Decode(*bytes, error) : std::nullopt;
+  return record && !record->steps.empty();
 }
 
 namespace {

@@ -27,6 +27,7 @@ struct PainterReplay {
   bool pointKnown = false;
   engine::Vec2 point;                   // where the record's stroke is
   size_t pressAt = SIZE_MAX;            // the newest press's step, for a pinch that takes it back
+  bool playWhenLoaded = false;          // the next picture put on the canvas replays at once
   bool announced = false;               // what onReplayReady said last
   size_t undoSteps = 0, redoSteps = 0;  // what a replay's own history would hold now
   // Steps beyond this many bytes are folded into a snapshot at the next press.

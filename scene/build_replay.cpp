@@ -1,6 +1,7 @@
 // The painting screen's replay controls, with the edition's Replay: ReplayButton, shown while
 // the picture has a record to play, and ReplayCurtain, a clear cover over the whole screen
 // while a replay plays, so that a tap anywhere stops it and reaches no other control.
+#include "app/game_manager.h"
 #include "painter/painter.h"
 #include "scene/builder.h"
 #include "scene/palette_parts.h"
@@ -11,6 +12,7 @@ using ui::At;
 void Builder::ReplayControls(SceneObject* top, SceneObject* canvas) {
   if (!painter || !assets.config().edition.Replay) return;
   painter->ReplayEnabled = true;
+  if (gm) gm->HasReplay = [](int id) { return Painter::HasRecordToPlay(id); };
   // A record names the glitter or pattern tile it painted with by its place in this list.
   for (const auto* names : {&palette_parts::kGlitters, &palette_parts::kPatterns})
     for (const auto& tile : palette_parts::Tiles(assets, *names))

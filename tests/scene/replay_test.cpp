@@ -262,6 +262,26 @@ TEST(Replay, ARecordFoldedIntoSnapshotsStillEndsOnThePainting) {
   EXPECT_EQ(painter_test::CountDifferences(s.Canvas(), painting), 0);
 }
 
+TEST(Replay, APaintedTilesPlayMarkOpensThePictureAndReplaysIt) {
+  Session s([](GameConfig& c) { Edition(c, true); });
+  ASSERT_NE(s.painter, nullptr);
+  const std::vector<Vec2> at = RegionSpots(s.art());
+  s.Script("tap-object BucketButton\ntap " + s.At(at[0].x, at[0].y) + "\nwait 0.3");
+  s.Script("tap-object BrushButton\ndrag " + s.At(at[1].x - 10, at[1].y) + " " +
+           s.At(at[1].x + 10, at[1].y) + " 5\nwait 0.3");
+  const PixelTexture painting = s.Canvas();
+  s.Script("tap-object BackButton\nwait 1.5");
+  s.CloseInterstitial();
+  ASSERT_NE(s.h->Find("ReplayMark"), nullptr) << "the painted tile's mark";
+  s.Shot("replay_gallery");
+  s.Script("tap-object ReplayMark");
+  s.CloseInterstitial();
+  for (int i = 0; i < 300 && !s.painter->replaying(); ++i) s.h->Step();
+  ASSERT_TRUE(s.painter->replaying());
+  ASSERT_TRUE(PlayToTheEnd(s));
+  EXPECT_EQ(painter_test::CountDifferences(s.Canvas(), painting), 0);
+}
+
 TEST(Replay, SwitchedOffNothingIsRecordedOrShown) {
   Session s([](GameConfig& c) { Edition(c, false); });
   ASSERT_NE(s.painter, nullptr);
@@ -271,4 +291,6 @@ TEST(Replay, SwitchedOffNothingIsRecordedOrShown) {
   s.Script("tap-object BackButton\nwait 1");
   EXPECT_TRUE(s.h->store().HasKey("image_0"));
   EXPECT_FALSE(s.h->store().HasKey("image_0.replay"));
+  s.CloseInterstitial();
+  EXPECT_EQ(s.h->Find("ReplayMark"), nullptr);
 }
