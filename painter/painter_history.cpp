@@ -187,12 +187,15 @@ bool Painter::SaveCanvas() {
 }
 
 void Painter::OnApplicationPause(bool paused) {
+  // A replay ends first: what is stored, and whether, is the painting's own.
+  if (paused) StopReplay();
   // A phone may drop the GPU's memory in the background: the snapshot is read while it holds.
   if (paused) SettleSnapshot();
   if (paused && isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
 }
 
 void Painter::OnApplicationQuit() {
+  StopReplay();
   if (isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
 }
 

@@ -133,10 +133,22 @@ bool ReadStep(Reader& r, Step& s, engine::Vec2& last, std::string& error) {
   const uint64_t head = r.Var();
   s.gapFrames = static_cast<uint32_t>(std::min<uint64_t>(head >> kKindBits, 1u << 20));
   s.kind = static_cast<StepKind>(head & ((1u << kKindBits) - 1));
+  // Positions stay within a canvas far larger than any (picture_canvas.h): a point beyond it
+  // is no record of ours.
+  constexpr int64_t kFarthest = int64_t{1} << 20;
+  bool far = false;
   const auto point = [&] {
-    const int64_t x = Units(last.x) + r.Signed(), y = Units(last.y) + r.Signed();
+    const int64_t dx = r.Signed(), dy = r.Signed();
+    far = far || dx > kFarthest || dx < -kFarthest || dy > kFarthest || dy < -kFarthest;
+    if (far) return;
+    const int64_t x = Units(last.x) + dx, y = Units(last.y) + dy;
+    far = x > kFarthest || x < -kFarthest || y > kFarthest || y < -kFarthest;
     s.at = {static_cast<float>(x) / kUnitsPerPixel, static_cast<float>(y) / kUnitsPerPixel};
     last = s.at;
+  };
+  const auto placed = [&] {
+    if (far) error = "a point off any canvas";
+    return !far;
   };
   switch (s.kind) {
     case StepKind::Paint: {
@@ -159,11 +171,11 @@ bool ReadStep(Reader& r, Step& s, engine::Vec2& last, std::string& error) {
       s.fill = r.U8() & 1;
       s.help = static_cast<int>(std::min<uint64_t>(r.Var(), 1u << 16));
       point();
-      return true;
+      return placed();
     case StepKind::Line:
     case StepKind::Move:
       point();
-      return true;
+      return placed();
     case StepKind::Undo:
     case StepKind::Redo:
     case StepKind::Clear:
@@ -174,6 +186,13 @@ bool ReadStep(Reader& r, Step& s, engine::Vec2& last, std::string& error) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> Sealed(std::vector<uint8_t> body) {
+  Writer w;
+  w.out = std::move(body);
+  w.U64(Checksum(w.out));
+  return std::move(w.out);
+}
 
 float PaintRecord::Snap(float x) {
   return static_cast<float>(std::lround(x * kUnitsPerPixel)) / kUnitsPerPixel;
@@ -225,8 +244,7 @@ std::vector<uint8_t> PaintRecord::Encode() const {
   w.Var(steps.size());
   engine::Vec2 last;
   for (const Step& s : steps) WriteStep(w, s, last);
-  w.U64(Checksum(w.out));
-  return std::move(w.out);
+  return Sealed(std::move(w.out));
 }
 
 std::optional<PaintRecord> PaintRecord::Decode(std::span<const uint8_t> bytes, std::string& error) {

@@ -105,6 +105,10 @@ private:
   size_t stepBytes_ = 0;
 };
 
+// Bytes with the checksum Decode expects appended: for tools that build or change a record by
+// hand (the fuzzer reaches past the checksum with it).
+std::vector<uint8_t> Sealed(std::vector<uint8_t> body);
+
 // How many undo and redo steps a replay's own history holds after each step, by the painter's
 // rules (Painter::PushHistory, KeepForRedo): at most undoDepth each, the oldest going first.
 class HistoryModel {
