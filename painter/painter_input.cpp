@@ -28,7 +28,8 @@ constexpr float kToolbarSlideSeconds = 0.2f;
 }  // namespace
 
 void Painter::MouseDraw() {
-  // Where the last ray struck the canvas, in canvas pixels (not rounded).
+  // Where the last ray struck the canvas, in canvas pixels (rounded to 1/8 pixel only while
+  // the painting keeps a record, so that its replay paints at exactly the same points).
   auto hitPosition = [this] {
     return RecordedPoint(Vec2{hit.textureCoord.x * static_cast<float>(texWidth),
                               hit.textureCoord.y * static_cast<float>(texHeight)});
