@@ -6,8 +6,8 @@
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save),
 // painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills),
 // painter_touch_help.cpp (help for small fingers), painter_fridge_copy.cpp (a PNG copy),
-// painter_zoom.cpp (two-finger zoom and pan), painter_replay.cpp (the record of a painting and
-// its replay).
+// painter_zoom.cpp (two-finger zoom and pan), painter_replay.cpp (the record of a painting),
+// painter_replay_play.cpp (its replay).
 #pragma once
 
 #include <cstddef>
@@ -196,7 +196,7 @@ public:
   void EraserButton();
   void SetMode(bool State);
 
-  // Replay (painter_replay.cpp). PlayReplay shows the painting's record played from the bare
+  // Replay (painter_replay_play.cpp). PlayReplay shows the painting's record played from the bare
   // line art at ten times its speed, on a canvas of its own: the painting and its history stay
   // as they are, and come back when it ends, is stopped, or anything else is asked of the
   // painter. A press stops it.
