@@ -58,8 +58,15 @@ void GameManager::LoadImage() {
     savedThumbnail_.reset();
     savedThumbnailId_ = -1;
     gallery.Refresh(SelectedImageID, SelectedImage, std::move(saved));
+    if (SetImage* tile = TileOf(SelectedImage); tile && HasReplay)
+      tile->ShowReplayMark(HasReplay(tile->ID));
   } else if (!gallery.Build(ImageTemplate, offsetMin, AddPictureTemplate)) {
     return;
+  } else if (HasReplay) {
+    const engine::SceneObject& content = ScrollRectImage->content->object();
+    for (size_t i = 0; i < content.childCount(); ++i)
+      if (SetImage* tile = content.child(i)->GetComponent<SetImage>())
+        tile->ShowReplayMark(HasReplay(tile->ID));
   }
   ImageLoaded = true;
 }

@@ -54,6 +54,9 @@ public:
   engine::SceneObject* AddPictureTemplate = nullptr;
   engine::SceneObject* ParentImageTemplate = nullptr;
   Painter* painter = nullptr;
+  // With the edition's Replay: whether picture `id` has a record to play (the scene binds it);
+  // such a painted tile shows its ReplayMark.
+  std::function<bool(int)> HasReplay;
   engine::Button* DrawButton = nullptr;
   engine::Button* MoreGameButton = nullptr;
   engine::Button* NewGameButton = nullptr;

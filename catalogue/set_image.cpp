@@ -80,6 +80,16 @@ void SetImage::ShowHint(bool shown) {
   ShowIcon(Hint, shown);
 }
 
+void SetImage::ShowReplayMark(bool shown) {
+  if (ReplayMark) ReplayMark->SetActive(shown);
+}
+
+void SetImage::OnReplayClick() {
+  // A locked picture or an ad tile shows no mark; should one be tapped, it is a plain tap.
+  if (Locked || Ad) return OnClick();
+  onChoice.Invoke({image, ID, false, true});
+}
+
 void SetImage::ShowLater(std::function<std::shared_ptr<engine::SpriteImage>()> picture) {
   later_ = std::move(picture);
 }
@@ -143,6 +153,7 @@ void SetImage::Reflect(engine::FieldVisitor& v) {
   v.Ref("Hint", Hint);
   v.Field("Deletable", Deletable);
   v.Field("LongPressSeconds", LongPressSeconds);
+  v.Ref("ReplayMark", ReplayMark);
   onChoice.Reflect(v, "onChoice");
   onLongPress.Reflect(v, "onLongPress");
 }

@@ -25,6 +25,7 @@ struct TileChoice {
   engine::Image* image = nullptr;
   int32_t id = 0;
   bool locked = false;
+  bool replay = false;  // the tap was on the tile's ReplayMark: the picture opens and replays
 };
 
 class SetImage : public engine::Cloneable<SetImage> {
@@ -39,6 +40,8 @@ public:
   // The blank page's pencil over its white page, shown while it holds no painting (only the
   // tiles of an edition with the blank page have one).
   engine::Image* Hint = nullptr;
+  // The play mark of an edition with Replay, shown while the picture has a record to play.
+  engine::SceneObject* ReplayMark = nullptr;
   // A tap on a picture that is locked, or plain (not an ad tile).
   engine::UiEvent<const TileChoice&> onChoice;
   // A page made from a photo: a finger held still on its tile for LongPressSeconds asks for
@@ -55,6 +58,10 @@ public:
                  const std::string& URlGame);
   // Shows or hides the blank page's pencil, where the tile has one.
   void ShowHint(bool shown);
+  // Shows or hides the play mark, where the tile has one; a tap on it (OnReplayClick) chooses
+  // the picture as a tap on the tile does, asking for its replay too.
+  void ShowReplayMark(bool shown);
+  void OnReplayClick();
   // Clears lock and ad state and shakes the tile, which comes to rest at scale 1.
   void Unlock();
   // A picture to show instead of the one loaded, made once, when the tile is first shown (its

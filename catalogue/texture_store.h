@@ -81,6 +81,9 @@ public:
     std::vector<uint8_t> png;  // what is stored, and what brings the picture back
   };
   static std::string ThumbnailKeyFor(const std::string& key) { return key + ".thumbnail"; }
+  // The painting's record of its steps, for replaying it (painter/replay_record.h): written in
+  // the same save as the painting.
+  static std::string ReplayKeyFor(const std::string& key) { return key + ".replay"; }
   // Stores the thumbnail of the picture under key and saves the store. Its PNG, or none (and a
   // log line) when it cannot be encoded; nothing is stored then.
   static std::optional<Thumbnail> WriteThumbnail(const std::string& key,

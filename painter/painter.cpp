@@ -9,6 +9,7 @@
 #include "ads/ad_manager.h"
 #include "ads/banner_size.h"
 #include "painter/painter_materials.h"
+#include "painter/painter_replay.h"
 #include "painter/span_batch.h"
 #include "platform/core/field_table.h"
 #include "platform/core/frame_demand.h"
@@ -70,7 +71,8 @@ constexpr engine::FieldTable kFields(
     Copied("Stickers", &Painter::Stickers), Copied("StickerMat", &Painter::StickerMat),
     CopiedAndShown("ChosenSticker", &Painter::ChosenSticker),
     CopiedAndShown("StickerMillimetres", &Painter::StickerMillimetres),
-    CopiedAndShown("StickerPreview", &Painter::StickerPreview));
+    CopiedAndShown("StickerPreview", &Painter::StickerPreview),
+    Copied("ReplayEnabled", &Painter::ReplayEnabled));
 }  // namespace
 
 Painter::Painter() : spans_(std::make_unique<SpanBatch>()) {}
@@ -223,11 +225,13 @@ void Painter::OnEnable() {
 }
 
 void Painter::OnDisable() {
+  StopReplay();
   ResetZoom();  // leaving the picture: the next opening starts at 1x
   if (engine::Material* mat = CanvasMaterial()) mat->SetTexture("_MainTex", nullptr);
 }
 
 void Painter::Update() {
+  if (replaying()) return StepReplay();  // a replay paints, the finger does not
   HandleTwoFingers();
   MouseDraw();
 }
@@ -297,4 +301,6 @@ void Painter::Reflect(engine::FieldVisitor& v) {
   onStrokeEnded.Reflect(v, "onStrokeEnded");
   onSaved.Reflect(v, "onSaved");
   onFridgeCopyMade.Reflect(v, "onFridgeCopyMade");
+  onReplayReady.Reflect(v, "onReplayReady");
+  onReplaying.Reflect(v, "onReplaying");
 }

@@ -6,7 +6,8 @@
 // painter_brush.cpp (segments and fills on the GPU), painter_history.cpp (undo, clear, save),
 // painter_redo.cpp (redo), painter_gaps.cpp (closing small outline gaps for the fills),
 // painter_touch_help.cpp (help for small fingers), painter_fridge_copy.cpp (a PNG copy),
-// painter_zoom.cpp (two-finger zoom and pan), painter_stickers.cpp (stickers).
+// painter_zoom.cpp (two-finger zoom and pan), painter_stickers.cpp (stickers),
+// painter_replay.cpp (the record of a painting), painter_replay_play.cpp (its replay).
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,7 @@ struct SpriteImage;
 }  // namespace engine
 class SpanBatch;
 class StickerSheet;
+struct PainterReplay;
 
 // The picture the painter colours, handed over by Painter::Open: its number in the catalogue
 // (its painting is stored under that number's key), its name (the fridge copy's) and its line
@@ -133,6 +135,12 @@ public:
   float StickerMillimetres = 18;
   engine::RawImage* StickerPreview = nullptr;
   std::shared_ptr<engine::Material> StickerMat;
+  // Each step that changes the canvas is kept in the painting's record, stored with it, and
+  // PlayReplay plays it back from the bare line art (painter_replay.cpp).
+  bool ReplayEnabled = false;
+  // The glitter tiles, then the pattern tiles: a record names the tile it painted with by its
+  // place here.
+  std::vector<engine::TextureRef> ReplayTiles;
 
   Painter();
   // Copies and reflects the fields of the one table in painter.cpp (a new field goes there).
@@ -204,6 +212,24 @@ public:
   engine::UiEvent<int, engine::Vec2, float> onStickerPlaced;  // each placement, as called
   void SetMode(bool State);
 
+  // Replay (painter_replay_play.cpp). PlayReplay shows the painting's record played from the bare
+  // line art at ten times its speed, on a canvas of its own: the painting and its history stay
+  // as they are, and come back when it ends, is stopped, or anything else is asked of the
+  // painter. A press stops it.
+  void PlayReplay();
+  void StopReplay();
+  bool replaying() const;
+  // Whether the picture on the canvas has a record with something to play.
+  bool canReplay() const;
+  // Whether there is something to play now (false while a replay plays), and a replay began
+  // (true) or ended (false).
+  engine::UiEvent<bool> onReplayReady;
+  engine::UiEvent<bool> onReplaying;
+  // The picture about to open replays once its canvas is ready (its gallery tile's play mark).
+  void PlayWhenOpened();
+  // Whether picture `id` has a stored record that can be read and has steps to play.
+  static bool HasRecordToPlay(int id);
+
   void Reflect(engine::FieldVisitor& v) override;
 
 protected:
@@ -262,6 +288,26 @@ private:
   void ResetZoom();
   void PaintLine(engine::Vec2 from, engine::Vec2 to, float rad);
   void DrawLine(float x, float x2, float y, float y2);
+  // The record's side of each change (painter_replay.cpp): where a press paints (rounded as
+  // the record keeps it), and the steps as they happen.
+  engine::Vec2 RecordedPoint(engine::Vec2 p) const;
+  void RecordPress(engine::Vec2 at, bool fill);
+  void RecordSegment(engine::Vec2 from, engine::Vec2 to);
+  // An undo, redo or clear that is about to change the canvas, and its end.
+  bool RecordBefore(int kind);
+  void RecordAfter(int kind, bool replayFollows);
+  void ForgetPress();  // a pinch took the press back
+  // The picture is on the canvas (from the store, or the bare line art): its record, or a new one.
+  void LoadRecord(bool canvasFromStore);
+  // Puts the record under the picture's record key, ahead of the picture's save; the returned
+  // function puts the earlier value back when the picture could not be stored.
+  std::function<void()> StageRecord(const std::string& key);
+  void StepReplay();  // a frame of the replay, in place of painting
+  bool UndoStep();
+  bool RedoStep();
+  void ClearStep();
+  int HelpRadius() const;  // TouchHelp's reach in canvas pixels, as the canvas is shown now
+  void HelpSmallFingersWithin(int radius);
   // The canvas material (the quad's, with the animated glitter): the one whose parameters the
   // painter sets; the quad draws through it only while animated glitter is on the canvas.
   engine::Material* CanvasMaterial() const;
@@ -338,4 +384,5 @@ private:
   // The picture's stored value could not be read when it opened: it is the child's work all
   // the same, so only painting replaces it, and it is kept aside first.
   bool storedUnreadable_ = false;
+  std::unique_ptr<PainterReplay> replay_;  // the record, and the replay being played
 };

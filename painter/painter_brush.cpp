@@ -12,6 +12,7 @@ using engine::Vec2;
 
 void Painter::PaintLine(Vec2 from, Vec2 to, float rad) {
   const float W = static_cast<float>(texWidth), H = static_cast<float>(texHeight);
+  if (!(from == to)) RecordSegment(from, to);  // a fill is recorded with its press
   data.SetData(from, to, rad, {W, H});
   spans_->Begin(texWidth, texHeight);
 

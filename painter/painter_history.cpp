@@ -10,6 +10,7 @@
 #include "catalogue/texture_store.h"
 #include "painter/canvas_readback.h"
 #include "painter/painter.h"
+#include "painter/replay_record.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/gpu_texture.h"
 #include "platform/gfx/graphics.h"
@@ -87,8 +88,14 @@ void Painter::SettleSnapshot() {
 
 void Painter::Undo() {
   SoundManager::Play(SoundManager::Sound::Undo);
+  StopReplay();
+  const bool followed = RecordBefore(static_cast<int>(replay::StepKind::Undo));
+  if (UndoStep()) RecordAfter(static_cast<int>(replay::StepKind::Undo), followed);
+}
+
+bool Painter::UndoStep() {
   SettleSnapshot();
-  if (SavedElement <= 0 || DrawHistory.empty()) return;
+  if (SavedElement <= 0 || DrawHistory.empty()) return false;
   paintedSinceSave_ = true;
   if (RedoEnabled) KeepForRedo();
   // A snapshot that cannot be restored leaves the canvas as it is (Restore logs why); the step
@@ -99,10 +106,17 @@ void Painter::Undo() {
   }
   DrawHistory.pop_back();
   --SavedElement;
+  return true;
 }
 
 void Painter::Clear() {
   SoundManager::Play(SoundManager::Sound::TrashBin);
+  StopReplay();
+  ClearStep();
+  RecordAfter(static_cast<int>(replay::StepKind::Clear), true);
+}
+
+void Painter::ClearStep() {
   SettleSnapshot();
   paintedSinceSave_ = true;
   if (UndoableClear) {
@@ -126,6 +140,7 @@ void Painter::Clear() {
 
 void Painter::Back() {
   SoundManager::Play(SoundManager::Sound::SaveDraw);
+  StopReplay();
   // The history goes first, so that it and the save buffer are never held together.
   unsettled_ = nullptr;
   snapshotCopy_.reset();
@@ -142,6 +157,7 @@ void Painter::Back() {
 }
 
 bool Painter::SaveCanvas() {
+  StopReplay();  // the painting is stored, never a replay's canvas
   if (!canvasLoaded_ || !TextureStore::Keeps(picture_.id) || !FinalRendererTexture) return false;
   const std::string key = TextureStore::KeyFor(picture_.id);
   const int w = OriginalTexture ? OriginalTexture->width() : 0;
@@ -154,8 +170,11 @@ bool Painter::SaveCanvas() {
   CanvasReadback readback(*FinalRendererTexture, *drawingTexture, w, h,
                           GalleryBuilder::kThumbnailShrink);
   if (storedUnreadable_) TextureStore::KeepAside(key);
+  // The painting's record goes into the same save as the painting.
+  const std::function<void()> unstage = StageRecord(key);
   const bool saved = TextureStore::WriteRowsToStore(
       key, w, h, [&readback](uint32_t i, uint8_t* row) { readback.Row(i, row); });
+  if (!saved && unstage) unstage();
   drawingTexture.reset();
   // The gallery's tile is made from these pixels rather than from the store once more.
   if (saved) {
@@ -168,12 +187,15 @@ bool Painter::SaveCanvas() {
 }
 
 void Painter::OnApplicationPause(bool paused) {
+  // A replay ends first: what is stored, and whether, is the painting's own.
+  if (paused) StopReplay();
   // A phone may drop the GPU's memory in the background: the snapshot is read while it holds.
   if (paused) SettleSnapshot();
   if (paused && isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
 }
 
 void Painter::OnApplicationQuit() {
+  StopReplay();
   if (isActiveAndEnabled() && paintedSinceSave_) SaveCanvas();
 }
 
@@ -226,4 +248,5 @@ void Painter::RendererTexturetoTexture2D() {
     lockCells_ = 0;
   }
   CloseLineArtGaps();
+  LoadRecord(FinalRendererTexture && stored && !stored->empty());
 }

@@ -32,10 +32,11 @@ void Painter::MouseDraw() {
     StickerInput();  // painter_stickers.cpp
     return;
   }
-  // Where the last ray struck the canvas, in canvas pixels (not rounded).
+  // Where the last ray struck the canvas, in canvas pixels (rounded to 1/8 pixel only while
+  // the painting keeps a record, so that its replay paints at exactly the same points).
   auto hitPosition = [this] {
-    return Vec2{hit.textureCoord.x * static_cast<float>(texWidth),
-                hit.textureCoord.y * static_cast<float>(texHeight)};
+    return RecordedPoint(Vec2{hit.textureCoord.x * static_cast<float>(texWidth),
+                              hit.textureCoord.y * static_cast<float>(texHeight)});
   };
 
   // 1. Press.
@@ -130,6 +131,7 @@ void Painter::FinishPress() {
   const PressWork work = *pressWork_;
   pressWork_.reset();
   pixelUV = work.at;
+  RecordPress(work.at, work.fill);
   CreateAreaLock(static_cast<int>(work.at.x), static_cast<int>(work.at.y));
   // Help for small fingers may move the press (and its lock) to the nearest paintable region;
   // the stroke's next segment and a bucket's fill then start there.

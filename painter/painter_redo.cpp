@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "painter/painter.h"
+#include "painter/replay_record.h"
 #include "platform/gfx/render_target.h"
 #include "sound/sound_manager.h"
 
@@ -22,8 +23,14 @@ void Painter::KeepForRedo() {
 
 void Painter::Redo() {
   SoundManager::Play(SoundManager::Sound::Undo);
+  StopReplay();
+  const bool followed = RecordBefore(static_cast<int>(replay::StepKind::Redo));
+  if (RedoStep()) RecordAfter(static_cast<int>(replay::StepKind::Redo), followed);
+}
+
+bool Painter::RedoStep() {
   SettleSnapshot();
-  if (RedoHistory.empty()) return;
+  if (RedoHistory.empty()) return false;
   paintedSinceSave_ = true;  // the canvas changes: pausing or quitting now stores it
   std::unique_ptr<CanvasSnapshot> step = std::move(RedoHistory.back());
   RedoHistory.pop_back();
@@ -33,4 +40,5 @@ void Painter::Redo() {
   // that brings animated glitter back makes the canvas shimmer again.
   if (FinalRendererTexture && step && step->Restore(*FinalRendererTexture, snapshotBuffers_))
     glitterOnCanvas_ = step->animatedGlitter;
+  return true;
 }

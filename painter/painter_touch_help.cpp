@@ -32,13 +32,19 @@ float Painter::CanvasPixelsPerMillimetre() const {
   return dpi / 25.4f * canvasPerScreen;
 }
 
+int Painter::HelpRadius() const {
+  return std::max(1, static_cast<int>(std::lround(kReachMm * CanvasPixelsPerMillimetre())));
+}
+
 void Painter::HelpSmallFingers() {
-  if (!TouchHelp || !LockPixelState) return;
+  if (TouchHelp) HelpSmallFingersWithin(HelpRadius());
+}
+
+void Painter::HelpSmallFingersWithin(int radius) {
+  if (radius <= 0 || !LockPixelState) return;
   const LineArt art = Art();
   const int x = static_cast<int>(pixelUV.x), y = static_cast<int>(pixelUV.y);
   if (!art.Pixels || !TouchHelper::OnOutline(art, x, y)) return;
-  const int radius =
-      std::max(1, static_cast<int>(std::lround(kReachMm * CanvasPixelsPerMillimetre())));
   // The press locked nothing, so the lock is empty for the search to fill.
   if (auto helped = touchHelper_.Find(art, LockPixelState.get(), x, y, radius))
     pixelUV = {helped->x + 0.5f, helped->y + 0.5f};

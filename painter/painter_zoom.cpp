@@ -103,6 +103,7 @@ void Painter::HandleTwoFingers() {
 
 void Painter::CancelStroke() {
   strokeOnCanvas_ = false;
+  ForgetPress();
   SettleSnapshot();
   strokePainted_ = false;  // its paint is taken back
   if (!DrawHistory.empty()) {

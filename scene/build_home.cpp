@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "app/game_manager.h"
 #include "catalogue/set_image.h"
+#include "painter/painter.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -118,6 +119,7 @@ void Builder::Gallery(SceneObject* mainParent) {
   tile.onChoice.Bind(gm, [](GameManager& m, const TileChoice& c) {
     m.SelectedImage = c.image;
     m.SelectedImageID = c.id;
+    if (c.replay && m.painter) m.painter->PlayWhenOpened();
     if (c.locked)
       m.ShowWatchAd(true);
     else

@@ -182,6 +182,7 @@ void Builder::PaintingScreen() {
 
   PainterTopTools(top);
   PainterBottomTools(bottom);
+  ReplayControls(top, canvas);
   screen->SetActive(false);
 }
 

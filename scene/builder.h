@@ -112,6 +112,10 @@ struct Builder {
   // sticker tool is chosen.
   void StickerTrayOver(engine::SceneObject* palette, engine::Vec2 upright, engine::Vec2 turned);
 
+  // With the edition's Replay: ReplayButton under the top toolbar and the curtain that stops a
+  // replay (build_replay.cpp).
+  void ReplayControls(engine::SceneObject* top, engine::SceneObject* canvas);
+
   // --- the crayon box, the palette of editions with CrayonBox (build_crayon_box.cpp) ---
   // Its grid of 24 swatches: as many columns as fit across the screen held upright, as many
   // rows as fit up it turned (above the banner's space); each cell a swatch of 170 canvas units

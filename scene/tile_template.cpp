@@ -63,6 +63,22 @@ SceneObject* BuildTileTemplate(engine::Scene& scene, SceneAssets& assets, SceneO
         &Icon(scene, "BlankPageHint", root, {0.3f, 0.3f}, {0.7f, 0.7f}, assets.Ui("tool_pen"));
 
   button.onClick.Bind(&tile, [](SetImage& t) { t.OnClick(); });
+  if (assets.config().edition.Replay) {
+    // The play mark in the card's bottom-left corner: a small icon on a clear square of a
+    // touch target's size, so that a child's finger finds it.
+    constexpr float kTouch = 176;
+    ui::Place corner = ui::At({0, 0}, {0, 0}, {kTouch, kTouch});
+    corner.pivot = {0, 0};
+    engine::Image& area =
+        ui::Image(scene, "ReplayMark", root, corner, nullptr, engine::ColorF::Clear());
+    engine::Button& play = area.object().AddComponent<engine::Button>();
+    play.onClick.Bind(&tile, [](SetImage& t) { t.OnReplayClick(); });
+    ui::Image(scene, "ReplayMarkIcon", &area.object(), Between({0.2f, 0.2f}, {0.75f, 0.75f}),
+              assets.Ui("button_replay"))
+        .raycastTarget = false;
+    tile.ReplayMark = &area.object();
+    area.object().SetActive(false);
+  }
 
   root->SetActive(false);
   return root;

@@ -14,6 +14,7 @@
 #include "painter/canvas_snapshot.h"
 #include "painter/painter.h"
 #include "painter/painter_materials.h"
+#include "painter/painter_replay.h"
 #include "platform/core/pixel_texture.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -40,6 +41,18 @@ public:
   static float StickerSizePx(const Painter& p) { return p.StickerSizePx(); }
   static bool Locked(const Painter& p, int x, int y) {
     return p.LockPixelState && p.LockPixelState[y * p.texWidth + x];
+  }
+  // The replay has played every step and shows the finished picture.
+  static bool ReplayAtEnd(const Painter& p) {
+    return p.replay_ && p.replay_->playing &&
+           p.replay_->playing->next >= p.replay_->playing->record.steps.size();
+  }
+  static const replay::PaintRecord* Record(const Painter& p) {
+    return p.replay_ ? &p.replay_->record : nullptr;
+  }
+  // Folds the record into a snapshot at every press past this many bytes.
+  static void SetRecordLimit(Painter& p, size_t bytes) {
+    if (p.replay_) p.replay_->stepLimit = bytes;
   }
 };
 

@@ -26,17 +26,21 @@ struct Session {
   Painter* painter = nullptr;
 
   // `edit` changes the built-in configuration before the game starts.
-  explicit Session(const std::function<void(GameConfig&)>& edit, int picture = 0) {
+  // `options` may name a data folder to keep between runs (a restart).
+  explicit Session(const std::function<void(GameConfig&)>& edit, int picture = 0,
+                   harness::HarnessOptions options = {}) {
     GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, picture};
     ConfigResult config = LoadStartConfig(start);
     EXPECT_TRUE(config.config) << config.error;
     if (!config.config) return;
     if (edit) edit(*config.config);
-    h = std::make_unique<harness::Harness>([&](engine::Scene& s) {
-      // A start after the ad consent was answered, so no panel covers the picture.
-      engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
-      assets = StartGame(s, start, std::move(*config.config));
-    });
+    h = std::make_unique<harness::Harness>(
+        [&](engine::Scene& s) {
+          // A start after the ad consent was answered, so no panel covers the picture.
+          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
+          assets = StartGame(s, start, std::move(*config.config));
+        },
+        options);
     h->Step(90);  // the fade, the line-art capture and the loading routine
     if (engine::SceneObject* quad = h->Find("Painter")) painter = quad->GetComponent<Painter>();
   }
