@@ -54,10 +54,11 @@ void WriteOrder(const std::vector<int>& order) {
   Store().SetString(kOrderKey, text);
 }
 
+// The value and what is kept beside it: its thumbnail and, for a painting, its replay record.
 void DeleteWithThumbnail(const std::string& key) {
-  if (Store().HasKey(key)) Store().DeleteKey(key);
-  if (Store().HasKey(TextureStore::ThumbnailKeyFor(key)))
-    Store().DeleteKey(TextureStore::ThumbnailKeyFor(key));
+  for (const std::string& k :
+       {key, TextureStore::ThumbnailKeyFor(key), TextureStore::ReplayKeyFor(key)})
+    if (Store().HasKey(k)) Store().DeleteKey(k);
 }
 
 // Why the stored line art of `slot` cannot be used; empty when it can.

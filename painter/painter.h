@@ -279,6 +279,9 @@ private:
   void StickerInput();
   void ShowHeldSticker();
   float StickerSizePx() const;
+  static int StickerSide(float sizePx);  // a sticker's side in whole canvas pixels
+  // Lays the picture into the canvas, centred on canvasPos (no undo step: the caller's).
+  void StampSticker(const engine::PixelTexture& picture, engine::Vec2 canvasPos, int side);
   // Two-finger zoom and pan (painter_zoom.cpp). HandleTwoFingers runs before MouseDraw each
   // frame; while a pinch holds the fingers, the primary pointer paints nothing.
   void HandleTwoFingers();
@@ -293,6 +296,7 @@ private:
   engine::Vec2 RecordedPoint(engine::Vec2 p) const;
   void RecordPress(engine::Vec2 at, bool fill);
   void RecordSegment(engine::Vec2 from, engine::Vec2 to);
+  void RecordSticker(int sticker, engine::Vec2 at, float sizePx);
   // An undo, redo or clear that is about to change the canvas, and its end.
   bool RecordBefore(int kind);
   void RecordAfter(int kind, bool replayFollows);

@@ -181,6 +181,28 @@ void Painter::RecordPress(engine::Vec2 at, bool fill) {
   }
 }
 
+void Painter::RecordSticker(int sticker, engine::Vec2 at, float sizePx) {
+  if (!replay_ || !replay_->recording || replaying()) return;
+  PainterReplay& r = *replay_;
+  if (r.startFromCanvas || r.record.stepBytes() >= r.stepLimit) {
+    if (!FoldInto(r, FinalRendererTexture)) return;
+  }
+  const int64_t frame = scene().frameCount();
+  Step s = StepOf(StepKind::Sticker, r.lastFrame < 0 ? 0 : frame - r.lastFrame, at);
+  s.sticker = sticker;
+  s.size = sizePx;
+  r.lastFrame = frame;
+  r.record.Append(s);
+  r.pressAt = SIZE_MAX;  // laid whole: no pinch takes it back
+  r.pointKnown = false;  // the next stroke's first point is recorded, not assumed
+  r.redoSteps = 0;
+  r.undoSteps = std::min<size_t>(r.undoSteps + 1, static_cast<size_t>(std::max(MaxElement, 0)));
+  if (!r.announced) {
+    r.announced = true;
+    onReplayReady.Invoke(true);
+  }
+}
+
 void Painter::RecordSegment(engine::Vec2 from, engine::Vec2 to) {
   if (!replay_ || !replay_->recording || replaying()) return;
   PainterReplay& r = *replay_;

@@ -11,6 +11,7 @@
 #include "catalogue/texture_store.h"
 #include "painter/painter.h"
 #include "painter/painter_replay.h"
+#include "painter/sticker_sheet.h"
 #include "platform/core/frame_demand.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -31,7 +32,8 @@ constexpr int kMaxSegmentsPerFrame = 24;
 constexpr int kHoldFrames = 45;
 
 bool Heavy(StepKind k) {
-  return k == StepKind::Press || k == StepKind::Undo || k == StepKind::Redo || k == StepKind::Clear;
+  return k == StepKind::Press || k == StepKind::Sticker || k == StepKind::Undo ||
+         k == StepKind::Redo || k == StepKind::Clear;
 }
 }  // namespace
 
@@ -221,6 +223,20 @@ void Painter::StepReplay() {
         pixelUV = s.at;
         strokeStart_ = true;
         break;
+      case StepKind::Sticker: {
+        const int side = StickerSide(s.size);
+        const auto picture = Stickers ? Stickers->Picture(s.sticker, side) : nullptr;
+        if (!picture || !StickerMat) break;  // no sticker to lay: the rest plays on
+        if (restored) {
+          SaveHistory();
+        } else {
+          RedoHistory.clear();
+          PushUnread(DrawHistory, SavedElement, MaxElement);
+        }
+        StampSticker(*picture, s.at, side);
+        heavyDone = true;
+        break;
+      }
       case StepKind::Line:
         PaintLine(pixelUV, s.at, BrushSize);
         pixelUV = s.at;

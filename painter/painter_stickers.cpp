@@ -46,20 +46,34 @@ float Painter::StickerSizePx() const {
   return StickerMillimetres * CanvasPixelsPerMillimetre();
 }
 
+int Painter::StickerSide(float sizePx) {
+  return static_cast<int>(
+      std::lround(std::clamp(sizePx, 1.f, static_cast<float>(StickerSheet::kMaxSide))));
+}
+
 bool Painter::PlaceSticker(int sticker, Vec2 canvasPos, float sizePx) {
   if (!Stickers || !StickerMat || !FinalRendererTexture || texWidth <= 0 || texHeight <= 0)
     return false;
   if (!std::isfinite(canvasPos.x) || !std::isfinite(canvasPos.y) || !std::isfinite(sizePx))
     return false;
-  const int side = static_cast<int>(
-      std::lround(std::clamp(sizePx, 1.f, static_cast<float>(StickerSheet::kMaxSide))));
+  const int side = StickerSide(sizePx);
   const auto picture = Stickers->Picture(sticker, side);
   if (!picture) {
     engine::Log("Sticker " + std::to_string(sticker) + " cannot be drawn");
     return false;
   }
+  // Where the painting's record keeps it, so that a replay lays it on the same pixels.
+  canvasPos = RecordedPoint(canvasPos);
   // One undo step, taken as a press takes its own.
   SaveHistory();
+  RecordSticker(sticker, canvasPos, sizePx);
+  StampSticker(*picture, canvasPos, side);
+  strokeOnCanvas_ = false;  // laid whole: no pinch takes it back as it takes a stroke
+  onStickerPlaced.Invoke(sticker, canvasPos, sizePx);
+  return true;
+}
+
+void Painter::StampSticker(const engine::PixelTexture& picture, Vec2 canvasPos, int side) {
   // Whole pixels: the picture's pixels land on canvas pixels, so it is as crisp as drawn.
   const float x0 = std::round(canvasPos.x - side / 2.f), y0 = std::round(canvasPos.y - side / 2.f);
   const float x1 = x0 + side, y1 = y0 + side;
@@ -68,7 +82,7 @@ bool Painter::PlaceSticker(int sticker, Vec2 canvasPos, float sizePx) {
   engine::RenderTarget::SetActive(FinalRendererTexture);
   engine::Immediate::PushMatrix();
   engine::Immediate::LoadPixelMatrix(0, W, 0, H);
-  StickerMat->SetTexture("_MainTex", engine::TextureRef(picture.get()));
+  StickerMat->SetTexture("_MainTex", engine::TextureRef(&picture));
   StickerMat->SetTexture("_Outline", LineArtTexture());
   StickerMat->SetVector("_Size", {W, H, 0, 0});
   StickerMat->SetFloat("_Tolerance", tolerance);
@@ -91,9 +105,6 @@ bool Painter::PlaceSticker(int sticker, Vec2 canvasPos, float sizePx) {
   engine::RenderTarget::SetActive(nullptr);
   // The picture need not stay on the GPU once laid.
   StickerMat->SetTexture("_MainTex", nullptr);
-  strokeOnCanvas_ = false;  // laid whole: no pinch takes it back as it takes a stroke
-  onStickerPlaced.Invoke(sticker, canvasPos, sizePx);
-  return true;
 }
 
 void Painter::StickerInput() {

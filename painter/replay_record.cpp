@@ -122,6 +122,11 @@ void WriteStep(Writer& w, const Step& s, engine::Vec2& last) {
     case StepKind::Move:
       point();
       break;
+    case StepKind::Sticker:
+      w.Var(static_cast<uint64_t>(std::max(s.sticker, 0)));
+      w.F32(s.size);
+      point();
+      break;
     case StepKind::Undo:
     case StepKind::Redo:
     case StepKind::Clear:
@@ -161,7 +166,7 @@ bool ReadStep(Reader& r, Step& s, engine::Vec2& last, std::string& error) {
       s.paint.colour.r = r.F32(), s.paint.colour.g = r.F32(), s.paint.colour.b = r.F32();
       s.paint.colour.a = r.F32();
       s.paint.brushSize = r.F32();
-      if (s.paint.mode > 4 || s.paint.drawMode > 3 || !std::isfinite(s.paint.brushSize)) {
+      if (s.paint.mode > 5 || s.paint.drawMode > 3 || !std::isfinite(s.paint.brushSize)) {
         error = "a paint step names no tool or effect";
         return false;
       }
@@ -174,6 +179,15 @@ bool ReadStep(Reader& r, Step& s, engine::Vec2& last, std::string& error) {
       return placed();
     case StepKind::Line:
     case StepKind::Move:
+      point();
+      return placed();
+    case StepKind::Sticker:
+      s.sticker = static_cast<int>(std::min<uint64_t>(r.Var(), 1u << 16));
+      s.size = r.F32();
+      if (!std::isfinite(s.size)) {
+        error = "a sticker step of no size";
+        return false;
+      }
       point();
       return placed();
     case StepKind::Undo:
@@ -203,7 +217,8 @@ void PaintRecord::Append(Step step) {
   // The step's size depends on the point before it: the last positioned step.
   engine::Vec2 last;
   for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-    if (it->kind == StepKind::Press || it->kind == StepKind::Line || it->kind == StepKind::Move) {
+    if (it->kind == StepKind::Press || it->kind == StepKind::Line || it->kind == StepKind::Move ||
+        it->kind == StepKind::Sticker) {
       last = it->at;
       break;
     }
@@ -301,6 +316,7 @@ void HistoryModel::Apply(const Step& step) {
   const auto pushed = [this](size_t n) { return std::min(n + 1, depth_); };
   switch (step.kind) {
     case StepKind::Press:
+    case StepKind::Sticker:
       redo_ = 0;
       undo_ = pushed(undo_);
       break;
@@ -336,6 +352,7 @@ std::vector<bool> RestoredSnapshots(std::span<const Step> steps, const RecordSet
   for (size_t i = 0; i < steps.size(); ++i) {
     switch (steps[i].kind) {
       case StepKind::Press:
+      case StepKind::Sticker:
         redo.clear();
         push(history, i);
         break;

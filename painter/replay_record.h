@@ -33,7 +33,7 @@ enum class StepKind : uint8_t {
   Undo = 5,
   Redo = 6,
   Clear = 7,
-  // The next kind (a sticker placement) takes 8.
+  Sticker = 8,  // a sticker laid on the painting: its own undo step, as a press is
 };
 
 // The paint a step paints with: what the tool buttons and the palette set on the painter.
@@ -55,6 +55,8 @@ struct Step {
   engine::Vec2 at;         // Press, Line, Move: canvas pixels, multiples of 1/8
   bool fill = false;       // Press: the bucket fills from `at`
   int help = 0;            // Press: how far (canvas pixels) help for small fingers reached
+  int sticker = 0;         // Sticker: which one (Painter::Stickers), centred on `at`
+  float size = 0;          // Sticker: its side in canvas pixels
 };
 
 // What the record was made under: a replay under other settings could go another way.

@@ -39,6 +39,11 @@ PaintRecord Sample() {
   r.Append(Make(StepKind::Line, 503.875f, 690));
   r.Append(Make(StepKind::Move, 0, 1511.875f, 3));  // far, up the canvas
   r.Append(Make(StepKind::Line, 1079.5f, 0.125f));  // far, the other way
+  Step sticker = Make(StepKind::Sticker, 300.25f, 20.5f, 2);
+  sticker.sticker = 13;
+  sticker.size = 191.37f;
+  r.Append(sticker);
+  r.Append(Make(StepKind::Line, 310, 30));  // counted from the sticker's point
   for (StepKind k : {StepKind::Undo, StepKind::Redo, StepKind::Clear}) r.Append(Make(k));
   return r;
 }
@@ -61,9 +66,12 @@ TEST(PaintRecord, EveryKindOfStepComesBackAsWritten) {
     if (b.kind == StepKind::Paint) {
       EXPECT_EQ(a.paint, b.paint);
     }
-    if (b.kind == StepKind::Press || b.kind == StepKind::Line || b.kind == StepKind::Move) {
+    if (b.kind == StepKind::Press || b.kind == StepKind::Line || b.kind == StepKind::Move ||
+        b.kind == StepKind::Sticker) {
       EXPECT_EQ(a.at, b.at);
     }
+    EXPECT_EQ(a.sticker, b.sticker);
+    EXPECT_EQ(a.size, b.size);
     EXPECT_EQ(a.fill, b.fill);
     EXPECT_EQ(a.help, b.help);
   }

@@ -75,11 +75,12 @@ void Edition(GameConfig& c, bool replay) {
   c.edition.Replay = replay;
   c.edition.Eraser = true;
   c.edition.EffectFills = true;
+  c.edition.Stickers = true;
   c.edition.UndoDepth = 20;
 }
 
-// A painting with every tool and effect, undo and redo among them; the finger leaves the
-// canvas once mid-stroke and comes back.
+// A painting with every tool and effect and two stickers, undo and redo among them; the finger
+// leaves the canvas once mid-stroke and comes back.
 void PaintWithEverything(Session& s) {
   // The fills go into two regions of the picture, the strokes into others and round it.
   const std::vector<Vec2> inside = RegionSpots(s.art());
@@ -101,6 +102,11 @@ void PaintWithEverything(Session& s) {
   stroke(inside[3], "AnimatedGlitterButton");
   stroke(around(0, 80), "PatternButton");
   stroke(inside[2], "EraserButton");
+  // Two stickers, the second dragged before the finger lifts; undo and redo then cover them.
+  s.Script("tap-object StickerButton\ntap-object Sticker 2\ntap " + s.At(inside[0].x, inside[0].y) +
+           "\nwait 0.3\ntap-object Sticker 5\npress " + s.At(paper.x, paper.y) + "\nmove " +
+           s.At(paper.x + 30, paper.y + 20) + "\nrelease " + s.At(paper.x + 30, paper.y + 20) +
+           "\nwait 0.3");
   s.Script("tap-object UndoButton\ntap-object UndoButton\ntap-object RedoButton");
   // A stroke that leaves the canvas over the top toolbar and comes back.
   const Vec2 p = inside.size() > 4 ? inside[4] : around(40, 0);
