@@ -108,9 +108,13 @@ void GameManager::Start() {
 }
 
 void GameManager::ScheduleReminder() {
-  engine::LocalNotifications::CancelAll();
-  // With no reminder text there is nothing worth showing: no reminder is scheduled.
-  if (Notification.empty()) return;
+  // The last start's reminder goes and the new one comes in one change of the store: each
+  // change waits for the disk, in the first frame. With no reminder text there is nothing
+  // worth showing: none is scheduled.
+  if (Notification.empty()) {
+    engine::LocalNotifications::CancelAll();
+    return;
+  }
   engine::LocalNotification n;
   n.title = engine::Application::productName();
   n.text = Notification[engine::Random::Range(0, static_cast<int>(Notification.size()))];
@@ -118,7 +122,7 @@ void GameManager::ScheduleReminder() {
   n.smallIconColor = {0, 0.6f, 1, 1};
   n.smallIcon = "icon_star";
   n.largeIcon = "app_icon";
-  engine::LocalNotifications::Schedule(n);
+  engine::LocalNotifications::Replace({n});
 }
 
 void GameManager::InitialImage() {

@@ -1,7 +1,7 @@
 #include "config/asset_checks.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/imaging/svg_raster.h"
@@ -32,9 +32,14 @@ std::string ArtProblem(const std::filesystem::path& picture, ArtCheck check) {
     engine::SvgRasterResult r = engine::RasterizeSvgFile(file, kSvgProbeWidth, 0);
     return r.ok() ? "" : "does not draw: " + r.error;
   }
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  // In one read: every start checks every picture, and a byte at a time it showed.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  std::vector<uint8_t> bytes(
+      static_cast<size_t>(std::clamp<std::streamoff>(size, 0, kMaxArtBytes)));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
   // Every chunk and the whole compressed image checked, without the pixels: start-up checks
   // every picture this way.
   const std::string problem = engine::PngProblem(bytes, {}, check == ArtCheck::Whole);

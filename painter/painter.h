@@ -257,8 +257,9 @@ private:
   // The pointer's position, asked of the interface and of the canvas's layers.
   engine::PointerTarget Pointer() const;
   void CreateAreaLock(int posX, int posY);
-  // The press's lock, snapshot and bucket fill, run between the press frame and the next.
-  void FinishPress();
+  // The press's lock, snapshot and bucket fill: at the end of the press frame's input, or
+  // between the press frame and the next (which it then asks for at once).
+  void FinishPress(bool inPressFrame);
   void Fill(engine::Vec2 at);
   void EndStroke();  // the press is over: onStrokeEnded, if it painted
   void SaveHistory();
@@ -379,6 +380,9 @@ private:
   std::optional<PressWork> pressWork_;
   bool strokePainted_ = false;  // the press's segments or fill drew at least one span
   bool endAfterPress_ = false;  // released before its press work ran: FinishPress ends it
+  // Seconds the last press's work took: while it is short the next press's runs inside its
+  // frame.
+  float lastPressWork_ = 0;
   mutable std::shared_ptr<engine::Material> canvasMaterial_;
   std::shared_ptr<engine::Material> plainCanvas_;
   bool paintedSinceSave_ = false;

@@ -3,6 +3,7 @@
 // paints a segment from the previous to the current position; a bucket press fills the region;
 // a release brings the top toolbar back and, when the press painted, plays the finish effect.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -25,6 +26,9 @@ using engine::Vec2;
 
 namespace {
 constexpr float kToolbarSlideSeconds = 0.2f;
+// A press's work runs inside its frame when the last press's took at most this: half a 60 Hz
+// frame, which the press frame (a few milliseconds of its own) can spare.
+constexpr float kPressWorkInFrameSeconds = 0.008f;
 }  // namespace
 
 void Painter::MouseDraw() {
@@ -52,14 +56,16 @@ void Painter::MouseDraw() {
       if (TopTools)
         engine::AnimateAnchoredY(TopTools, TopTools->rect().height, kToolbarSlideSeconds);
       pixelUV = hitPosition();
-      // The lock and the snapshot (and a bucket's fill, stage 3) take longer than a frame
-      // allows on a slow phone: they run once this frame is shown, in that order, and ask for
-      // the next frame at once, so the frame the child sees right after the touch is not held
-      // up and the paint shows in the next one. Nothing paints before them: this frame's drag
-      // paints nothing.
+      // The lock and the snapshot (and a bucket's fill, stage 3): while the last press's took
+      // little they run at the end of this frame's input (stage 3), so this frame shows the
+      // paint. When it took longer than a frame can spare (a slow phone) they run once this
+      // frame is shown, in that order, and ask for the next frame at once, so the frame the
+      // child sees right after the touch is not held up and the paint shows in the next one.
+      // The work after the frame is also the fallback of a press that leaves the canvas in
+      // this frame. Nothing paints before them: this frame's drag paints nothing.
       pressWork_ = PressWork{pixelUV, false};
       strokePainted_ = endAfterPress_ = false;
-      scene().AfterFrame(&object(), [this] { FinishPress(); });
+      scene().AfterFrame(&object(), [this] { FinishPress(false); });
       strokeStart_ = true;
       if (mode == ::Mode::Brush || mode == ::Mode::Pen || mode == ::Mode::Eraser)
         SoundManager::Play(SoundManager::Sound::OnBrush);
@@ -108,6 +114,7 @@ void Painter::MouseDraw() {
         Fill(pixelUV);
     }
     pixelUVOld = pixelUV;
+    if (pressWork_ && lastPressWork_ <= kPressWorkInFrameSeconds) FinishPress(true);
   }
 
   // 4. Release.
@@ -126,8 +133,9 @@ void Painter::MouseDraw() {
   }
 }
 
-void Painter::FinishPress() {
+void Painter::FinishPress(bool inPressFrame) {
   if (!pressWork_) return;
+  const auto started = std::chrono::steady_clock::now();
   const PressWork work = *pressWork_;
   pressWork_.reset();
   pixelUV = work.at;
@@ -139,7 +147,9 @@ void Painter::FinishPress() {
   SaveHistory();
   BeganStroke();
   if (work.fill) Fill(pixelUV);
-  engine::FrameDemand::RequestNow();
+  lastPressWork_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+  // Work between frames changed the canvas: the next frame comes at once to show it.
+  if (!inPressFrame) engine::FrameDemand::RequestNow();
   if (std::exchange(endAfterPress_, false)) EndStroke();
 }
 

@@ -1,10 +1,13 @@
 // librsvg glue: parse the document from memory, size the request (or fit it at a whole-pixel
 // place), render into a cairo image surface and convert its premultiplied, native-endian ARGB rows
-// into a bottom-up RGBA texture.
+// into a bottom-up RGBA texture. librsvg (with cairo and GLib under it) is opened the first time
+// a document is parsed, not when the program starts: its forty-odd libraries would cost every
+// start the time to map and relocate them, and most starts draw no SVG at all.
 #include "platform/imaging/svg_raster.h"
 
 #include "platform/imaging/resample.h"
 
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 
 #include <cmath>
@@ -16,14 +19,75 @@
 namespace engine {
 namespace {
 
+// The functions the glue calls, under their own names.
+#define COLORBOOK_RSVG_FUNCTIONS(X)           \
+  X(rsvg_handle_new_from_data)                \
+  X(rsvg_handle_set_dpi)                      \
+  X(rsvg_handle_get_intrinsic_size_in_pixels) \
+  X(rsvg_handle_get_intrinsic_dimensions)     \
+  X(rsvg_handle_render_document)              \
+  X(g_object_unref)                           \
+  X(g_error_free)                             \
+  X(cairo_image_surface_create)               \
+  X(cairo_image_surface_get_data)             \
+  X(cairo_image_surface_get_stride)           \
+  X(cairo_surface_status)                     \
+  X(cairo_surface_flush)                      \
+  X(cairo_surface_destroy)                    \
+  X(cairo_create)                             \
+  X(cairo_destroy)                            \
+  X(cairo_set_source_rgba)                    \
+  X(cairo_paint)                              \
+  X(cairo_rectangle)                          \
+  X(cairo_clip)
+
+struct RsvgLibrary {
+#define COLORBOOK_RSVG_POINTER(name) decltype(&::name) name = nullptr;
+  COLORBOOK_RSVG_FUNCTIONS(COLORBOOK_RSVG_POINTER)
+#undef COLORBOOK_RSVG_POINTER
+  bool loaded = false;  // every function above was found
+  std::string error;    // why not, when not
+};
+
+// The soname the development package links against; cairo and GLib come with it as its own
+// dependencies, and a look-up through its handle finds their functions too.
+constexpr const char* kRsvgLibrary = "librsvg-2.so.2";
+
+RsvgLibrary OpenRsvg() {
+  RsvgLibrary lib;
+  // Never closed: GLib's type system does not survive being unloaded.
+  void* handle = dlopen(kRsvgLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (!handle) {
+    const char* why = dlerror();
+    lib.error = std::string("cannot open ") + kRsvgLibrary + ": " + (why ? why : "not found");
+    return lib;
+  }
+#define COLORBOOK_RSVG_FIND(name)                                        \
+  lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(handle, #name)); \
+  if (!lib.name) {                                                       \
+    lib.error = std::string(kRsvgLibrary) + " has no " #name;            \
+    return lib;                                                          \
+  }
+  COLORBOOK_RSVG_FUNCTIONS(COLORBOOK_RSVG_FIND)
+#undef COLORBOOK_RSVG_FIND
+  lib.loaded = true;
+  return lib;
+}
+
+// The library, opened on the first call (thread-safe) and kept until the process ends.
+const RsvgLibrary& Rsvg() {
+  static const RsvgLibrary lib = OpenRsvg();
+  return lib;
+}
+
 struct HandleDeleter {
-  void operator()(RsvgHandle* h) const { g_object_unref(h); }
+  void operator()(RsvgHandle* h) const { Rsvg().g_object_unref(h); }
 };
 struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { Rsvg().cairo_surface_destroy(s); }
 };
 struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_t* c) const { Rsvg().cairo_destroy(c); }
 };
 using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
@@ -36,20 +100,20 @@ SvgRasterResult Fail(std::string error) {
 // The message of a GError, freeing it.
 std::string TakeMessage(GError* error, const char* fallback) {
   std::string message = error && error->message ? error->message : fallback;
-  if (error) g_error_free(error);
+  if (error) Rsvg().g_error_free(error);
   return message;
 }
 
 // The document's own size in pixels (96 dpi): its width and height, else its viewBox.
 std::optional<std::pair<double, double>> DocumentSize(RsvgHandle* handle) {
   double w = 0, h = 0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0 && h > 0)
+  if (Rsvg().rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0 && h > 0)
     return std::pair{w, h};
   gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
   RsvgLength width{}, height{};
   RsvgRectangle viewBox{};
-  rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
-                                       &viewBox);
+  Rsvg().rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height,
+                                              &hasViewBox, &viewBox);
   if (hasViewBox && viewBox.width > 0 && viewBox.height > 0)
     return std::pair{viewBox.width, viewBox.height};
   return std::nullopt;
@@ -66,13 +130,17 @@ Color8 Unpremultiply(uint32_t argb) {
 
 // Parses the document; on failure `error` holds the message.
 Handle Parse(std::span<const uint8_t> svg, std::string& error) {
+  if (!Rsvg().loaded) {
+    error = "SVG: cannot be drawn here: " + Rsvg().error;
+    return nullptr;
+  }
   GError* gerror = nullptr;
-  Handle handle(rsvg_handle_new_from_data(svg.data(), svg.size(), &gerror));
+  Handle handle(Rsvg().rsvg_handle_new_from_data(svg.data(), svg.size(), &gerror));
   if (!handle) {
     error = "SVG: not a readable document: " + TakeMessage(gerror, "parse error");
     return nullptr;
   }
-  rsvg_handle_set_dpi(handle.get(), 96);
+  Rsvg().rsvg_handle_set_dpi(handle.get(), 96);
   return handle;
 }
 
@@ -87,28 +155,28 @@ SvgRasterResult Draw(RsvgHandle* handle, int width, int height, const RsvgRectan
                 std::to_string(limits.maxSide) + " pixels a side and " +
                 std::to_string(limits.maxPixels) + " pixels in all");
 
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+  Surface surface(Rsvg().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (Rsvg().cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     return Fail("SVG: no memory for a " + asked + " picture");
-  Context cr(cairo_create(surface.get()));
+  Context cr(Rsvg().cairo_create(surface.get()));
   const Color8 bg = background;
   if (bg.a > 0) {
-    cairo_set_source_rgba(cr.get(), bg.r / 255.0, bg.g / 255.0, bg.b / 255.0, bg.a / 255.0);
-    cairo_paint(cr.get());
+    Rsvg().cairo_set_source_rgba(cr.get(), bg.r / 255.0, bg.g / 255.0, bg.b / 255.0, bg.a / 255.0);
+    Rsvg().cairo_paint(cr.get());
   }
   // Nothing of the document is drawn outside its viewport (a shape overhanging its view box
   // would otherwise reach into the margins of a fitted picture).
-  cairo_rectangle(cr.get(), viewport.x, viewport.y, viewport.width, viewport.height);
-  cairo_clip(cr.get());
+  Rsvg().cairo_rectangle(cr.get(), viewport.x, viewport.y, viewport.width, viewport.height);
+  Rsvg().cairo_clip(cr.get());
   GError* error = nullptr;
-  if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &error))
+  if (!Rsvg().rsvg_handle_render_document(handle, cr.get(), &viewport, &error))
     return Fail("SVG: the document could not be drawn: " + TakeMessage(error, "render error"));
-  cairo_surface_flush(surface.get());
+  Rsvg().cairo_surface_flush(surface.get());
 
   PixelTexture texture(width, height);
   std::span<Color8> out = texture.pixels();
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
+  const unsigned char* data = Rsvg().cairo_image_surface_get_data(surface.get());
+  const int stride = Rsvg().cairo_image_surface_get_stride(surface.get());
   for (int row = 0; row < height; ++row) {
     const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
     // Cairo's first row is the top; the texture's row 0 is the bottom.

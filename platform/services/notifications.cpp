@@ -111,6 +111,10 @@ bool ParseLine(std::string_view line, LocalNotification& n) {
 class StoredNotifications : public NotificationBackend {
 public:
   void CancelAll() override { Write({}); }
+  // One write, so one synced commit of the store where cancelling and scheduling made two.
+  void Replace(const std::vector<LocalNotification>& notifications) override {
+    Write(notifications);
+  }
 
   void Schedule(const LocalNotification& notification) override {
     auto pending = Pending();
@@ -180,6 +184,10 @@ void LocalNotifications::CancelAll() {
 
 void LocalNotifications::Schedule(const LocalNotification& notification) {
   Backend()->Schedule(notification);
+}
+
+void LocalNotifications::Replace(const std::vector<LocalNotification>& notifications) {
+  Backend()->Replace(notifications);
 }
 
 std::vector<LocalNotification> LocalNotifications::Pending() {

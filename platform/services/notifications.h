@@ -32,6 +32,12 @@ public:
   virtual void Schedule(const LocalNotification& notification) = 0;
   // Pending notifications, earliest first.
   virtual std::vector<LocalNotification> Pending() = 0;
+  // Cancels every notification and schedules these; a backend that can do both at once
+  // overrides it (the desktop's stores the list in one write).
+  virtual void Replace(const std::vector<LocalNotification>& notifications) {
+    CancelAll();
+    for (const LocalNotification& n : notifications) Schedule(n);
+  }
 };
 
 class LocalNotifications {
@@ -39,6 +45,8 @@ public:
   // Cancels every notification this application scheduled.
   static void CancelAll();
   static void Schedule(const LocalNotification& notification);
+  // CancelAll, then Schedule each of these, as one change.
+  static void Replace(const std::vector<LocalNotification>& notifications);
   static std::vector<LocalNotification> Pending();
   // Replaces the backend (nullptr restores the desktop one, kept in the settings store).
   static void SetBackend(std::unique_ptr<NotificationBackend> backend);

@@ -37,6 +37,8 @@ public:
   static auto& DrawHistory(Painter& p) { return p.DrawHistory; }
   static engine::Vec2 pixelUV(const Painter& p) { return p.pixelUV; }
   static bool PointerOverUIObject(const Painter& p) { return p.PointerOverUIObject; }
+  // As if the last press's work had taken this long.
+  static void SetLastPressWork(Painter& p, float seconds) { p.lastPressWork_ = seconds; }
   static bool ClickOutside(const Painter& p) { return p.ClickOutside; }
   static float StickerSizePx(const Painter& p) { return p.StickerSizePx(); }
   static bool Locked(const Painter& p, int x, int y) {

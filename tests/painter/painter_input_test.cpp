@@ -5,6 +5,7 @@
 
 #include "painter/scanline_fill.h"
 #include "painter/span_batch.h"
+#include "platform/core/frame_demand.h"
 #include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/painter/painter_fixture.h"
@@ -189,9 +190,9 @@ TEST(PainterInput, StrokeThatSlidesOntoTheCanvasUsesTheLastLock) {
 
 }  // namespace
 
-// The press frame is drawn without the press's work (lock, snapshot, fill), which runs once it
-// is shown; the frame right after it shows the paint on screen, whatever the tool: the brushes
-// paint as the finger moves on, the bucket fills at the press.
+// The frame right after the press frame shows the paint on screen, whatever the tool and
+// wherever the press's work (lock, snapshot, fill) ran: the brushes paint as the finger moves
+// on, the bucket fills at the press.
 TEST(PainterInput, EveryToolsPaintIsOnScreenInTheFrameAfterThePress) {
   struct Case {
     const char* name;
@@ -225,5 +226,41 @@ TEST(PainterInput, EveryToolsPaintIsOnScreenInTheFrameAfterThePress) {
               60)
         << "paper " << int(paper.r) << "," << int(paper.g) << "," << int(paper.b);
     s.Release(43, 40);
+  }
+}
+
+// A press's work runs inside the press frame while the last press's was quick, and the bucket's
+// paint is in that very frame; after a press whose work took long, the press frame is shown
+// without it and the paint comes in the next frame. Either way the press's snapshot holds the
+// canvas before it, and the loop is asked for that next frame at once only when the work ran
+// between frames.
+TEST(PainterInput, AQuickPressPaintsInItsOwnFrameAfterASlowOneTheNextFrameDoes) {
+  struct Case {
+    const char* name;
+    float lastPressWork;  // seconds
+    bool paintInPressFrame;
+  };
+  const Case cases[] = {{"quick", 0.f, true}, {"after a slow press", 1.f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PainterScene s;
+    s.painter->BucketButton();
+    s.painter->PaintColor = {0.9f, 0.1f, 0.1f, 1};
+    PainterAccess::SetLastPressWork(*s.painter, c.lastPressWork);
+    auto shownPainted = [&] {
+      const PixelTexture frame = s.h->ReadFrame();
+      const Vec2 at = s.WindowOf(41, 40);
+      return IsRed(
+          frame.GetPixel(static_cast<int>(at.x), frame.height() - 1 - static_cast<int>(at.y)));
+    };
+    engine::FrameDemand::TakeNow();
+    s.Press(40, 40);
+    EXPECT_EQ(shownPainted(), c.paintInPressFrame);
+    s.h->Step();
+    EXPECT_EQ(engine::FrameDemand::TakeNow(), !c.paintInPressFrame);
+    EXPECT_TRUE(shownPainted());
+    s.Release(40, 40);
+    s.painter->Undo();
+    EXPECT_TRUE(SamePixels(s.Canvas(), s.art));
   }
 }

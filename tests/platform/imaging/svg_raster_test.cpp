@@ -3,6 +3,7 @@
 #include "platform/imaging/svg_raster.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <string>
 #include <string_view>
@@ -20,7 +21,31 @@ constexpr std::string_view kTwoBands = R"(<svg xmlns="http://www.w3.org/2000/svg
 std::span<const uint8_t> Bytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
+
+// Whether librsvg is mapped into this process.
+bool RsvgLoaded() {
+  bool found = false;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) -> int {
+        if (info->dlpi_name &&
+            std::string_view(info->dlpi_name).find("librsvg") != std::string_view::npos)
+          *static_cast<bool*>(out) = true;
+        return 0;
+      },
+      &found);
+  return found;
+}
 }  // namespace
+
+// The library costs a start nothing until the first document is drawn. First in the file, so
+// that no other test has drawn one in this process before it.
+TEST(SvgRaster, LibrsvgIsLoadedByTheFirstDocumentDrawnNotBefore) {
+  EXPECT_TRUE(SvgRasterAvailable());
+  EXPECT_FALSE(RsvgLoaded());
+  const SvgRasterResult r = RasterizeSvg(Bytes(kTwoBands), 8, 4);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(RsvgLoaded());
+}
 
 TEST(SvgRaster, RendersAtTheRequestedSizeWithTheTopRowLast) {
   const SvgRasterResult r = RasterizeSvg(Bytes(kTwoBands), 80, 40);

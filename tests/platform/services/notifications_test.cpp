@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/services/notifications.h"
@@ -126,4 +129,31 @@ TEST(FormatUtc, WritesIso8601InUtc) {
            Case{WallTime{} - seconds(1), "1969-12-31T23:59:59Z"},
        })
     EXPECT_EQ(FormatUtc(c.time), c.text);
+}
+
+// Replace stores what cancelling and scheduling would, in one write of the store: the earlier
+// reminders go, one already due is not kept. A backend without a Replace of its own gets the
+// two steps.
+TEST_F(Notifications, ReplaceLeavesWhatCancellingAndSchedulingWould) {
+  Reschedule("Colour Book", "Come and paint!");
+  const std::string stepwise = store.GetString("LocalNotifications");
+  LocalNotifications::Schedule(Reminder("Colour Book", "Another", now + hours(48)));
+  LocalNotifications::Replace({Reminder("Colour Book", "Come and paint!", now + hours(24)),
+                               Reminder("Colour Book", "Too late", now - hours(1))});
+  EXPECT_EQ(store.GetString("LocalNotifications"), stepwise);
+  LocalNotifications::Replace({});
+  EXPECT_TRUE(LocalNotifications::Pending().empty());
+
+  struct Recording : NotificationBackend {
+    std::vector<std::string>* calls;
+    explicit Recording(std::vector<std::string>* c) : calls(c) {}
+    void CancelAll() override { calls->push_back("cancel"); }
+    void Schedule(const LocalNotification& n) override { calls->push_back(n.text); }
+    std::vector<LocalNotification> Pending() override { return {}; }
+  };
+  std::vector<std::string> calls;
+  LocalNotifications::SetBackend(std::make_unique<Recording>(&calls));
+  LocalNotifications::Replace({Reminder("t", "a", now + hours(1)), Reminder("t", "b", now)});
+  LocalNotifications::SetBackend(nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"cancel", "a", "b"}));
 }
