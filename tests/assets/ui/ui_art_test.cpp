@@ -53,7 +53,11 @@ TEST_P(RasterisedTest, HasTheSizeItsSourceDeclaresAndIsNotBlank) {
   EXPECT_EQ(t.height(), std::stoi(m[2]));
   int drawn = 0;
   for (const auto& p : t.pixels()) drawn += p.a > 0;
-  EXPECT_GT(drawn, static_cast<int>(t.pixels().size() / 50)) << "almost nothing was drawn";
+  // A tool's paint mask is the part of its icon that takes the tint, and may be small (the
+  // sticker tool's peeling corner); any other art fills more of its square.
+  const bool paintMask = GetParam().ends_with("_paint");
+  EXPECT_GT(drawn, static_cast<int>(t.pixels().size() / (paintMask ? 200 : 50)))
+      << "almost nothing was drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, RasterisedTest, testing::ValuesIn(SourceNames()),
