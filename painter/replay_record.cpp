@@ -5,7 +5,6 @@
 #include "painter/replay_record.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -34,7 +33,9 @@ public:
     for (int i = 0; i < 8; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
   }
   void F32(float f) {
-    const uint32_t v = std::bit_cast<uint32_t>(f);
+    // memcpy: the browser build's standard library has no std::bit_cast.
+    uint32_t v = 0;
+    std::memcpy(&v, &f, sizeof v);
     for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
   }
   void Var(uint64_t v) {
@@ -63,7 +64,9 @@ public:
   float F32() {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= uint32_t{U8()} << (8 * i);
-    return std::bit_cast<float>(v);
+    float f = 0;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
   }
   uint64_t Var() {
     uint64_t v = 0;
