@@ -1,0 +1,202 @@
+#include "painter/outline_rim.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "painter/outline_scan.h"
+
+using engine::Color8;
+
+namespace {
+// Bits x0 & 63 .. 63 and 0 .. x1 & 63 of a word.
+uint64_t From(int x0) {
+  return ~uint64_t{0} << (x0 & 63);
+}
+uint64_t UpTo(int x1) {
+  return ~uint64_t{0} >> (63 - (x1 & 63));
+}
+
+// The planes' bits for pixels x0..x1 of row y.
+void MakeRow(const LineArt& art, int threshold, int y, int x0, int x1, uint64_t* outline,
+             uint64_t* pale) {
+  const Color8* row = art.Pixels + static_cast<size_t>(y) * art.texWidth;
+  for (int x = x0; x <= x1;) {
+    // Paper is most of a picture: whole runs of it are stepped over by the vectorised scan.
+    x = paint::FindOutline(row, x, x1 + 1, threshold);
+    if (x > x1) break;
+    const int end = paint::FindPaintable(row, x + 1, x1 + 1, threshold);
+    for (; x < end; ++x) {
+      const uint64_t bit = uint64_t{1} << (x & 63);
+      outline[x >> 6] |= bit;
+      if (paint::IsPaintable(row[x], paint::kPaleValue)) pale[x >> 6] |= bit;
+    }
+  }
+}
+}  // namespace
+
+void OutlinePlanes::Build(const LineArt& art) {
+  width = std::max(art.texWidth, 0);
+  height = std::max(art.texHeight, 0);
+  threshold = paint::OutlineThreshold(art.tolerance);
+  stride = (static_cast<size_t>(width) + 63) / 64;
+  outline.assign(stride * height, 0);
+  pale.assign(stride * height, 0);
+  if (!art.Pixels || width == 0) return;
+  for (int y = 0; y < height; ++y)
+    MakeRow(art, threshold, y, 0, width - 1, outline.data() + y * stride, pale.data() + y * stride);
+}
+
+bool OutlinePlanes::Fit(const LineArt& art, int t) const {
+  return width == art.texWidth && height == art.texHeight && threshold == t;
+}
+
+void OutlineRim::SetBits(uint64_t* row, int x0, int x1) {
+  const int a = x0 >> 6, b = x1 >> 6;
+  if (a == b) {
+    row[a] |= From(x0) & UpTo(x1);
+    return;
+  }
+  row[a] |= From(x0);
+  for (int w = a + 1; w < b; ++w) row[w] = ~uint64_t{0};
+  row[b] |= UpTo(x1);
+}
+
+void OutlineRim::Begin(const LineArt& art, int threshold, Box box, int seed) {
+  width_ = art.texWidth;
+  box_ = box;
+  seed_ = seed;
+  reach_ = std::clamp(art.rimReach, 1, paint::kMaxRimReach);
+  stride_ = (static_cast<size_t>(std::max(art.texWidth, 0)) + 63) / 64;
+  const size_t words = stride_ * static_cast<size_t>(std::max(art.texHeight, 0));
+  if (reached_.size() < words) {
+    reached_.resize(words);
+    covered_.resize(words);
+    front_.resize(words);
+  }
+  if (box.lo > box.hi || box.rowLo > box.rowHi) return;
+  w0_ = static_cast<size_t>(box.lo >> 6);
+  w1_ = static_cast<size_t>(box.hi >> 6);
+  columns_.assign(w1_ - w0_ + 1, ~uint64_t{0});
+  columns_.front() &= From(box.lo);
+  columns_.back() &= UpTo(box.hi);
+  // Only the box's words are read back: they alone are cleared (a brush segment's few).
+  const size_t n = w1_ - w0_ + 1;
+  for (int y = box.rowLo; y <= box.rowHi; ++y) {
+    const size_t at = static_cast<size_t>(y) * stride_ + w0_;
+    std::fill_n(reached_.begin() + at, n, 0);
+    std::fill_n(covered_.begin() + at, n, 0);
+  }
+  planes_ = art.planes;
+  if (planes_ && planes_->Fit(art, threshold) && art.Pixels) return;
+  // Art without its planes (a test's, a tool's): the box's are made now.
+  own_.width = art.texWidth;
+  own_.height = art.texHeight;
+  own_.threshold = threshold;
+  own_.stride = stride_;
+  own_.outline.resize(std::max(own_.outline.size(), words));
+  own_.pale.resize(std::max(own_.pale.size(), words));
+  for (int y = box.rowLo; y <= box.rowHi; ++y) {
+    const size_t at = static_cast<size_t>(y) * stride_;
+    std::fill_n(own_.outline.begin() + at + w0_, n, 0);
+    std::fill_n(own_.pale.begin() + at + w0_, n, 0);
+    MakeRow(art, threshold, y, box.lo, box.hi, own_.outline.data() + at, own_.pale.data() + at);
+  }
+  planes_ = &own_;
+}
+
+void OutlineRim::NoteSpanEnds(int L, int R, int y) {
+  const size_t at = static_cast<size_t>(y) * stride_;
+  const uint64_t* pale = planes_->pale.data() + at;
+  for (const int x : {L - 1, R + 1}) {
+    if (x < box_.lo || x > box_.hi) continue;
+    const uint64_t bit = uint64_t{1} << (x & 63);
+    covered_[at + (x >> 6)] |= bit;
+    // A pale end is on the rim (under the line) and leads on.
+    reached_[at + (x >> 6)] |= pale[x >> 6] & bit;
+  }
+}
+
+void OutlineRim::Step(const uint64_t* outline, const uint64_t* pale) {
+  // The front's pale pixels of rows y - 1, y and y + 1 (as they were before this step) are
+  // kept in three rolling rows, so each row's new front is found from the old one.
+  const size_t n = w1_ - w0_ + 1;
+  std::vector<uint64_t>& rows = scratch_;
+  rows.assign(3 * (n + 2), 0);
+  uint64_t* below = rows.data() + 1;
+  uint64_t* here = below + n + 2;
+  uint64_t* above = here + n + 2;
+  auto load = [&](uint64_t* into, int y) {
+    if (y > box_.rowHi) {
+      std::fill_n(into, n, 0);
+      return;
+    }
+    const size_t at = static_cast<size_t>(y) * stride_ + w0_;
+    for (size_t w = 0; w < n; ++w) into[w] = front_[at + w] & pale[at + w];
+  };
+  std::fill_n(below, n, 0);
+  load(here, box_.rowLo);
+  const int seedY = seed_ >= 0 ? seed_ / width_ : -1;
+  for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
+    load(above, y + 1);
+    const size_t at = static_cast<size_t>(y) * stride_ + w0_;
+    for (size_t w = 0; w < n; ++w) {
+      const uint64_t f = here[w];
+      uint64_t next = below[w] | above[w] | f << 1 | here[w - 1] >> 63 | f >> 1 | here[w + 1] << 63;
+      next &= outline[at + w] & ~reached_[at + w] & columns_[w];
+      front_[at + w] = next;
+      reached_[at + w] |= next;
+    }
+    if (y == seedY) {
+      const int sx = seed_ % width_;
+      const size_t s = static_cast<size_t>(y) * stride_ + (sx >> 6);
+      const uint64_t keep = ~(uint64_t{1} << (sx & 63));
+      front_[s] &= keep;
+      reached_[s] &= keep;
+    }
+    uint64_t* old = below;
+    below = here;
+    here = above;
+    above = old;
+  }
+}
+
+void OutlineRim::Send(SpanSink& sink) {
+  if (box_.lo > box_.hi || box_.rowLo > box_.rowHi) return;
+  const size_t n = w1_ - w0_ + 1;
+  // The seed is painted by its span or by nothing; a run may have passed over it.
+  if (seed_ >= 0) {
+    const int sx = seed_ % width_, sy = seed_ / width_;
+    reached_[static_cast<size_t>(sy) * stride_ + (sx >> 6)] &= ~(uint64_t{1} << (sx & 63));
+  }
+  if (reach_ > 1) {
+    for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
+      const size_t at = static_cast<size_t>(y) * stride_ + w0_;
+      std::copy_n(reached_.begin() + at, n, front_.begin() + at);
+    }
+    const uint64_t* outline = planes_->outline.data();
+    const uint64_t* pale = planes_->pale.data();
+    for (int step = 1; step < reach_; ++step) Step(outline, pale);
+  }
+  for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
+    const uint64_t* reached = reached_.data() + static_cast<size_t>(y) * stride_;
+    const uint64_t* covered = covered_.data() + static_cast<size_t>(y) * stride_;
+    int first = -1, last = -2;
+    for (size_t w = w0_; w <= w1_; ++w) {
+      uint64_t bits = reached[w] & ~covered[w];
+      while (bits) {
+        const int b = std::countr_zero(bits);
+        const uint64_t rest = ~(bits >> b);
+        const int len = rest ? std::countr_zero(rest) : 64 - b;
+        const int x = static_cast<int>(w) * 64 + b;
+        if (x != last + 1) {
+          if (first >= 0) sink.DrawRim(first, last, y);
+          first = x;
+        }
+        last = x + len - 1;
+        const uint64_t ones = len >= 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
+        bits &= ~(ones << b);
+      }
+    }
+    if (first >= 0) sink.DrawRim(first, last, y);
+  }
+}
