@@ -9,8 +9,10 @@ namespace paint {
 inline constexpr int kCrispRimReach = 3;
 inline constexpr int kMaxRimReach = 16;
 // The brightest channel an outline pixel must reach to be passed through by the rim (an
-// edge's light part).
+// edge's light part); on enlarged art, whose soft edges hold wide ramps of mid greys down to
+// the dark core, the rim passes through those greys too, from kSoftEdgeValue.
 inline constexpr int kPaleValue = 160;
+inline constexpr int kSoftEdgeValue = 96;
 }  // namespace paint
 
 struct OutlinePlanes;

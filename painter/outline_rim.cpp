@@ -18,7 +18,7 @@ uint64_t UpTo(int x1) {
 
 // The planes' bits for pixels x0..x1 of row y.
 void MakeRow(const LineArt& art, int threshold, int y, int x0, int x1, uint64_t* outline,
-             uint64_t* pale) {
+             uint64_t* pale, uint64_t* soft) {
   const Color8* row = art.Pixels + static_cast<size_t>(y) * art.texWidth;
   for (int x = x0; x <= x1;) {
     // Paper is most of a picture: whole runs of it are stepped over by the vectorised scan.
@@ -29,6 +29,7 @@ void MakeRow(const LineArt& art, int threshold, int y, int x0, int x1, uint64_t*
       const uint64_t bit = uint64_t{1} << (x & 63);
       outline[x >> 6] |= bit;
       if (paint::IsPaintable(row[x], paint::kPaleValue)) pale[x >> 6] |= bit;
+      if (paint::IsPaintable(row[x], paint::kSoftEdgeValue)) soft[x >> 6] |= bit;
     }
   }
 }
@@ -41,9 +42,11 @@ void OutlinePlanes::Build(const LineArt& art) {
   stride = (static_cast<size_t>(width) + 63) / 64;
   outline.assign(stride * height, 0);
   pale.assign(stride * height, 0);
+  soft.assign(stride * height, 0);
   if (!art.Pixels || width == 0) return;
   for (int y = 0; y < height; ++y)
-    MakeRow(art, threshold, y, 0, width - 1, outline.data() + y * stride, pale.data() + y * stride);
+    MakeRow(art, threshold, y, 0, width - 1, outline.data() + y * stride, pale.data() + y * stride,
+            soft.data() + y * stride);
 }
 
 bool OutlinePlanes::Fit(const LineArt& art, int t) const {
@@ -87,7 +90,10 @@ void OutlineRim::Begin(const LineArt& art, int threshold, Box box, int seed) {
     std::fill_n(covered_.begin() + at, n, 0);
   }
   planes_ = art.planes;
-  if (planes_ && planes_->Fit(art, threshold) && art.Pixels) return;
+  if (planes_ && planes_->Fit(art, threshold) && art.Pixels) {
+    passable_ = reach_ > paint::kCrispRimReach ? &planes_->soft : &planes_->pale;
+    return;
+  }
   // Art without its planes (a test's, a tool's): the box's are made now.
   own_.width = art.texWidth;
   own_.height = art.texHeight;
@@ -95,18 +101,22 @@ void OutlineRim::Begin(const LineArt& art, int threshold, Box box, int seed) {
   own_.stride = stride_;
   own_.outline.resize(std::max(own_.outline.size(), words));
   own_.pale.resize(std::max(own_.pale.size(), words));
+  own_.soft.resize(std::max(own_.soft.size(), words));
   for (int y = box.rowLo; y <= box.rowHi; ++y) {
     const size_t at = static_cast<size_t>(y) * stride_;
     std::fill_n(own_.outline.begin() + at + w0_, n, 0);
     std::fill_n(own_.pale.begin() + at + w0_, n, 0);
-    MakeRow(art, threshold, y, box.lo, box.hi, own_.outline.data() + at, own_.pale.data() + at);
+    std::fill_n(own_.soft.begin() + at + w0_, n, 0);
+    MakeRow(art, threshold, y, box.lo, box.hi, own_.outline.data() + at, own_.pale.data() + at,
+            own_.soft.data() + at);
   }
   planes_ = &own_;
+  passable_ = reach_ > paint::kCrispRimReach ? &own_.soft : &own_.pale;
 }
 
 void OutlineRim::NoteSpanEnds(int L, int R, int y) {
   const size_t at = static_cast<size_t>(y) * stride_;
-  const uint64_t* pale = planes_->pale.data() + at;
+  const uint64_t* pale = passable_->data() + at;
   for (const int x : {L - 1, R + 1}) {
     if (x < box_.lo || x > box_.hi) continue;
     const uint64_t bit = uint64_t{1} << (x & 63);
@@ -174,7 +184,7 @@ void OutlineRim::Send(SpanSink& sink) {
       std::copy_n(reached_.begin() + at, n, front_.begin() + at);
     }
     const uint64_t* outline = planes_->outline.data();
-    const uint64_t* pale = planes_->pale.data();
+    const uint64_t* pale = passable_->data();
     for (int step = 1; step < reach_; ++step) Step(outline, pale);
   }
   for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
@@ -199,4 +209,90 @@ void OutlineRim::Send(SpanSink& sink) {
     }
     if (first >= 0) sink.DrawRim(first, last, y);
   }
+}
+
+int MeasureRimReach(const OutlinePlanes& planes) {
+  const int W = planes.width, H = planes.height;
+  const size_t S = planes.stride;
+  if (W <= 0 || H <= 0) return paint::kCrispRimReach;
+  auto bit = [&](const std::vector<uint64_t>& p, int x, int y) {
+    return (p[static_cast<size_t>(y) * S + (x >> 6)] >> (x & 63)) & 1;
+  };
+  // Steps from the paint of each pale outline pixel (4-neighbour, through pale pixels only),
+  // by one sweep down the rows and one back up; paintable pixels are 0, the dark core never
+  // passed.
+  constexpr uint8_t kFar = 255;
+  std::vector<uint8_t> steps(static_cast<size_t>(W) * H, 0);
+  const std::vector<uint64_t>& soft = planes.soft;
+  auto at = [&](int x, int y) -> int {
+    if (x < 0 || x >= W || y < 0 || y >= H) return kFar;
+    if (!bit(planes.outline, x, y)) return 0;
+    return bit(soft, x, y) ? steps[static_cast<size_t>(y) * W + x] : kFar;
+  };
+  auto forEachPale = [&](int y, bool backwards, auto&& f) {
+    const uint64_t* row = soft.data() + static_cast<size_t>(y) * S;
+    for (size_t k = 0; k < S; ++k) {
+      const size_t w = backwards ? S - 1 - k : k;
+      uint64_t bits = row[w];
+      while (bits) {
+        const int b = backwards ? 63 - std::countl_zero(bits) : std::countr_zero(bits);
+        bits &= ~(uint64_t{1} << b);
+        f(static_cast<int>(w) * 64 + b);
+      }
+    }
+  };
+  for (int y = 0; y < H; ++y)
+    forEachPale(y, false, [&](int x) { steps[static_cast<size_t>(y) * W + x] = kFar; });
+  for (int y = 0; y < H; ++y)
+    forEachPale(y, false, [&](int x) {
+      uint8_t& s = steps[static_cast<size_t>(y) * W + x];
+      s = static_cast<uint8_t>(std::min({int(s), at(x - 1, y) + 1, at(x, y - 1) + 1, int(kFar)}));
+    });
+  for (int y = H - 1; y >= 0; --y)
+    forEachPale(y, true, [&](int x) {
+      uint8_t& s = steps[static_cast<size_t>(y) * W + x];
+      s = static_cast<uint8_t>(std::min({int(s), at(x + 1, y) + 1, at(x, y + 1) + 1, int(kFar)}));
+    });
+  // For each core pixel beside a pale one: the steps the rim needs to reach it.
+  std::vector<size_t> needed(paint::kMaxRimReach + 2, 0);
+  size_t edges = 0;
+  const std::vector<uint64_t> none(S, 0);
+  for (int y = 0; y < H; ++y) {
+    const size_t row = static_cast<size_t>(y) * S;
+    const uint64_t* pale = soft.data() + row;
+    const uint64_t* below = y > 0 ? pale - S : none.data();
+    const uint64_t* above = y + 1 < H ? pale + S : none.data();
+    for (size_t w = 0; w < S; ++w) {
+      // Core pixels of this word with a pale neighbour.
+      const uint64_t side = pale[w] << 1 | pale[w] >> 1 | (w > 0 ? pale[w - 1] >> 63 : 0) |
+                            (w + 1 < S ? pale[w + 1] << 63 : 0);
+      uint64_t bits = planes.outline[row + w] & ~pale[w] & (side | below[w] | above[w]);
+      while (bits) {
+        const int b = std::countr_zero(bits);
+        bits &= bits - 1;
+        const int x = static_cast<int>(w) * 64 + b;
+        int nearest = kFar;
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (auto [nx, ny] : next)
+          if (nx >= 0 && nx < W && ny >= 0 && ny < H && bit(soft, nx, ny))
+            nearest = std::min(nearest, int(steps[static_cast<size_t>(ny) * W + nx]));
+        if (nearest >= kFar) continue;  // pale neighbours cut off from the paint
+        ++needed[std::min(nearest + 1, paint::kMaxRimReach + 1)];
+        ++edges;
+      }
+    }
+  }
+  // Crisp art unless most edges are wide; then nine edges in ten are reached, so a few odd
+  // corners do not set the reach of the whole picture.
+  size_t count = 0;
+  bool wide = false;
+  for (int reach = 1; reach <= paint::kMaxRimReach; ++reach) {
+    count += needed[reach];
+    if (count * 2 >= edges && !wide) {
+      if (reach <= paint::kCrispRimReach) return paint::kCrispRimReach;
+      wide = true;
+    }
+    if (count * 10 >= edges * 9) return reach;
+  }
+  return paint::kMaxRimReach;
 }

@@ -18,14 +18,14 @@
 
 #include "painter/line_art.h"
 
-// The line art's outline pixels and its pale outline pixels (some channel at least
-// paint::kPaleValue) as bit planes, 64 pixels a word. The painter makes them once per picture,
-// so the rim reads bits rather than pixels.
+// The line art's outline pixels, its pale outline pixels (some channel at least
+// paint::kPaleValue) and its soft-edge ones (at least paint::kSoftEdgeValue) as bit planes, 64
+// pixels a word. The painter makes them once per picture, so the rim reads bits, not pixels.
 struct OutlinePlanes {
   int width = 0, height = 0;
   int threshold = -1;  // the outline threshold they were made for
   size_t stride = 0;   // words per row
-  std::vector<uint64_t> outline, pale;
+  std::vector<uint64_t> outline, pale, soft;
 
   // Makes the planes of `art` at its outline threshold.
   void Build(const LineArt& art);
@@ -64,10 +64,19 @@ private:
   int seed_ = -1;
   int reach_ = paint::kCrispRimReach;
   const OutlinePlanes* planes_ = nullptr;
-  OutlinePlanes own_;       // the box's planes, for art that brings none
-  size_t stride_ = 0;       // words per row of the planes
-  size_t w0_ = 0, w1_ = 0;  // the words holding the box's columns
+  const std::vector<uint64_t>* passable_ = nullptr;  // the pixels the walk goes on from
+  OutlinePlanes own_;                                // the box's planes, for art that brings none
+  size_t stride_ = 0;                                // words per row of the planes
+  size_t w0_ = 0, w1_ = 0;                           // the words holding the box's columns
   std::vector<uint64_t> reached_, covered_, front_;
   std::vector<uint64_t> columns_;  // per box word, the bits of the box's columns
   std::vector<uint64_t> scratch_;  // Step's rolling rows
 };
+
+// How far the rim must reach on this art, measured from its soft edges: the steps from the
+// paint through soft-edge pixels to the dark core beyond them. An enlarged picture's edges are
+// all spread about as wide as it was enlarged: when most edges need more than
+// paint::kCrispRimReach, the reach is what nine in ten need (at most paint::kMaxRimReach), and
+// the rim passes through soft-edge pixels; otherwise (crisp art, even with a few wide greys)
+// it is paint::kCrispRimReach.
+int MeasureRimReach(const OutlinePlanes& planes);

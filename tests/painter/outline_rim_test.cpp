@@ -1,5 +1,6 @@
 // The outline rim against its rules worked out pixel by pixel from a finished fill, on random
-// soft-edged art, at the crisp reach and wider ones, with and without the art's outline planes.
+// soft-edged art, at the crisp reach and wider ones, with and without the art's outline planes;
+// and the reach measured on line art enlarged from a small picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "painter/outline_rim.h"
 #include "painter/outline_scan.h"
 #include "painter/scanline_fill.h"
+#include "platform/core/pixel_texture.h"
+#include "platform/imaging/resample.h"
 
 using engine::Color8;
 
@@ -43,9 +46,9 @@ std::vector<int> RimByRules(const LineArt& art, const PaintData& d, const Record
   auto outline = [&](int x, int y) {
     return inBox(x, y) && y * W + x != seed && !ScanlineFill::CheckPixel(art, y * W + x);
   };
-  auto pale = [&](int x, int y) {
-    return paint::IsPaintable(art.Pixels[y * W + x], ScanlineFill::kPaleValue);
-  };
+  // Past the crisp reach the rim passes through an enlarged edge's mid greys too.
+  const int passable = reach > paint::kCrispRimReach ? paint::kSoftEdgeValue : paint::kPaleValue;
+  auto pale = [&](int x, int y) { return paint::IsPaintable(art.Pixels[y * W + x], passable); };
   std::vector<int> depth(W * H, 0);
   std::vector<int> todo;
   for (int y = 0; y < H; ++y)
@@ -127,6 +130,102 @@ TEST(OutlineRim, MatchesItsRules) {
             << "segment " << segment;
         from = to;
       }
+    }
+  }
+}
+
+namespace {
+// An anti-aliased ring (line 2 px wide, 4 x 4 samples a pixel) in a picture `small` pixels
+// square, enlarged `scale` times onto its canvas as an edition's PNG is.
+engine::PixelTexture EnlargedRing(int small, float scale, float& radius) {
+  engine::PixelTexture picture(small, small);
+  const float c = small / 2.f, r = small * 0.35f;
+  for (int y = 0; y < small; ++y)
+    for (int x = 0; x < small; ++x) {
+      int ink = 0;
+      for (int s = 0; s < 16; ++s) {
+        const float d = std::hypot(x + (s % 4 + 0.5f) / 4 - c, y + (s / 4 + 0.5f) / 4 - c);
+        ink += std::abs(d - r) <= 1;
+      }
+      const auto v = static_cast<uint8_t>(255 - ink * 255 / 16);
+      picture.SetPixel(x, y, Color8{v, v, v, 255});
+    }
+  const int side = static_cast<int>(std::lround(small * scale));
+  radius = r * side / small;
+  return scale == 1 ? picture : engine::Resample(picture, side, side);
+}
+}  // namespace
+
+// A ring drawn small and enlarged: from 5x the measured reach takes the rim through the whole
+// light part of the spread edge to the dark core, where the crisp reach leaves a light band (a
+// fifth of it or more unpainted), and never past the core to the far side of the line. Crisp
+// art and a 2.5x edge keep the crisp reach, which leaves no band there.
+TEST(OutlineRim, ReachesAcrossAnEnlargedSoftEdge) {
+  struct Case {
+    int small;
+    float scale;
+    bool wide;  // whether the reach goes past the crisp one
+  };
+  for (const Case& c :
+       {Case{360, 1, false}, Case{128, 2.5f, false}, Case{128, 5, true}, Case{128, 8, true}}) {
+    SCOPED_TRACE(testing::Message() << c.scale << "x");
+    float radius = 0;
+    const engine::PixelTexture ring = EnlargedRing(c.small, c.scale, radius);
+    const int W = ring.width(), H = ring.height();
+    const std::vector<Color8> px(ring.pixels().begin(), ring.pixels().end());
+    LineArt art{px.data(), W, H, 200};
+    OutlinePlanes planes;
+    planes.Build(art);
+    art.planes = &planes;
+    const int reach = MeasureRimReach(planes);
+    EXPECT_EQ(reach > paint::kCrispRimReach, c.wide) << reach;
+    // The light part of the edge inside the ring: soft-edge pixels joined to the inside
+    // through such pixels.
+    std::unique_ptr<bool[]> lock(new bool[W * H]());
+    AreaLock().ClearArea(art, lock.get(), W / 2, H / 2);
+    std::vector<bool> light(W * H);
+    std::vector<int> todo;
+    for (int i = 0; i < W * H; ++i)
+      if (lock[i]) todo.push_back(i);
+    for (size_t k = 0; k < todo.size(); ++k) {
+      const int x = todo[k] % W, y = todo[k] / W;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (auto [nx, ny] : next) {
+        const int n = ny * W + nx;
+        if (nx < 0 || ny < 0 || nx >= W || ny >= H || light[n] || lock[n]) continue;
+        if (ScanlineFill::CheckPixel(art, n) || !paint::IsPaintable(px[n], paint::kSoftEdgeValue))
+          continue;
+        light[n] = true;
+        todo.push_back(n);
+      }
+    }
+    auto unpaintedLight = [&](int rimReach, int& beyondTheCore) {
+      art.rimReach = rimReach;
+      std::unique_ptr<bool[]> marks(new bool[W * H]());
+      PaintData d;
+      d.SetData({W / 2.f, H / 2.f}, {W / 2.f, H / 2.f}, float(W * H), {float(W), float(H)});
+      Recorder rec;
+      ScanlineFill().Fill(art, d, marks.get(), lock.get(), &rec);
+      std::vector<bool> painted(W * H);
+      for (const auto& l : rec.lines)
+        for (int x = l[0]; x <= l[1]; ++x) painted[l[2] * W + std::clamp(x, 0, W - 1)] = true;
+      beyondTheCore = 0;
+      for (const auto& r : rec.rims)
+        for (int x = r[0]; x <= r[1]; ++x) {
+          painted[r[2] * W + x] = true;
+          beyondTheCore += std::hypot(x + 0.5f - W / 2.f, r[2] + 0.5f - H / 2.f) > radius;
+        }
+      int left = 0;
+      for (int i = 0; i < W * H; ++i) left += light[i] && !painted[i];
+      return left;
+    };
+    const int lightPixels = static_cast<int>(std::count(light.begin(), light.end(), true));
+    int beyond = 0;
+    // At most a stray corner pixel in fifty stays light.
+    EXPECT_LT(unpaintedLight(reach, beyond) * 50, lightPixels);
+    EXPECT_EQ(beyond, 0);
+    if (c.wide) {
+      EXPECT_GT(unpaintedLight(paint::kCrispRimReach, beyond) * 5, lightPixels);
     }
   }
 }
