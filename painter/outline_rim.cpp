@@ -71,24 +71,30 @@ void OutlineRim::Begin(const LineArt& art, int threshold, Box box, int seed) {
   reach_ = std::clamp(art.rimReach, 1, paint::kMaxRimReach);
   stride_ = (static_cast<size_t>(std::max(art.texWidth, 0)) + 63) / 64;
   const size_t words = stride_ * static_cast<size_t>(std::max(art.texHeight, 0));
-  if (reached_.size() < words) {
-    reached_.resize(words);
-    covered_.resize(words);
-    front_.resize(words);
+  // The rows the last fill wrote to are cleared whole: every row is clear between fills, and
+  // a fill costs by the rows its rim touches, not by its box.
+  for (const int y : usedRows_) {
+    const size_t at = static_cast<size_t>(y) * stride_;
+    if (at + stride_ <= reached_.size()) {
+      std::fill_n(reached_.begin() + at, stride_, 0);
+      std::fill_n(covered_.begin() + at, stride_, 0);
+    }
   }
+  usedRows_.clear();
+  if (reached_.size() != words || rows_.size() != static_cast<size_t>(art.texHeight)) {
+    reached_.assign(words, 0);
+    covered_.assign(words, 0);
+    front_.assign(words, 0);
+    rows_.assign(static_cast<size_t>(std::max(art.texHeight, 0)), 0);
+  }
+  std::fill(rows_.begin(), rows_.end(), 0);
   if (box.lo > box.hi || box.rowLo > box.rowHi) return;
   w0_ = static_cast<size_t>(box.lo >> 6);
   w1_ = static_cast<size_t>(box.hi >> 6);
   columns_.assign(w1_ - w0_ + 1, ~uint64_t{0});
   columns_.front() &= From(box.lo);
   columns_.back() &= UpTo(box.hi);
-  // Only the box's words are read back: they alone are cleared (a brush segment's few).
   const size_t n = w1_ - w0_ + 1;
-  for (int y = box.rowLo; y <= box.rowHi; ++y) {
-    const size_t at = static_cast<size_t>(y) * stride_ + w0_;
-    std::fill_n(reached_.begin() + at, n, 0);
-    std::fill_n(covered_.begin() + at, n, 0);
-  }
   planes_ = art.planes;
   if (planes_ && planes_->Fit(art, threshold) && art.Pixels) {
     passable_ = reach_ > paint::kCrispRimReach ? &planes_->soft : &planes_->pale;
@@ -115,6 +121,7 @@ void OutlineRim::Begin(const LineArt& art, int threshold, Box box, int seed) {
 }
 
 void OutlineRim::NoteSpanEnds(int L, int R, int y) {
+  Use(y, 0);
   const size_t at = static_cast<size_t>(y) * stride_;
   const uint64_t* pale = passable_->data() + at;
   for (const int x : {L - 1, R + 1}) {
@@ -122,52 +129,69 @@ void OutlineRim::NoteSpanEnds(int L, int R, int y) {
     const uint64_t bit = uint64_t{1} << (x & 63);
     covered_[at + (x >> 6)] |= bit;
     // A pale end is on the rim (under the line) and leads on.
-    reached_[at + (x >> 6)] |= pale[x >> 6] & bit;
+    if (pale[x >> 6] & bit) {
+      reached_[at + (x >> 6)] |= bit;
+      Use(y, kReached);
+    }
   }
 }
 
 void OutlineRim::Step(const uint64_t* outline, const uint64_t* pale) {
-  // The front's pale pixels of rows y - 1, y and y + 1 (as they were before this step) are
-  // kept in three rolling rows, so each row's new front is found from the old one.
+  // The front's passable pixels of rows y - 1, y and y + 1 (as they were before this step) are
+  // kept in three rolling rows, so each row's new front is found from the old one. Rows with
+  // no front near them are passed over.
   const size_t n = w1_ - w0_ + 1;
   std::vector<uint64_t>& rows = scratch_;
   rows.assign(3 * (n + 2), 0);
   uint64_t* below = rows.data() + 1;
   uint64_t* here = below + n + 2;
   uint64_t* above = here + n + 2;
+  auto front = [&](int y) { return y >= box_.rowLo && y <= box_.rowHi && (rows_[y] & kFront); };
   auto load = [&](uint64_t* into, int y) {
-    if (y > box_.rowHi) {
+    if (!front(y)) {
       std::fill_n(into, n, 0);
       return;
     }
     const size_t at = static_cast<size_t>(y) * stride_ + w0_;
     for (size_t w = 0; w < n; ++w) into[w] = front_[at + w] & pale[at + w];
   };
-  std::fill_n(below, n, 0);
   load(here, box_.rowLo);
   const int seedY = seed_ >= 0 ? seed_ / width_ : -1;
   for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
+    const bool near = front(y - 1) || front(y) || front(y + 1);
     load(above, y + 1);
-    const size_t at = static_cast<size_t>(y) * stride_ + w0_;
-    for (size_t w = 0; w < n; ++w) {
-      const uint64_t f = here[w];
-      uint64_t next = below[w] | above[w] | f << 1 | here[w - 1] >> 63 | f >> 1 | here[w + 1] << 63;
-      next &= outline[at + w] & ~reached_[at + w] & columns_[w];
-      front_[at + w] = next;
-      reached_[at + w] |= next;
-    }
-    if (y == seedY) {
-      const int sx = seed_ % width_;
-      const size_t s = static_cast<size_t>(y) * stride_ + (sx >> 6);
-      const uint64_t keep = ~(uint64_t{1} << (sx & 63));
-      front_[s] &= keep;
-      reached_[s] &= keep;
+    if (near) {
+      const size_t at = static_cast<size_t>(y) * stride_ + w0_;
+      uint64_t any = 0, leads = 0;
+      for (size_t w = 0; w < n; ++w) {
+        const uint64_t f = here[w];
+        uint64_t next =
+            below[w] | above[w] | f << 1 | here[w - 1] >> 63 | f >> 1 | here[w + 1] << 63;
+        next &= outline[at + w] & ~reached_[at + w] & columns_[w];
+        front_[at + w] = next;
+        reached_[at + w] |= next;
+        any |= next;
+        leads |= next & pale[at + w];
+      }
+      if (y == seedY) {
+        const int sx = seed_ % width_;
+        const size_t s = static_cast<size_t>(y) * stride_ + (sx >> 6);
+        const uint64_t keep = ~(uint64_t{1} << (sx & 63));
+        front_[s] &= keep;
+        reached_[s] &= keep;
+      }
+      // Only rows whose new pixels are passable lead on.
+      if (any) Use(y, leads ? kReached | kNextFront : kReached);
     }
     uint64_t* old = below;
     below = here;
     here = above;
     above = old;
   }
+  // The new front takes the old one's place.
+  for (int y = box_.rowLo; y <= box_.rowHi; ++y)
+    rows_[y] = static_cast<uint8_t>((rows_[y] & ~(kFront | kNextFront)) |
+                                    (rows_[y] & kNextFront ? kFront : 0));
 }
 
 void OutlineRim::Send(SpanSink& sink) {
@@ -179,15 +203,22 @@ void OutlineRim::Send(SpanSink& sink) {
     reached_[static_cast<size_t>(sy) * stride_ + (sx >> 6)] &= ~(uint64_t{1} << (sx & 63));
   }
   if (reach_ > 1) {
-    for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
-      const size_t at = static_cast<size_t>(y) * stride_ + w0_;
-      std::copy_n(reached_.begin() + at, n, front_.begin() + at);
-    }
     const uint64_t* outline = planes_->outline.data();
     const uint64_t* pale = passable_->data();
+    for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
+      if (!(rows_[y] & kReached)) continue;
+      const size_t at = static_cast<size_t>(y) * stride_ + w0_;
+      // Rows without passable rim pixels start no walk.
+      uint64_t leads = 0;
+      for (size_t w = 0; w < n; ++w) leads |= reached_[at + w] & pale[at + w];
+      if (!leads) continue;
+      std::copy_n(reached_.begin() + at, n, front_.begin() + at);
+      rows_[y] |= kFront;
+    }
     for (int step = 1; step < reach_; ++step) Step(outline, pale);
   }
   for (int y = box_.rowLo; y <= box_.rowHi; ++y) {
+    if (!(rows_[y] & kReached)) continue;
     const uint64_t* reached = reached_.data() + static_cast<size_t>(y) * stride_;
     const uint64_t* covered = covered_.data() + static_cast<size_t>(y) * stride_;
     int first = -1, last = -2;

@@ -45,6 +45,7 @@ public:
   void Begin(const LineArt& art, int threshold, Box box, int seed);
   // Outline pixels x0..x1 of row y, straight above or below a drawn span.
   void NoteRun(int x0, int x1, int y) {
+    Use(y, kReached);
     SetBits(reached_.data() + static_cast<size_t>(y) * stride_, x0, x1);
   }
   // The drawn span L..R of row y: the outline pixels just past its ends are under its line,
@@ -55,6 +56,12 @@ public:
 
 private:
   static void SetBits(uint64_t* row, int x0, int x1);
+  // Notes that row y holds bits (`what`: kUsed, with kReached for rim bits); it is cleared
+  // before the next fill.
+  void Use(int y, uint8_t what) {
+    if (!(rows_[y] & kUsed)) usedRows_.push_back(y);
+    rows_[y] |= kUsed | what;
+  }
   // One step of the walk: the outline pixels beside the pale ones of front_ that the rim has
   // not reached become the new front_.
   void Step(const uint64_t* outline, const uint64_t* pale);
@@ -71,6 +78,10 @@ private:
   std::vector<uint64_t> reached_, covered_, front_;
   std::vector<uint64_t> columns_;  // per box word, the bits of the box's columns
   std::vector<uint64_t> scratch_;  // Step's rolling rows
+  // Per row: whether it holds bits, rim bits, and the walk's front (or its next front).
+  static constexpr uint8_t kUsed = 1, kFront = 2, kNextFront = 4, kReached = 8;
+  std::vector<uint8_t> rows_;
+  std::vector<int> usedRows_;
 };
 
 // How far the rim must reach on this art, measured from its soft edges: the steps from the
