@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,18 @@ const std::vector<Color8>& BusyCanvas() {
 }
 
 const LineArt kArt{nullptr, W, H, 200};
+// The line art as the painter hands it to the fills: with its outline planes, made once per
+// picture when it is captured.
 LineArt Art(const std::vector<Color8>& px = Canvas()) {
   LineArt a = kArt;
   a.Pixels = px.data();
+  static std::map<const Color8*, std::unique_ptr<OutlinePlanes>> planes;
+  auto& made = planes[px.data()];
+  if (!made) {
+    made = std::make_unique<OutlinePlanes>();
+    made->Build(a);
+  }
+  a.planes = made.get();
   return a;
 }
 

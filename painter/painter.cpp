@@ -8,6 +8,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/banner_size.h"
+#include "painter/outline_scan.h"
 #include "painter/painter_materials.h"
 #include "painter/painter_replay.h"
 #include "painter/span_batch.h"
@@ -123,9 +124,14 @@ LineArt Painter::Art() const {
   // While a new picture is captured the view is empty: the fills find nothing to paint.
   if (Pixels.size() != static_cast<size_t>(std::max(texWidth, 0)) * std::max(texHeight, 0))
     return {nullptr, 0, 0, tolerance};
-  if (closedArt_.size() == Pixels.size())
-    return {closedArt_.data(), texWidth, texHeight, tolerance};
-  return {Pixels.data(), texWidth, texHeight, tolerance};
+  LineArt art{closedArt_.size() == Pixels.size() ? closedArt_.data() : Pixels.data(), texWidth,
+              texHeight, tolerance};
+  // The planes and reach made for these pixels (PrepareFillArt); none while it is to come.
+  if (fillPlanesOf_ == art.Pixels && fillPlanes_.Fit(art, paint::OutlineThreshold(tolerance))) {
+    art.rimReach = rimReach_;
+    art.planes = &fillPlanes_;
+  }
+  return art;
 }
 
 engine::TextureRef Painter::LineArtTexture() const {
@@ -243,6 +249,7 @@ engine::FrameTask Painter::Initialization() {
   // picture being decoded and uploaded for the capture.
   Pixels = {};
   closedArt_ = {};
+  fillPlanesOf_ = nullptr;
   lineArtCaptured_ = false;
   canvasLoaded_ = false;
   // The canvas is the picture's size whatever the screen's shape; the targets take it before

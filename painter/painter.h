@@ -273,6 +273,9 @@ private:
   // The line art the fills read with its small gaps closed (painter_gaps.cpp), made when a
   // picture is put on the canvas while CloseGaps is set.
   void CloseLineArtGaps();
+  // The fills' outline planes and rim reach of the line art they read, made once it is on the
+  // canvas (after its gaps are closed).
+  void PrepareFillArt();
   // With TouchHelp, moves a press on an outline to the nearest region (painter_touch_help.cpp).
   void HelpSmallFingers();
   float CanvasPixelsPerMillimetre() const;
@@ -351,7 +354,10 @@ private:
   std::unique_ptr<CanvasSnapshot> droppedAtPress_;
   std::vector<std::unique_ptr<CanvasSnapshot>> redoBeforePress_;
   std::vector<engine::Color8> closedArt_;  // the line art with gaps closed, or empty
-  std::unique_ptr<SpanBatch> spans_;       // the spans of one segment, drawn as one batch
+  OutlinePlanes fillPlanes_;
+  const engine::Color8* fillPlanesOf_ = nullptr;  // the pixels fillPlanes_ were made from
+  int rimReach_ = paint::kCrispRimReach;
+  std::unique_ptr<SpanBatch> spans_;  // the spans of one segment, drawn as one batch
   AreaLock areaLock_;
   size_t lockCells_ = 0;       // size of LockPixelState, reused (cleared) while the size holds
   bool strokeStart_ = true;    // the next segment starts a stroke (the marker paints its cap)

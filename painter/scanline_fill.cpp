@@ -26,13 +26,19 @@ int LastBelow(float bound) {
   return static_cast<int>(std::ceil(bound)) - 1;
 }
 
+// Where NextSeed reports the outline runs it steps over: nowhere (the plain search of the fills
+// and the lock), or to a drawn span's rim.
+struct NoOutlines {
+  static constexpr bool kRecord = false;
+  void operator()(int, int) const {}
+};
+
 // The first x in [x, end] of a row that is neither marked nor an outline, or end + 1. Columns
 // skipLo .. skipHi are known to be marked (the span a run grew from) and are stepped over
-// without reading them. With kRecord the outline runs stepped over are added to `outlines`
-// (row y); without it the search is the plain one of the fills and the lock.
-template <bool kRecord = false>
+// without reading them. Outline runs stepped over are handed to `outlines` (first, last).
+template <class Outlines = NoOutlines>
 int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, int skipLo,
-             int skipHi, std::vector<OutlineRun>* outlines = nullptr, int y = 0) {
+             int skipHi, const Outlines& outlines = {}) {
   while (x <= end) {
     if (x >= skipLo && x <= skipHi) {
       x = skipHi + 1;
@@ -40,10 +46,10 @@ int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, i
       x = FirstUnmarked(mk, x, x < skipLo ? std::min(end, skipLo - 1) : end);
     } else if (paint::IsPaintable(row[x], threshold)) {
       return x;
-    } else if constexpr (kRecord) {
+    } else if constexpr (Outlines::kRecord) {
       const int first = x;
       x = FindPaintable(row, x + 1, end + 1, threshold);
-      outlines->push_back({y, first, x - 1});
+      outlines(first, x - 1);
     } else {
       x = FindPaintable(row, x + 1, end + 1, threshold);
     }
@@ -51,18 +57,28 @@ int NextSeed(const Color8* row, const bool* mk, int x, int end, int threshold, i
   return end + 1;
 }
 
-// Seeds along one neighbour row of a span; with kRecord it also collects the row's outline runs
-// beside the span (a drawn span's rim).
+// The outline runs of row y met beside a drawn span go to its rim.
+struct RimOutlines {
+  static constexpr bool kRecord = true;
+  OutlineRim* rim;
+  int y;
+  void operator()(int x0, int x1) const { rim->NoteRun(x0, x1, y); }
+};
+
+// Seeds along one neighbour row of a span; with kRecord it also hands the row's outline runs
+// beside the span to the rim (a drawn span's).
 template <bool kRecord>
 struct SeedRow {
   const Color8* pixels;
   const bool* marks;
   int end, threshold;
   int skipLo = 0, skipHi = -1;  // the columns of the parent span, when it lies in this row
-  std::vector<OutlineRun>* outlines = nullptr;
-  int y = 0;
+  RimOutlines outlines{};
   int Next(int x) const {
-    return NextSeed<kRecord>(pixels, marks, x, end, threshold, skipLo, skipHi, outlines, y);
+    if constexpr (kRecord)
+      return NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi, outlines);
+    else
+      return NextSeed(pixels, marks, x, end, threshold, skipLo, skipHi);
   }
 };
 
@@ -84,10 +100,9 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   threshold_ = paint::OutlineThreshold(art.tolerance);
   ranges_.clear();
   parents_.clear();
-  rimRuns_.clear();
-  rimMarked_.clear();
-  rimFrontier_.clear();
+  drawn_.clear();
   head_ = 0;
+  rim_ = false;
   const int W = art.texWidth, H = art.texHeight;
   // Columns the scans may move into: every column that overlaps the box, from the one holding
   // stX to the last one below endX. On a box that starts at the canvas's left edge the scans
@@ -117,13 +132,11 @@ void ScanlineFill::Fill(const LineArt& art, const PaintData& data, bool* marks, 
   if (!(fx > -1 && fx < W && fy > -1 && fy < H)) return;
   const int sx = static_cast<int>(fx), sy = static_cast<int>(fy);
   if (sx < 0 || sy < 0 || sx >= W || sy >= H) return;
+  rim_ = sink_ && lock_;
+  if (rim_) outlineRim_.Begin(art, threshold_, {lo_, hi_, rowLo_, rowHi_}, sy * W + sx);
   LinearFill(sx, sy);
   Drain();
-  if (sink_ && lock_) {
-    DrawRim();
-    // The seed is marked even on an outline, where a rim run may have passed over it.
-    marks[sy * W + sx] = true;
-  }
+  if (rim_) outlineRim_.Send(*sink_);
 }
 
 void ScanlineFill::LinearFill(int x, int y) {
@@ -156,45 +169,30 @@ int ScanlineFill::Grow(int x0, int y, int32_t parent, bool fresh) {
   }
   std::memset(mk + L, 1, R - L + 1);
 
-  if (lock_ && lock_[y * W + x0] && sink_) {
+  const bool drawn = lock_ && lock_[y * W + x0] && sink_;
+  if (drawn) {
     sink_->DrawLine(static_cast<float>(R + 1), static_cast<float>(L - 1), static_cast<float>(y),
                     static_cast<float>(y));
+    // The row was just scanned to both ends: the rim notes them while they are at hand.
+    if (rim_) outlineRim_.NoteSpanEnds(L, R, y);
   }
   ranges_.emplace_back(L, R, y);
   parents_.push_back(parent);
+  drawn_.push_back(drawn);
   return R;
 }
 
-inline void ScanlineFill::MarkPaleEnds(const FloodFillRange& r) {
-  const int W = art_.texWidth;
-  const Color8* row = art_.Pixels + r.Y * W;
-  auto mark = [&](int x) {
-    if (x < lo_ || x > hi_) return;
-    const Color8 c = row[x];
-    if (!paint::IsPaintable(c, kPaleValue) || paint::IsPaintable(c, threshold_)) return;
-    if (marks_[r.Y * W + x]) return;
-    marks_[r.Y * W + x] = true;
-    rimMarked_.push_back(r.Y * W + x);
-    rimFrontier_.push_back({x, r.Y, 1});
-  };
-  mark(r.StartX - 1);
-  mark(r.EndX + 1);
-}
-
 void ScanlineFill::Drain() {
-  const int W = art_.texWidth;
   while (head_ < ranges_.size()) {
     const int32_t index = static_cast<int32_t>(head_);
     const FloodFillRange r = ranges_[head_];
     const int32_t parent = parents_[head_];
+    const bool drawn = drawn_[head_];
     ++head_;
     if (r.StartX > r.EndX) continue;
-    const int y = r.Y;
     // The outline runs straight above and below a drawn span are its rim; the seed searches
-    // step over them anyway and only note where they are. (A span is drawn when its region is
-    // the locked one, which holds for all of its pixels alike.)
-    if (sink_ && lock_ && lock_[y * W + r.StartX]) {
-      MarkPaleEnds(r);
+    // step over them anyway and hand them on, while their rows are at hand.
+    if (rim_ && drawn) {
       SeedNeighbours<true>(r, index, parent);
     } else {
       SeedNeighbours<false>(r, index, parent);
@@ -214,14 +212,14 @@ void ScanlineFill::SeedNeighbours(FloodFillRange r, int32_t index, int32_t paren
   int xb = none, xa = none;
   if (static_cast<float>(y) > data_.stY) {
     below = {art_.Pixels + (y - 1) * W, marks_ + (y - 1) * W, r.EndX, threshold_};
-    below.outlines = &rimRuns_, below.y = y - 1;
+    below.outlines = {&outlineRim_, y - 1};
     if (parent >= 0 && ranges_[parent].Y == y - 1)
       below.skipLo = ranges_[parent].StartX, below.skipHi = ranges_[parent].EndX;
     xb = below.Next(r.StartX);
   }
   if (static_cast<float>(y) < data_.endY - 1) {
     above = {art_.Pixels + (y + 1) * W, marks_ + (y + 1) * W, r.EndX, threshold_};
-    above.outlines = &rimRuns_, above.y = y + 1;
+    above.outlines = {&outlineRim_, y + 1};
     if (parent >= 0 && ranges_[parent].Y == y + 1)
       above.skipLo = ranges_[parent].StartX, above.skipHi = ranges_[parent].EndX;
     xa = above.Next(r.StartX);
@@ -233,57 +231,6 @@ void ScanlineFill::SeedNeighbours(FloodFillRange r, int32_t index, int32_t paren
       xa = above.Next(Grow(xa, y + 1, index, true) + 1);
     }
   }
-}
-
-void ScanlineFill::DrawRim() {
-  const int W = art_.texWidth;
-  // A pixel of a drawn span: marked by this fill and in the locked region (outline pixels never
-  // are). Outside the columns lo_ .. hi_ the marks are not this fill's.
-  auto inDrawnSpan = [&](int x, int y) {
-    return x >= lo_ && x <= hi_ && marks_[y * W + x] && lock_[y * W + x];
-  };
-  // Each rim pixel is sent once. A run's first or last pixel may be where a drawn span of its
-  // own row ends: that span's line paints it already. Runs may overlap (the outline between two
-  // rows of spans), so their pixels are marked as they are sent, and unmarked at the end:
-  // inside the box only paintable pixels (and the seed) carry marks.
-  for (OutlineRun& run : rimRuns_) {
-    if (inDrawnSpan(run.x0 - 1, run.y)) ++run.x0;
-    if (inDrawnSpan(run.x1 + 1, run.y)) --run.x1;
-    bool* mk = marks_ + run.y * W;
-    const Color8* row = art_.Pixels + run.y * W;
-    int first = -1;
-    for (int x = run.x0; x <= run.x1 + 1; ++x) {
-      if (x <= run.x1 && !mk[x]) {
-        mk[x] = true;
-        if (first < 0) first = x;
-        if (paint::IsPaintable(row[x], kPaleValue)) rimFrontier_.push_back({x, run.y, 1});
-      } else if (first >= 0) {
-        sink_->DrawRim(first, x - 1, run.y);
-        first = -1;
-      }
-    }
-  }
-  // Further onto the outline only through its pale edge, never into a paintable pixel; each
-  // pixel is taken once, and a drawn span's end pixel is painted by its line already.
-  for (size_t k = 0; k < rimFrontier_.size(); ++k) {
-    const RimStep step = rimFrontier_[k];
-    if (step.depth >= kRimDepth) continue;
-    const int next[4][2] = {
-        {step.x - 1, step.y}, {step.x + 1, step.y}, {step.x, step.y - 1}, {step.x, step.y + 1}};
-    for (auto [nx, ny] : next) {
-      if (nx < lo_ || nx > hi_ || ny < rowLo_ || ny > rowHi_) continue;
-      const int n = ny * W + nx;
-      if (marks_[n] || paint::IsPaintable(art_.Pixels[n], threshold_)) continue;
-      marks_[n] = true;
-      rimMarked_.push_back(n);
-      if (!inDrawnSpan(nx - 1, ny) && !inDrawnSpan(nx + 1, ny)) sink_->DrawRim(nx, nx, ny);
-      if (paint::IsPaintable(art_.Pixels[n], kPaleValue))
-        rimFrontier_.push_back({nx, ny, step.depth + 1});
-    }
-  }
-  for (const OutlineRun& run : rimRuns_)
-    if (run.x0 <= run.x1) std::memset(marks_ + run.y * W + run.x0, 0, run.x1 - run.x0 + 1);
-  for (int i : rimMarked_) marks_[i] = false;
 }
 
 void AreaLock::ClearArea(const LineArt& art, bool* lock, int aX, int aY) {

@@ -7,50 +7,27 @@
 // row below is tried before the row above. The runs themselves are found with vectorised
 // scans, which change only the speed, never which pixels or spans are found.
 //
-// After the spans, the sink receives the outline's rim: the outline pixels straight above and
-// below the drawn spans, and from those that are pale (an anti-aliased edge) the outline
-// pixels up to kRimDepth steps further. Paint reaching onto them leaves no light seam between
-// the paint and the line; the line art multiplied over the paint keeps the line dark, and the
-// rim never enters a paintable pixel, so paint never crosses a line that stops the fill.
+// After the spans, the sink receives the outline's rim (see OutlineRim), traced while the spans
+// are drained: paint reaching onto it leaves no light seam between the paint and the line; the
+// line art multiplied over the paint keeps the line dark, and the rim never enters a paintable
+// pixel, so paint never crosses a line that stops the fill.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "painter/line_art.h"
+#include "painter/outline_rim.h"
 #include "painter/paint_records.h"
 #include "platform/core/color.h"
 
-// Receives each span to draw: a line from (x + 1, y) to (x2, y2), where the fill passes
-// x = right end + 1 and x2 = left end - 1 of the span.
-class SpanSink {
-public:
-  virtual ~SpanSink() = default;
-  virtual void DrawLine(float x, float x2, float y, float y2) = 0;
-  // Outline pixels first..last of row y that the paint covers too (see above). A sink that only
-  // follows the spans may ignore them.
-  virtual void DrawRim(int first, int last, int y) { (void)first, (void)last, (void)y; }
-};
-
-// A run of outline pixels x0..x1 of row y.
-struct OutlineRun {
-  int y, x0, x1;
-};
-
-// The line art the fills read: row-major Color8 pixels, row 0 at the bottom.
-struct LineArt {
-  const engine::Color8* Pixels = nullptr;
-  int texWidth = 0;
-  int texHeight = 0;
-  float tolerance = 200;
-};
-
 class ScanlineFill {
 public:
-  // How far the rim reaches onto an outline from the paint, in 4-neighbour steps, and the
+  // How far the rim reaches onto crisp line art from the paint, in 4-neighbour steps, and the
   // brightest channel an outline pixel must reach to be passed through (an edge's light part).
-  static constexpr int kRimDepth = 3;
-  static constexpr int kPaleValue = 160;
+  static constexpr int kRimDepth = paint::kCrispRimReach;
+  static constexpr int kPaleValue = paint::kPaleValue;
 
   // True when pixel i (y * W + x) may be painted: red, green or blue at least `tolerance`.
   static bool CheckPixel(const LineArt& art, int i);
@@ -73,15 +50,9 @@ private:
   // none) and returns its right end. `fresh`: the seed is known to be unmarked and paintable.
   int Grow(int x, int y, int32_t parent, bool fresh);
   // Seeds the rows above and below span r (queue entry `index`, grown from `parent`); with
-  // kRecordRim the outline runs met there are kept for the rim.
+  // kRecordRim the outline runs met there go to the rim.
   template <bool kRecordRim>
   void SeedNeighbours(FloodFillRange r, int32_t index, int32_t parent);
-  // Marks the pale outline pixels just past a drawn span's ends (its line paints them) for the
-  // rim to go on from.
-  void MarkPaleEnds(const FloodFillRange& r);
-  // Sends the outline rim of the drawn spans to the sink: the runs the seed searches noted,
-  // then, from their pale pixels, the outline up to kRimDepth steps away.
-  void DrawRim();
 
   LineArt art_;
   PaintData data_;
@@ -93,14 +64,10 @@ private:
   int rowLo_ = 0, rowHi_ = -1;          // the rows whose marks Fill cleared
   std::vector<FloodFillRange> ranges_;  // reused: head_ is the oldest unprocessed range
   std::vector<int32_t> parents_;        // for each range, the range it grew from, or -1
+  std::vector<uint8_t> drawn_;          // for each range, whether the sink drew it
   size_t head_ = 0;
-  std::vector<OutlineRun> rimRuns_;  // outline runs beside drawn spans, met while seeking seeds
-  // The pale rim pixels to go on from, and the pixels the rim marked (to unmark them).
-  struct RimStep {
-    int x, y, depth;
-  };
-  std::vector<RimStep> rimFrontier_;
-  std::vector<int> rimMarked_;
+  bool rim_ = false;  // whether this fill traces the outline rim (a sink and a lock)
+  OutlineRim outlineRim_;
 };
 
 class AreaLock {
