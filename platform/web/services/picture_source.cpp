@@ -2,30 +2,18 @@
 // phone's camera), its file decoded by the browser itself (createImageBitmap, then a canvas's
 // pixels), so whatever the camera writes (HEIC on iOS included) is read. A picture larger than
 // the decoded limit is scaled down by the browser while it decodes; the pixels are copied into
-// the program and delivered as on the desktop.
+// the program and delivered as on the desktop (picture_delivery.cpp).
 #include "platform/services/picture_source.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
-#include "platform/core/frame_demand.h"
-#include "platform/core/log.h"
 #include "platform/imaging/image_decode.h"
 
 namespace engine::picture_source {
 namespace {
-std::function<void(Picked)>& Handler() {
-  static std::function<void(Picked)> handler;
-  return handler;
-}
-std::vector<Picked>& Waiting() {
-  static std::vector<Picked> waiting;
-  return waiting;
-}
-
 // The page side is JavaScript, which clang-format does not know.
 // clang-format off
 EM_JS(int, OpenFileInput, (double maxPixels, double maxFileBytes), {
@@ -86,29 +74,6 @@ EM_JS(int, OpenFileInput, (double maxPixels, double maxFileBytes), {
 });
 // clang-format on
 }  // namespace
-
-void SetHandler(std::function<void(Picked)> handler) {
-  Handler() = std::move(handler);
-  if (!Handler()) return;
-  std::vector<Picked> waiting = std::move(Waiting());
-  Waiting().clear();
-  for (Picked& p : waiting) Handler()(std::move(p));
-}
-
-void Deliver(Picked picked) {
-  // It arrives between frames (a drop, the page's callback): the screen shows its answer.
-  FrameDemand::Request();
-  if (!picked.error.empty()) Log("Picture: " + picked.name + " refused: " + picked.error);
-  if (Handler())
-    Handler()(std::move(picked));
-  else
-    Waiting().push_back(std::move(picked));
-}
-
-Picked FromFile(const std::filesystem::path& file) {
-  ImageDecodeResult decoded = DecodeImageFile(file);
-  return {std::move(decoded.texture), std::move(decoded.error), file.filename().string()};
-}
 
 bool Request() {
   const ImageLimits limits;
