@@ -1,8 +1,11 @@
 // JPEG decoding through libjpeg-turbo. libjpeg reports a fatal error by calling error_exit,
 // which here longjmps back to DecodeJpeg: every object with a destructor in that function is
 // made before the setjmp, so the jump skips none. Its warnings go to the log, except a file
-// that ends early, which libjpeg would fill with grey and which is refused as damaged.
+// that ends early, which libjpeg would fill with grey and which is refused as damaged. A photo
+// comes out turned as its Exif orientation says (photo_orientation.h).
 #include "platform/imaging/jpeg_decode.h"
+
+#include "platform/imaging/photo_orientation.h"
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -91,7 +94,13 @@ ImageDecodeResult DecodeJpeg(std::span<const uint8_t> bytes, const ImageLimits& 
   progress.progress_monitor = OnProgress;
   cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  // The Exif segment says how the camera was held.
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
+  int orientation = 1;
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+    if (m->marker == JPEG_APP0 + 1 && orientation == 1)
+      orientation = photo_orientation::FromExif({m->data, m->data_length});
 
   const uint64_t w = cinfo.image_width, h = cinfo.image_height;
   if (w == 0 || h == 0) {
@@ -139,6 +148,7 @@ ImageDecodeResult DecodeJpeg(std::span<const uint8_t> bytes, const ImageLimits& 
   if (!endedEarly) jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   if (endedEarly) return {std::nullopt, Damaged("the file ends too early")};
+  if (orientation != 1) result.texture = photo_orientation::Oriented(*result.texture, orientation);
   return result;
 }
 

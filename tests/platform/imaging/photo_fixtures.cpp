@@ -35,7 +35,32 @@ engine::PixelTexture House(int width, int height, uint32_t seed) {
   return t;
 }
 
-std::vector<uint8_t> Jpeg(const engine::PixelTexture& picture, int quality) {
+std::vector<uint8_t> ExifWithOrientation(int orientation, bool littleEndian) {
+  std::vector<uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
+  const auto u16 = [&](uint32_t v) {
+    if (littleEndian)
+      out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
+    else
+      out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
+  };
+  const auto u32 = [&](uint32_t v) {
+    if (littleEndian)
+      u16(v & 0xFFFF), u16(v >> 16);
+    else
+      u16(v >> 16), u16(v & 0xFFFF);
+  };
+  out.insert(out.end(), littleEndian ? std::initializer_list<uint8_t>{'I', 'I'}
+                                     : std::initializer_list<uint8_t>{'M', 'M'});
+  u16(42);
+  u32(8);  // the first directory, right after the header
+  u16(2);  // two entries: a resolution unit (ignored), then the orientation
+  u16(0x0128), u16(3), u32(1), u16(2), u16(0);
+  u16(0x0112), u16(3), u32(1), u16(static_cast<uint32_t>(orientation)), u16(0);
+  u32(0);  // no next directory
+  return out;
+}
+
+std::vector<uint8_t> Jpeg(const engine::PixelTexture& picture, int quality, int exifOrientation) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);
@@ -50,6 +75,10 @@ std::vector<uint8_t> Jpeg(const engine::PixelTexture& picture, int quality) {
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
+  if (exifOrientation > 0) {
+    const std::vector<uint8_t> exif = ExifWithOrientation(exifOrientation);
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+  }
   const auto bytes = picture.bytes();
   while (cinfo.next_scanline < cinfo.image_height) {
     const int y = picture.height() - 1 - static_cast<int>(cinfo.next_scanline);
