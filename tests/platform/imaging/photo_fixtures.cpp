@@ -37,20 +37,18 @@ engine::PixelTexture House(int width, int height, uint32_t seed) {
 
 std::vector<uint8_t> ExifWithOrientation(int orientation, bool littleEndian) {
   std::vector<uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
+  // One byte at a time: GCC 12 misreads inserting a braced list here as out of bounds.
   const auto u16 = [&](uint32_t v) {
-    if (littleEndian)
-      out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)});
-    else
-      out.insert(out.end(), {uint8_t(v >> 8), uint8_t(v)});
+    out.push_back(static_cast<uint8_t>(littleEndian ? v : v >> 8));
+    out.push_back(static_cast<uint8_t>(littleEndian ? v >> 8 : v));
   };
   const auto u32 = [&](uint32_t v) {
-    if (littleEndian)
-      u16(v & 0xFFFF), u16(v >> 16);
-    else
-      u16(v >> 16), u16(v & 0xFFFF);
+    u16(littleEndian ? v & 0xFFFF : v >> 16);
+    u16(littleEndian ? v >> 16 : v & 0xFFFF);
   };
-  out.insert(out.end(), littleEndian ? std::initializer_list<uint8_t>{'I', 'I'}
-                                     : std::initializer_list<uint8_t>{'M', 'M'});
+  const uint8_t order = littleEndian ? 'I' : 'M';
+  out.push_back(order);
+  out.push_back(order);
   u16(42);
   u32(8);  // the first directory, right after the header
   u16(2);  // two entries: a resolution unit (ignored), then the orientation
