@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/harness_game.h"
 #include "bench/ratio_reporter.h"
 #include "bench/smoke.h"
 #include "painter/painter.h"
@@ -23,21 +24,7 @@ using engine::PointerAction;
 namespace {
 const int kFrames = bench::SmokeOr(150, 5);
 
-struct Game {
-  std::unique_ptr<SceneAssets> assets;
-  std::unique_ptr<harness::Harness> h;
-  Game() {
-    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
-    ConfigResult config = LoadStartConfig(start);
-    harness::HarnessOptions options;
-    options.windowWidth = 1080;
-    options.windowHeight = 1920;
-    h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); },
-        options);
-    h->Step(90);
-  }
-};
+using Game = bench::HarnessGame;
 
 Game& TheGame() {
   static Game game;

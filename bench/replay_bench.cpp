@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/harness_game.h"
 #include "bench/ratio_reporter.h"
 #include "bench/smoke.h"
 #include "catalogue/texture_store.h"
@@ -32,29 +33,15 @@ constexpr int kFramesPerPress = 10;
 const int kPaintFrames = kPresses * kFramesPerPress;
 const int kReplayFrames = bench::SmokeOr(400, 5);
 
-struct Game {
-  std::unique_ptr<SceneAssets> assets;
-  std::unique_ptr<harness::Harness> h;
-  Game() {
-    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
-    ConfigResult config = LoadStartConfig(start);
-    config.config->edition.Replay = true;
-    config.config->edition.UndoDepth = 20;
-    harness::HarnessOptions options;
-    options.windowWidth = 1080;
-    options.windowHeight = 1920;
-    h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) {
-          engine::SettingsStore::Current().SetInt("PersonalizeAds", 1);
-          assets = StartGame(s, start, std::move(*config.config));
-        },
-        options);
-    h->Step(90);
-  }
-};
+using Game = bench::HarnessGame;
 
 Game& TheGame() {
-  static Game game;
+  static Game game(
+      [](GameConfig& c) {
+        c.edition.Replay = true;
+        c.edition.UndoDepth = 20;
+      },
+      true);
   return game;
 }
 

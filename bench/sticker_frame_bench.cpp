@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/harness_game.h"
 #include "bench/ratio_reporter.h"
 #include "bench/smoke.h"
 #include "painter/painter.h"
@@ -28,25 +29,10 @@ namespace {
 const int kFrames = bench::SmokeOr(150, 5);
 constexpr int kStickers = 20;
 
-struct Game {
-  std::unique_ptr<SceneAssets> assets;
-  std::unique_ptr<harness::Harness> h;
-  Game() {
-    GameStart start{COLORBOOK_BINARY_DIR "/assets", {}, 0};
-    ConfigResult config = LoadStartConfig(start);
-    config.config->edition.Stickers = true;
-    harness::HarnessOptions options;
-    options.windowWidth = 1080;
-    options.windowHeight = 1920;
-    h = std::make_unique<harness::Harness>(
-        [&](engine::Scene& s) { assets = StartGame(s, start, std::move(*config.config)); },
-        options);
-    h->Step(90);
-  }
-};
+using Game = bench::HarnessGame;
 
 Game& TheGame() {
-  static Game game;
+  static Game game([](GameConfig& c) { c.edition.Stickers = true; });
   return game;
 }
 
